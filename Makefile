@@ -1,0 +1,45 @@
+# Quillory: `make run` starts the desktop program, `make test` builds and tests everything.
+# Every target that builds calls `setup` first, so a fresh Debian 12 machine needs nothing else.
+
+SHELL := /bin/bash
+.DEFAULT_GOAL := build
+PRESET := default
+
+.PHONY: setup build wasm web native run serve test bench fuzz install clean
+
+setup:
+	scripts/setup
+
+build: setup
+	$(MAKE) --no-print-directory wasm web native
+
+# The text engine compiled to WebAssembly; lands in build/wasm/ and is copied into dist/.
+wasm:
+	scripts/build-wasm
+
+# The web UI; dist/ is what the desktop program packs and the service serves.
+web: wasm
+	if [ -f web/package.json ]; then npm --prefix web run --silent build; else mkdir -p dist; fi
+	mkdir -p dist/wasm_text_engine
+	cp build/wasm/text_engine.js build/wasm/text_engine.wasm dist/wasm_text_engine/
+
+native: web
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET)
+
+run: build
+	@if [ -x build/bin/quillory ]; then build/bin/quillory; \
+	else echo "The desktop program is not built yet."; fi
+
+# Every test of every component is registered with CTest, so this one line runs them all.
+test: build
+	ctest --preset $(PRESET)
+
+bench: build
+	scripts/bench
+
+fuzz: setup
+	scripts/fuzz
+
+clean:
+	rm -rf build dist
