@@ -1,0 +1,188 @@
+// window.nativeFileOps: saving a file and opening an address, in the desktop program and in a
+// browser alike.
+
+import { uploadForExternalOpen } from './externalUpload';
+import { getFileExt } from './hostPath';
+import { openDetachedWindow, requireUrl } from './openUrl';
+import {
+  blobToDataUrl,
+  downloadBlob,
+  fetchPayload,
+  isUrlRecord,
+  payloadToBlob,
+  payloadToBytes,
+  resolvePayloadUrl,
+} from './payload';
+import {
+  HOST_TAG,
+  OPENER_OPEN_URL_COMMAND,
+  shellGlobal,
+  shellInvoke,
+  shellOpenUrl,
+  shellSaveDialog,
+  shellWriteFile,
+  shellWriteTextFile,
+} from './shellInterface';
+
+export interface SaveOptions {
+  filename?: string;
+  mimeType?: string;
+  title?: string;
+}
+export interface SaveResult {
+  canceled: boolean;
+  path: string | null;
+  via?: 'browser' | 'browser-upload' | 'browser-blob-fallback';
+  error?: string;
+}
+
+export interface NativeFileOps {
+  readonly isNativeHostRuntime: boolean;
+  readonly isAndroidNativeHostRuntime: boolean;
+  saveFile(data: unknown, options?: SaveOptions): Promise<SaveResult>;
+  openExternalUrl(url: string): Promise<void>;
+  getResourceResolveBase(): string;
+  getFileExt(name: string): string;
+}
+
+function isNativeHostRuntime(): boolean {
+  return shellGlobal() !== null || window.desktopRuntime?.type === HOST_TAG;
+}
+
+function isAndroidNativeHostRuntime(): boolean {
+  return isNativeHostRuntime() && navigator.userAgent.toLowerCase().includes('android');
+}
+
+async function openExternalUrl(url: string): Promise<void> {
+  const address = requireUrl(url);
+  const openUrl = shellOpenUrl();
+  if (openUrl) {
+    try {
+      await openUrl(address);
+      return;
+    } catch {
+      // Next route.
+    }
+  }
+  const invoke = shellInvoke();
+  if (invoke) {
+    try {
+      await invoke(OPENER_OPEN_URL_COMMAND, { url: address });
+      return;
+    } catch {
+      // Next route.
+    }
+  }
+  if (openDetachedWindow(address)) return;
+  const link = document.createElement('a');
+  link.href = address;
+  link.target = '_blank';
+  link.rel = 'noopener noreferrer';
+  link.style.display = 'none';
+  document.body.appendChild(link);
+  link.click();
+  setTimeout(() => link.remove(), 120);
+  window.location.href = address;
+}
+
+interface NativeSaveRequest {
+  filename: string;
+  defaultPath: string;
+  title: string;
+  mimeType: string | undefined;
+}
+
+async function saveOnAndroid(data: unknown, request: NativeSaveRequest): Promise<SaveResult> {
+  if (isUrlRecord(data)) {
+    await openExternalUrl(resolvePayloadUrl(data.url));
+    return { canceled: false, path: null, via: 'browser' };
+  }
+  const blob = await payloadToBlob(data, request.mimeType);
+  try {
+    await openExternalUrl(await uploadForExternalOpen(blob, request.filename));
+    return { canceled: false, path: null, via: 'browser-upload' };
+  } catch (error) {
+    downloadBlob(blob, request.filename, 200);
+    const message = error instanceof Error ? error.message : String(error);
+    return { canceled: false, path: null, via: 'browser-blob-fallback', error: message };
+  }
+}
+
+/** The save command takes text or a data address. */
+async function commandContent(data: unknown, mimeType: string | undefined): Promise<string> {
+  if (isUrlRecord(data)) return blobToDataUrl(await fetchPayload(data));
+  if (typeof data === 'string') return data;
+  const bytes = await payloadToBytes(data);
+  return blobToDataUrl(new Blob([bytes as Uint8Array<ArrayBuffer>], { type: mimeType || 'application/octet-stream' }));
+}
+
+async function saveThroughCommand(data: unknown, request: NativeSaveRequest): Promise<SaveResult> {
+  const content = await commandContent(data, request.mimeType);
+  const invoke = shellInvoke()!;
+  const path = await invoke('save_file_with_dialog', { name: request.filename, content, title: request.title || null });
+  return path ? { canceled: false, path: String(path) } : { canceled: true, path: null };
+}
+
+async function writeChosenPath(path: string, data: unknown): Promise<void> {
+  const writeText = shellWriteTextFile();
+  const writeBytes = shellWriteFile();
+  if (typeof data === 'string') {
+    if (writeText) return writeText(path, data);
+    if (!writeBytes) throw new Error('Desktop file writer is unavailable');
+    return writeBytes(path, new TextEncoder().encode(data));
+  }
+  const bytes = isUrlRecord(data) ? new Uint8Array(await (await fetchPayload(data)).arrayBuffer()) : await payloadToBytes(data);
+  if (!writeBytes) throw new Error('Desktop file writer is unavailable');
+  return writeBytes(path, bytes);
+}
+
+async function saveNatively(data: unknown, request: NativeSaveRequest): Promise<SaveResult> {
+  const saveDialog = shellSaveDialog();
+  const fileSystem = shellWriteTextFile() !== null || shellWriteFile() !== null;
+  const invoke = shellInvoke();
+  if (!(saveDialog && fileSystem) && !invoke) throw new Error('Desktop file interfaces are unavailable');
+  if (isAndroidNativeHostRuntime()) return saveOnAndroid(data, request);
+  if (!saveDialog || !fileSystem) return saveThroughCommand(data, request);
+  const path = await saveDialog({ defaultPath: request.defaultPath, title: request.title });
+  if (!path) return { canceled: true, path: null };
+  await writeChosenPath(path, data);
+  return { canceled: false, path };
+}
+
+/**
+ * Saves data as a file: a native save dialog in the desktop program, a download in a browser.
+ * Rejects for dialog or writer failures and unsupported data; a cancelled dialog is no failure.
+ */
+async function saveFile(data: unknown, options: SaveOptions = {}): Promise<SaveResult> {
+  const filename = options.filename || 'download';
+  if (!isNativeHostRuntime()) {
+    downloadBlob(await payloadToBlob(data, options.mimeType), filename, 100);
+    return { canceled: false, path: null };
+  }
+  return saveNatively(data, {
+    filename,
+    defaultPath: filename,
+    title: options.title || filename,
+    mimeType: options.mimeType,
+  });
+}
+
+function getResourceResolveBase(): string {
+  if (isNativeHostRuntime() && typeof window.getAppOrigin === 'function') return window.getAppOrigin();
+  return window.location.href;
+}
+
+export function installNativeFileOps(): void {
+  window.nativeFileOps = {
+    get isNativeHostRuntime() {
+      return isNativeHostRuntime();
+    },
+    get isAndroidNativeHostRuntime() {
+      return isAndroidNativeHostRuntime();
+    },
+    saveFile,
+    openExternalUrl,
+    getResourceResolveBase,
+    getFileExt,
+  };
+}

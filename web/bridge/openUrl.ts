@@ -1,0 +1,25 @@
+// Opening an address outside the page when every host route has failed.
+
+/**
+ * Opens the address in a new browsing context that cannot reach back to this page. Returns
+ * false when the platform gave no window (a blocked pop-up). The opener is cut after opening
+ * instead of passing "noopener": with that feature the platform always answers null, which would
+ * make the caller believe it failed and navigate the editor away from unsaved work.
+ */
+export function openDetachedWindow(url: string): boolean {
+  const opened = window.open(url, '_blank');
+  if (!opened) return false;
+  try {
+    opened.opener = null;
+  } catch {
+    // A cross-origin window may refuse the assignment; it was opened all the same.
+  }
+  return true;
+}
+
+/** Trims the address; an empty one fails with "URL is required". */
+export function requireUrl(url: unknown): string {
+  const trimmed = String(url ?? '').trim();
+  if (!trimmed) throw new Error('URL is required');
+  return trimmed;
+}

@@ -1,0 +1,91 @@
+// The desktop program injects its script interface as one global object at document start.
+// This file is the only place that knows its shape; everything else asks for a part by role and
+// treats a missing part as unavailable. Each part is looked up on the global object first and
+// then under its `core` member.
+
+/** Name of the global object the desktop program injects. */
+export const SHELL_GLOBAL_NAME = '__QUILLORY_HOST__';
+
+/** Tag of the native desktop host, also reported by the host as a file's `localFileMode`. */
+export const HOST_TAG = 'native';
+
+/** Command of the opener plug-in, invoked when its script call is missing. */
+export const OPENER_OPEN_URL_COMMAND = 'plugin:opener|open_url';
+
+export type Invoke = (command: string, args?: Record<string, unknown>) => Promise<unknown>;
+export type Unlisten = () => void;
+export interface HostEvent {
+  event?: string;
+  payload?: unknown;
+}
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+export interface ShellDialog {
+  open?: (options: { multiple?: boolean; directory?: boolean; filters?: DialogFilter[] }) => Promise<unknown>;
+  save?: (options: { defaultPath?: string; title?: string }) => Promise<string | null | undefined>;
+}
+export interface ShellFs {
+  readTextFile?: (path: string) => Promise<string>;
+  writeTextFile?: (path: string, content: string) => Promise<void>;
+  writeFile?: (path: string, bytes: Uint8Array) => Promise<void>;
+}
+export interface ShellEvents {
+  listen?: (event: string, handler: (event: HostEvent) => void) => Promise<Unlisten>;
+}
+export interface ShellOpener {
+  openUrl?: (url: string) => Promise<void>;
+}
+export interface ShellWindowHandle {
+  setFullscreen?: (on: boolean) => Promise<void>;
+  setTheme?: (theme: 'dark' | 'light') => Promise<void>;
+}
+export interface ShellWindows {
+  getCurrentWindow?: () => ShellWindowHandle;
+}
+
+interface ShellParts {
+  invoke?: Invoke;
+  event?: ShellEvents;
+  dialog?: ShellDialog;
+  fs?: ShellFs;
+  opener?: ShellOpener;
+  window?: ShellWindows;
+}
+export type ShellGlobal = ShellParts & { core?: ShellParts };
+
+export function shellGlobal(): ShellGlobal | null {
+  const candidate = (window as unknown as Record<string, unknown>)[SHELL_GLOBAL_NAME];
+  return candidate && typeof candidate === 'object' ? (candidate as ShellGlobal) : null;
+}
+
+function part<K extends keyof ShellParts>(name: K): ShellParts[K] | null {
+  const shell = shellGlobal();
+  if (!shell) return null;
+  return shell[name] ?? shell.core?.[name] ?? null;
+}
+
+/** A function member of a part, bound to it, or null when either is missing. */
+function member<P extends object, K extends keyof P>(owner: P | null | undefined, name: K): NonNullable<P[K]> | null {
+  const value = owner?.[name];
+  return typeof value === 'function' ? (value.bind(owner) as NonNullable<P[K]>) : null;
+}
+
+export function shellInvoke(): Invoke | null {
+  const invoke = part('invoke');
+  return typeof invoke === 'function' ? invoke : null;
+}
+export const shellListen = () => member(part('event'), 'listen');
+export const shellOpenDialog = () => member(part('dialog'), 'open');
+export const shellSaveDialog = () => member(part('dialog'), 'save');
+export const shellReadTextFile = () => member(part('fs'), 'readTextFile');
+export const shellWriteTextFile = () => member(part('fs'), 'writeTextFile');
+export const shellWriteFile = () => member(part('fs'), 'writeFile');
+export const shellOpenUrl = () => member(part('opener'), 'openUrl');
+
+export function shellCurrentWindow(): ShellWindowHandle | null {
+  const getCurrentWindow = member(part('window'), 'getCurrentWindow');
+  return getCurrentWindow ? getCurrentWindow() : null;
+}

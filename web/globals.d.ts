@@ -1,0 +1,145 @@
+// Everything the page's modules publish on window, declared once. A module that publishes a new
+// operation adds it here; callers still check that it exists before calling it, because the
+// page runs with any subset of modules present.
+
+import type { ClientDownloadLinks } from './bridge/downloadLinks';
+import type { HostBridge } from './bridge/hostBridge';
+import type { NativeFileOps } from './bridge/nativeFileOps';
+import type { VersionCheckAnswer } from './bridge/versionCheck';
+import type { TextEngineGateway } from './engine/gateway';
+import type { I18n } from './shell/i18n';
+import type { ActionSheetItem, DialogOptions, MessageType, SyncState, UploadStatusType } from './shell/messages';
+
+/** One document or folder of the library. */
+export interface FileEntry {
+  id: string;
+  name: string;
+  type: 'file' | 'folder';
+  content?: string;
+  lastModified?: number;
+  isSynced?: boolean;
+  order?: number;
+  isExternalLocal?: boolean;
+  localFilePath?: string;
+  localFileMode?: string;
+}
+
+export interface CurrentUser {
+  username: string;
+  token?: string;
+  password?: string;
+}
+
+/** The editor instance's contract towards the rest of the page. */
+export interface EditorInstance {
+  getValue(): string;
+  setValue(text: string, clearHistory?: boolean): void;
+  insertValue(text: string): void;
+  focus(): void;
+  setTheme(theme: string): void;
+}
+
+declare global {
+  interface Window {
+    // Host bridge and version check.
+    electron?: HostBridge;
+    desktopRuntime?: { type: string };
+    nativeFileOps: NativeFileOps;
+    getCurrentAppVersion: () => string;
+    getClientDownloadLinks: () => ClientDownloadLinks;
+    checkNativeAppVersionUpdate: (options?: { force?: boolean }) => Promise<VersionCheckAnswer>;
+
+    // Localisation.
+    i18n?: I18n;
+    applyTranslations?: (root?: ParentNode) => void;
+
+    // Messages, dialogs and string utilities.
+    showMessage?: (text: unknown, type?: MessageType) => void;
+    showSyncStatus?: (text: unknown, state?: SyncState) => void;
+    showUploadStatus?: (text: unknown, type?: UploadStatusType) => void;
+    customAlert?: (message: unknown, options?: DialogOptions) => Promise<undefined | false>;
+    customConfirm?: (message: unknown, options?: DialogOptions) => Promise<boolean>;
+    customPrompt?: (message: unknown, options?: DialogOptions) => Promise<string | null>;
+    showMobileActionSheet?: (title: unknown, items: ActionSheetItem[]) => void;
+    hideMobileActionSheet?: () => void;
+    removeModal?: (element: HTMLElement | null | undefined) => void;
+    formatFileSize?: (bytes: number) => string;
+    escapeHtml?: (text: unknown) => string;
+    resolveResourceUrl?: (address: string, base?: string) => string;
+    debounce?: <A extends unknown[]>(operation: (...args: A) => void, wait: number) => (...args: A) => void;
+
+    // Service addresses (overridable per page).
+    API_BASE_URL?: string;
+    APP_ORIGIN?: string;
+    getApiBaseUrl?: () => string;
+    getAppOrigin?: () => string;
+
+    // Text engine.
+    wasmTextEngineGateway?: TextEngineGateway;
+    wasmTextEngineReadyPromise: Promise<unknown> | null;
+    ensureWasmTextEngineReady: () => Promise<unknown>;
+
+    // Start-up state.
+    nightMode: boolean;
+    currentUser: CurrentUser | null;
+    currentFileId: string | null;
+    files: FileEntry[];
+    appSessionId: string;
+    autoSaveTimer: ReturnType<typeof setTimeout> | null;
+    syncInterval: ReturnType<typeof setInterval> | null;
+    lastSyncedContent: Record<string, string>;
+    unsavedChanges: Record<string, boolean>;
+    vditor: EditorInstance | null;
+    vditorReady: boolean;
+    vditorInitPromise: Promise<unknown> | null;
+    isMobileEditorEnvironment: boolean;
+    editorInterfaceMode: 'mobile' | 'desktop';
+    startInFileManagementMode: boolean;
+    deferInitialFileOpen: boolean;
+    isFileManagementMode: boolean;
+    userSettings: Record<string, unknown>;
+    toolbarUncertaintyUnlocked: boolean;
+
+    // Start-up and screen-mode operations.
+    enterFileManagementMode: (options?: { refresh?: boolean }) => void;
+    enterEditorMode: () => void;
+    toggleFileListSidebar: () => void;
+    ensureVditorInitialized: () => Promise<unknown>;
+    onInitialFileListRendered: () => void;
+    startWorkspace: () => void;
+    initTopNoticeBanner: () => void;
+    showTopNoticeBanner: (type: string, text: string, iconClass: string, isMarkup?: boolean) => void;
+    hideTopNoticeBanner: () => void;
+    showGuestNoticeBanner: () => void;
+    showNetworkErrorBanner: () => void;
+    openVideoCallDialog: () => void;
+
+    // Operations of later modules that the start-up calls when they are present.
+    createVditorInstance?: (onReady: (instance: EditorInstance) => void) => void;
+    loadUserSettings?: () => Record<string, unknown>;
+    initToolbarCatalogue?: () => void;
+    resolveKeyboardShortcuts?: (settings: Record<string, unknown>) => Record<string, string>;
+    setDebugMode?: (on: boolean, reportFailures: boolean) => Promise<unknown> | void;
+    applyInterfaceMode?: (settings: Record<string, unknown>) => void;
+    bindUncertaintyUnlock?: () => void;
+    syncThemeColor?: () => void;
+    buildEditorOptions?: () => void;
+    bindSettingsDialog?: () => void;
+    bindStorageManagement?: () => void;
+    bindAboutDialog?: () => void;
+    bindServiceStatusDialog?: () => void;
+    wireMenus?: () => void;
+    applyMenuShortcutLabels?: () => void;
+    installShortcutListener?: () => void;
+    showUserInfo?: () => void;
+    showLoginModal?: () => void;
+    startAutoSync?: () => void;
+    loadFilesFromServer?: () => Promise<unknown> | void;
+    loadLocalFiles?: () => Promise<unknown> | void;
+    loadFiles?: () => void;
+    createNewFile?: () => void;
+    createNewFolder?: () => void;
+    openExternalLocalFileByPath?: (path: string) => Promise<boolean>;
+    openSharedLink?: (shareId: string, sharePassword: string) => void;
+  }
+}
