@@ -1,0 +1,186 @@
+// The host bridge against a stand-in of the desktop program's script interface, and the
+// browser fallbacks without it.
+
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { distDir, launchChromium, openPage, serveDist } from './harness.mjs';
+import { installHostStandIn } from './hostStandIn.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await serveDist();
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+function openInHost(initScript) {
+  return openPage(browser, server.origin, {
+    initScript: `(${installHostStandIn})(); ${initScript ? `(${initScript})();` : ''}`,
+  });
+}
+
+const calls = (page) => page.evaluate(() => window.__host.calls.map(([name, args]) => (typeof args === 'object' ? `${name} ${JSON.stringify(args)}` : `${name} ${args ?? ''}`.trim())));
+
+describe('inside the desktop program', () => {
+  test('the bridge is published and reads go the right way', async () => {
+    const { context, page } = await openInHost();
+    await page.waitForFunction(() => document.readyState === 'complete');
+    const flags = await page.evaluate(() => ({
+      electron: window.electron.isElectron && window.electron.isNativeHost,
+      runtime: window.desktopRuntime,
+      native: window.nativeFileOps.isNativeHostRuntime,
+    }));
+    assert.deepEqual(flags, { electron: true, runtime: { type: 'native' }, native: true });
+
+    const reads = await page.evaluate(async () => {
+      window.__host.calls = [];
+      const viaAddress = await window.electron.readLocalFile('file:///home/u/a.md');
+      const outside = await window.electron.readLocalFile('/home/u/a.md');
+      const inside = await window.electron.readLocalFile('/home/u/.local/share/quillory/notes.md');
+      const drive = await window.electron.writeLocalFile('C:\\notes\\a.md', 'x');
+      return { viaAddress: viaAddress.content, outside: outside.content, inside, drive: drive.success };
+    });
+    assert.deepEqual(reads, {
+      viaAddress: '# outside',
+      outside: '# outside',
+      inside: {
+        canceled: false,
+        success: true,
+        path: '/home/u/.local/share/quillory/notes.md',
+        name: 'notes.md',
+        content: '# inside',
+        error: null,
+        localFileMode: 'native',
+      },
+      drive: true,
+    });
+    assert.deepEqual(await calls(page), [
+      'read_local_file {"filePath":"file:///home/u/a.md"}',
+      'fs.readTextFile /home/u/a.md',
+      'read_local_file {"filePath":"/home/u/a.md"}',
+      'fs.readTextFile /home/u/.local/share/quillory/notes.md',
+      'write_local_file {"filePath":"C:\\\\notes\\\\a.md","content":"x"}',
+    ]);
+    await context.close();
+  });
+
+  test('the open dialog: cancelled, and a file outside the plug-in scope', async () => {
+    const { context, page } = await openInHost();
+    await page.waitForFunction(() => document.readyState === 'complete');
+    const answers = await page.evaluate(async () => {
+      const cancelled = await window.electron.openLocalFileDialog();
+      window.__host.dialogSelection = ['/home/u/a.md'];
+      const picked = await window.electron.openLocalFileDialog();
+      window.__host.dialogSelection = '/home/u/missing.md';
+      const missing = await window.electron.openLocalFileDialog();
+      return { cancelled, picked, missing };
+    });
+    assert.deepEqual(answers.cancelled, { canceled: true, success: null, path: null, name: null, content: null, error: null, localFileMode: null });
+    assert.equal(answers.picked.canceled, false);
+    assert.equal(answers.picked.content, '# outside');
+    assert.deepEqual(answers.missing, { canceled: false, success: false, path: '/home/u/missing.md', name: null, content: null, error: 'File not found', localFileMode: null });
+    await context.close();
+  });
+
+  test('unsubscribing before registration completes still removes the listener', async () => {
+    const { context, page } = await openInHost();
+    await page.waitForFunction(() => document.readyState === 'complete');
+    const outcome = await page.evaluate(async () => {
+      window.__host.registrationDelayMs = 200;
+      const received = [];
+      const unsubscribe = window.electron.onOpenLocalFileRequest((path) => received.push(path));
+      unsubscribe();
+      // Still registered on the host's side: the event must not reach the callback.
+      window.__host.emit('open-local-file-request', '/early.md');
+      await new Promise((done) => setTimeout(done, 400));
+      window.__host.emit('open-local-file-request', '/late.md');
+      return { received, unlistened: window.__host.unlistened };
+    });
+    assert.deepEqual(outcome, { received: [], unlistened: ['open-local-file-request'] });
+    await context.close();
+  });
+
+  test('a path handed over by event and as pending request opens once; the association preference is kept', async () => {
+    const { context, page } = await openInHost(() => {
+      window.__opened = [];
+      window.__host.pendingPath = '/home/u/a.md';
+      window.openExternalLocalFileByPath = async (path) => {
+        window.__opened.push(path);
+        if (path === '/home/u/broken.md') throw new Error('unreadable');
+        return true;
+      };
+    });
+    await page.waitForFunction(() => window.__opened.length === 1);
+    await page.waitForFunction(() => window.__host.listeners.some((entry) => entry.name === 'open-local-file-request'));
+    await page.evaluate(() => {
+      window.__host.emit('open-local-file-request', '/home/u/a.md');
+      window.__host.emit('open-local-file-request', '/home/u/broken.md');
+    });
+    await page.waitForSelector('.toast-message.toast-error');
+    const state = await page.evaluate(() => ({
+      opened: window.__opened,
+      error: document.querySelector('.toast-message').textContent,
+      association: JSON.parse(localStorage.getItem('vditor_settings')).mdFileAssociationEnabled,
+    }));
+    assert.deepEqual(state, {
+      opened: ['/home/u/a.md', '/home/u/broken.md'],
+      error: '打开本地文件失败: unreadable',
+      association: true,
+    });
+    await context.close();
+  });
+
+  test('saving a fetched image shows the save dialog and writes its bytes; cancelling is no failure', async () => {
+    const { context, page } = await openInHost();
+    await page.waitForFunction(() => document.readyState === 'complete');
+    const size = readFileSync(join(distDir, 'icon.svg')).length;
+    const answers = await page.evaluate(async (url) => {
+      window.__host.calls = [];
+      window.__host.savePath = '/home/u/pictures/icon.svg';
+      const image = await window.nativeFileOps.saveFile({ url }, { filename: 'icon.svg' });
+      const text = await window.nativeFileOps.saveFile('# hi', { filename: 'a.md', title: 'Save note' });
+      window.__host.savePath = null;
+      const cancelled = await window.nativeFileOps.saveFile('x', { filename: 'b.md' });
+      return { image, text, cancelled };
+    }, `${server.origin}/icon.svg`);
+    assert.deepEqual(answers, {
+      image: { canceled: false, path: '/home/u/pictures/icon.svg' },
+      text: { canceled: false, path: '/home/u/pictures/icon.svg' },
+      cancelled: { canceled: true, path: null },
+    });
+    assert.deepEqual(await calls(page), [
+      'dialog.save {"defaultPath":"icon.svg","title":"icon.svg"}',
+      `fs.writeFile /home/u/pictures/icon.svg`,
+      'dialog.save {"defaultPath":"a.md","title":"Save note"}',
+      'fs.writeTextFile /home/u/pictures/icon.svg',
+      'dialog.save {"defaultPath":"b.md","title":"b.md"}',
+    ]);
+    const written = await page.evaluate(() => window.__host.calls.find(([name]) => name === 'fs.writeFile')?.[2]);
+    assert.equal(written, size);
+    await context.close();
+  });
+});
+
+describe('in a browser', () => {
+  test('there is no desktop bridge and saving a string downloads it', async () => {
+    const { context, page } = await openPage(browser, server.origin);
+    await page.waitForFunction(() => document.readyState === 'complete');
+    assert.deepEqual(await page.evaluate(() => [typeof window.electron, typeof window.desktopRuntime, window.nativeFileOps.isNativeHostRuntime]), ['undefined', 'undefined', false]);
+    const [download, answer] = await Promise.all([
+      page.waitForEvent('download'),
+      page.evaluate(() => window.nativeFileOps.saveFile('# 标题\n', { filename: 'a.md', mimeType: 'text/markdown' })),
+    ]);
+    assert.deepEqual(answer, { canceled: false, path: null });
+    assert.equal(download.suggestedFilename(), 'a.md');
+    assert.equal(readFileSync(await download.path(), 'utf8'), '# 标题\n');
+    const refused = await page.evaluate(() => window.nativeFileOps.saveFile(42).then(() => 'saved', (error) => error.message));
+    assert.equal(refused, 'Unsupported payload for file save');
+    await context.close();
+  });
+});

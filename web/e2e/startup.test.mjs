@@ -1,0 +1,194 @@
+// The page in a real Chromium: start-up, regions, language, notices and the text engine.
+
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { launchChromium, openPage, serveDist } from './harness.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await serveDist();
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+const REGION_IDS = [
+  'topNoticeBanner', 'topNoticeClose', 'loading', 'syncStatus', 'syncText', 'fileListSidebar', 'fileListHelp',
+  'fileListSearchBtn', 'knowledgeGraphBtn', 'fileListClose', 'fileListSearchPanel', 'fileListSearchInput',
+  'fileListSearchScope', 'fileListSearchResult', 'fileList', 'knowledgeGraphPanel', 'addFileBtn', 'addFolderBtn',
+  'fileManagementFab', 'fileManagementFabRing', 'fileManagementFabNewFile', 'fileManagementFabNewFolder',
+  'loginModalOverlay', 'userSettingsModalOverlay', 'changePasswordModalOverlay', 'deleteAccountModalOverlay',
+  'conflictModalOverlay', 'diffModalOverlay', 'historyModalOverlay', 'settingsModalOverlay', 'aboutModalOverlay',
+  'serviceStatusModalOverlay', 'videoCallModalOverlay', 'videoCallIframe', 'aiModalOverlay', 'pptEditorModal',
+  'vditor', 'desktopToolbar', 'mobileFileBtn', 'mobileLoginBtn', 'mobileSettingsBtn', 'saveFileBtn', 'modeToggle',
+  'mobileMenuBtn', 'mobileDropdown', 'bottomBarButtons', 'mobileActionSheet', 'mobileActionSheetOverlay',
+  'userMenuDropdown', 'userInfoItem', 'userSettingsBtn', 'logoutItem', 'cookieConsentBanner', 'acceptCookiesBtn',
+];
+
+async function started(page) {
+  await page.waitForFunction(() => document.getElementById('loading')?.classList.contains('hidden'));
+}
+
+describe('start-up', () => {
+  test('the page starts in Chinese with every region and no uncaught error', async () => {
+    const { context, page, problems } = await openPage(browser, server.origin);
+    await started(page);
+    const state = await page.evaluate((ids) => ({
+      missing: ids.filter((id) => !document.getElementById(id)),
+      lang: document.documentElement.lang,
+      title: document.title,
+      loadingText: document.querySelector('#loading [data-i18n="loading"]').textContent,
+      storedLanguage: localStorage.getItem('vditor_language'),
+      electron: typeof window.electron,
+      desktopRuntime: typeof window.desktopRuntime,
+      nativeFileOps: typeof window.nativeFileOps?.saveFile,
+      sessionId: window.appSessionId,
+      modal: document.querySelectorAll('.modal-overlay').length,
+      editorClass: document.querySelector('.editor-container > #vditor') !== null,
+    }), REGION_IDS);
+    assert.deepEqual(state.missing, []);
+    assert.equal(state.lang, 'zh-CN');
+    assert.equal(state.title, 'Quillory');
+    assert.equal(state.loadingText, '正在启动编辑器...');
+    assert.equal(state.storedLanguage, 'zh');
+    assert.equal(state.electron, 'undefined');
+    assert.equal(state.desktopRuntime, 'undefined');
+    assert.equal(state.nativeFileOps, 'function');
+    assert.match(state.sessionId, /^session_\d+_[0-9a-z]{8}$/);
+    assert.equal(state.modal, 13);
+    assert.ok(state.editorClass);
+    assert.deepEqual(problems.filter((line) => line.startsWith('uncaught')), []);
+    await context.close();
+  });
+
+  test('the text engine becomes ready and the gateway converts byte offsets', async () => {
+    const { context, page, problems } = await openPage(browser, server.origin);
+    const answers = await page.evaluate(async () => {
+      await window.ensureWasmTextEngineReady();
+      const gateway = window.wasmTextEngineGateway;
+      const found = gateway.findInText('中文😀abc中文abc', 'abc');
+      return {
+        status: gateway.getStatus(),
+        normalized: gateway.normalizePath('  /notes/a.md '),
+        basename: gateway.pathBasename('a\\b.md'),
+        analyze: gateway.analyze('a\nb').data,
+        ranges: found.data.matches.map((match) => `${match.start}-${match.end}`),
+        diff: gateway.diff('a\nb', 'a\nc').map((row) => `${row.type}:${row.left}|${row.right}`),
+        hidden: gateway.isHiddenCrossSearchFile('notes/.draft.md'),
+        loader: performance.getEntriesByType('resource').map((entry) => entry.name).find((name) => name.includes('text_engine.js')),
+      };
+    });
+    assert.deepEqual(answers.status, { enabled: true, ready: true, disabledByError: false, initError: null });
+    assert.equal(answers.normalized, 'notes/a');
+    assert.equal(answers.basename, 'b.md');
+    assert.deepEqual({ lines: answers.analyze.lines, words: answers.analyze.words, chars: answers.analyze.chars }, { lines: 2, words: 2, chars: 3 });
+    assert.deepEqual(answers.ranges, ['4-7', '9-12']);
+    assert.deepEqual(answers.diff, ['same:a|a', 'removed:b|', 'added:|c']);
+    assert.equal(answers.hidden, true);
+    assert.match(answers.loader, /text_engine\.js\?v=v420$/);
+    assert.deepEqual(problems.filter((line) => line.startsWith('uncaught')), []);
+    await context.close();
+  });
+
+  test('English chosen once survives a reload', async () => {
+    const { context, page } = await openPage(browser, server.origin);
+    await started(page);
+    await page.evaluate(() => window.i18n.setLanguage('en'));
+    await page.reload();
+    await started(page);
+    const texts = await page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      loading: document.querySelector('#loading [data-i18n="loading"]').textContent,
+      settingsTitle: document.getElementById('mobileSettingsBtn').title,
+      placeholder: document.getElementById('fileListSearchInput').placeholder,
+      preview: window.i18n.t('preview'),
+      guest: document.querySelector('#topNoticeBanner .notice-text').textContent,
+    }));
+    assert.deepEqual(texts, {
+      lang: 'en',
+      loading: 'Loading Quillory...',
+      settingsTitle: 'Settings',
+      placeholder: 'Search file names or content...',
+      preview: 'Preview:',
+      guest: "As a guest user, uploaded images and files are kept for only 2 hours. Log in for permanent storage and automatic server sync. Don't remind again",
+    });
+    await context.close();
+  });
+});
+
+describe('top notices', () => {
+  const bannerState = (page) =>
+    page.evaluate(() => ({
+      type: document.getElementById('topNoticeBanner').className,
+      visible: document.getElementById('topNoticeBanner').style.display === 'flex',
+      bodyClass: document.body.classList.contains('has-top-notice'),
+      text: document.querySelector('#topNoticeBanner .notice-text').textContent,
+    }));
+
+  test('going offline shows the network notice and coming back online hides it', async () => {
+    const { context, page } = await openPage(browser, server.origin);
+    await page.waitForSelector('#topNoticeBanner.type-guest');
+    await context.setOffline(true);
+    await page.waitForSelector('#topNoticeBanner.type-network-error');
+    assert.deepEqual(await bannerState(page), {
+      type: 'top-notice-banner type-network-error',
+      visible: true,
+      bodyClass: true,
+      text: '网络异常，请检查网络连接',
+    });
+    await context.setOffline(false);
+    await page.waitForFunction(() => document.getElementById('topNoticeBanner').style.display === 'none');
+    assert.equal((await bannerState(page)).bodyClass, false);
+    await context.close();
+  });
+
+  test('the guest notice survives an online event and, once dismissed, stays away after a reload', async () => {
+    const { context, page } = await openPage(browser, server.origin);
+    await page.waitForSelector('#topNoticeBanner.type-guest');
+    await page.evaluate(() => window.dispatchEvent(new Event('online')));
+    assert.equal((await bannerState(page)).visible, true);
+    await page.click('#guestBannerDismissLink');
+    assert.equal((await bannerState(page)).visible, false);
+    await page.reload();
+    await started(page);
+    await page.waitForFunction(() => window.wasmTextEngineReadyPromise !== null);
+    await page.evaluate(() => window.wasmTextEngineReadyPromise.catch(() => {}));
+    assert.equal((await bannerState(page)).visible, false);
+    await context.close();
+  });
+
+  test('the cookie notice appears only in the listed time zones until accepted', async () => {
+    const paris = await openPage(browser, server.origin, { contextOptions: { timezoneId: 'Europe/Paris' } });
+    await paris.page.waitForSelector('#cookieConsentBanner.show');
+    await paris.page.click('#acceptCookiesBtn');
+    assert.equal(await paris.page.evaluate(() => localStorage.getItem('cookieConsent')), 'true');
+    await paris.page.reload();
+    await started(paris.page);
+    assert.equal(await paris.page.isVisible('#cookieConsentBanner'), false);
+    await paris.context.close();
+
+    const tokyo = await openPage(browser, server.origin, { contextOptions: { timezoneId: 'Asia/Tokyo' } });
+    await started(tokyo.page);
+    assert.equal(await tokyo.page.isVisible('#cookieConsentBanner'), false);
+    await tokyo.context.close();
+  });
+
+  test('a share address starts in editor mode even when the setting asks for the file list', async () => {
+    const { context, page } = await openPage(browser, server.origin, {
+      initScript: () => localStorage.setItem('vditor_settings', JSON.stringify({ defaultFileOpening: 'fileList' })),
+    });
+    await started(page);
+    assert.equal(await page.evaluate(() => document.body.classList.contains('file-management-mode')), true);
+    await page.goto(`${server.origin}/index.html?share_id=abc`);
+    await started(page);
+    const state = await page.evaluate(() => ({
+      management: document.body.classList.contains('file-management-mode'),
+      flag: window.isFileManagementMode,
+    }));
+    assert.deepEqual(state, { management: false, flag: false });
+    await context.close();
+  });
+});
