@@ -20,3 +20,8 @@ installServiceAddresses();
 installVersionCheck();
 installTextEngineGateway();
 installStartup();
+
+// The engine's files were announced in the page head; starting its set-up now, instead of at
+// the DOM-ready event, lets the library start the moment the page is ready. The start-up's own
+// request shares this one.
+void window.wasmTextEngineGateway?.init();

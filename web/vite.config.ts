@@ -1,6 +1,7 @@
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { defineConfig, type Plugin } from 'vitest/config';
+import { ARTIFACT_VERSION_TAG } from './engine/artifact';
 
 const webRoot = fileURLToPath(new URL('.', import.meta.url));
 const version = readFileSync(new URL('../VERSION', import.meta.url), 'utf8').trim();
@@ -37,6 +38,32 @@ function deploymentTags(): Plugin {
   };
 }
 
+// The text engine is needed right after start, so its client chunk, loader and module file are
+// announced in the page head: the browser fetches them while the entry chunk is still loading.
+function textEngineHints(): Plugin {
+  return {
+    name: 'quillory-text-engine-hints',
+    transformIndexHtml: {
+      order: 'post',
+      handler(_html, context) {
+        const client = Object.values(context.bundle ?? {}).find(
+          (output) => output.type === 'chunk' && output.facadeModuleId?.endsWith('/engine/client.ts'),
+        );
+        const tag = `v=${ARTIFACT_VERSION_TAG}`;
+        return [
+          ...(client ? [{ tag: 'link', attrs: { rel: 'modulepreload', href: `./${client.fileName}` }, injectTo: 'head' as const }] : []),
+          { tag: 'link', attrs: { rel: 'modulepreload', href: `./wasm_text_engine/text_engine.js?${tag}` }, injectTo: 'head' as const },
+          {
+            tag: 'link',
+            attrs: { rel: 'preload', as: 'fetch', crossorigin: 'anonymous', href: `./wasm_text_engine/text_engine.wasm?${tag}` },
+            injectTo: 'head' as const,
+          },
+        ];
+      },
+    },
+  };
+}
+
 // The page is built into the repository's dist/, which the service serves and the desktop
 // program packs. Relative asset addresses keep the page working from any base path, a file
 // address and the desktop program's own scheme alike.
@@ -45,7 +72,7 @@ export default defineConfig({
   base: './',
   envPrefix: 'QUILLORY_',
   define: { __QUILLORY_VERSION__: JSON.stringify(version) },
-  plugins: [deploymentTags()],
+  plugins: [deploymentTags(), textEngineHints()],
   build: {
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),
     emptyOutDir: true,

@@ -39,9 +39,13 @@ const MIME_TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-function staticServer(root) {
+function staticServer(root, extraFiles) {
   return createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (path in extraFiles) {
+      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8', 'cache-control': 'no-store' }).end(extraFiles[path]);
+      return;
+    }
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
     if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
       response.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
@@ -80,10 +84,14 @@ function freePort() {
   });
 }
 
-/** Starts serving dist/; answers { origin, kind, stop() }. */
-export async function serveDist() {
+/**
+ * Starts serving dist/; answers { origin, kind, stop() }. `extraFiles` (path → HTML) are served
+ * beside it, which only the harness's own static server can do.
+ */
+export async function serveDist({ extraFiles = {} } = {}) {
   if (!existsSync(join(distDir, 'index.html'))) throw new Error(`${distDir}/index.html is missing: build the web UI first`);
-  if (existsSync(serviceBinary) && process.env.QUILLORY_E2E_STATIC !== '1') {
+  const wantsExtras = Object.keys(extraFiles).length > 0;
+  if (existsSync(serviceBinary) && !wantsExtras && process.env.QUILLORY_E2E_STATIC !== '1') {
     const port = await freePort();
     const dataDir = mkdtempSync(join(tmpdir(), 'quillory-web-e2e-'));
     const child = spawn(
@@ -112,7 +120,7 @@ export async function serveDist() {
       },
     };
   }
-  const server = staticServer(resolve(distDir));
+  const server = staticServer(resolve(distDir), extraFiles);
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   return {
     origin: `http://127.0.0.1:${server.address().port}`,

@@ -99,6 +99,7 @@ describe('start-up', () => {
     await page.evaluate(() => window.i18n.setLanguage('en'));
     await page.reload();
     await started(page);
+    await page.waitForSelector('#topNoticeBanner.type-guest');
     const texts = await page.evaluate(() => ({
       lang: document.documentElement.lang,
       loading: document.querySelector('#loading [data-i18n="loading"]').textContent,

@@ -34,6 +34,8 @@ export async function findLoader(candidates: string[]): Promise<string | null> {
     try {
       const response = await fetch(candidate, { method: 'GET', cache: 'no-store' });
       const type = response.headers.get('content-type') ?? '';
+      // Only the answer's status and type matter; the module itself is imported afterwards.
+      void response.body?.cancel().catch(() => {});
       if (response.ok && !type.includes('text/html')) return candidate;
     } catch {
       // Unreachable candidate: try the next one.

@@ -74,6 +74,8 @@ export function createTextEngineGateway() {
       if (answer.code !== 200) throw new Error(answer.message || 'init failed');
       status.client = client;
       status.ready = true;
+      // Lets start-up measurements find the moment the engine became usable.
+      performance.mark('text-engine-ready');
       return READY_ANSWER();
     } catch (error) {
       status.disabledByError = true;
