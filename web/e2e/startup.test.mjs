@@ -93,6 +93,55 @@ describe('start-up', () => {
     await context.close();
   });
 
+  test('a missing engine artifact is looked for again; a failing one disables the engine for the page', async () => {
+    let missing = true;
+    let loaderRequests = 0;
+    const { context, page, problems } = await openPage(browser, server.origin, {
+      beforeLoad: (page) =>
+        page.route(/\/wasm_text_engine\//, (route) => {
+          if (route.request().url().includes('text_engine.js')) loaderRequests += 1;
+          if (missing) return route.fulfill({ status: 404, contentType: 'text/html', body: '<h1>not found</h1>' });
+          return route.fulfill({ status: 200, contentType: 'text/javascript', body: 'export default async () => { throw new Error("boom"); };' });
+        }),
+    });
+    const first = await page.evaluate(async () => ({
+      answer: await window.wasmTextEngineGateway.init(),
+      status: window.wasmTextEngineGateway.getStatus(),
+      find: window.wasmTextEngineGateway.findInText('abc', 'b'),
+      diff: window.wasmTextEngineGateway.diff('a', 'b'),
+      path: (() => {
+        try {
+          return window.wasmTextEngineGateway.normalizePath('a.md');
+        } catch (error) {
+          return error.message;
+        }
+      })(),
+      startup: await window.ensureWasmTextEngineReady().then(() => 'ready', (error) => error.message),
+    }));
+    assert.deepEqual(first, {
+      answer: { code: 500, message: 'Text engine artifact not found' },
+      status: { enabled: true, ready: false, disabledByError: false, initError: null },
+      find: { code: 500, message: 'smart find unavailable' },
+      diff: null,
+      path: 'smart normalizePath unavailable',
+      startup: 'Text engine artifact not found',
+    });
+    missing = false;
+    const second = await page.evaluate(() => window.wasmTextEngineGateway.init());
+    assert.equal(second.code, 500);
+    assert.match(second.message, /^init failed: boom/);
+    const requestsAfterFailure = loaderRequests;
+    const third = await page.evaluate(async () => ({
+      answer: await window.wasmTextEngineGateway.init(),
+      status: window.wasmTextEngineGateway.getStatus(),
+    }));
+    assert.deepEqual(third.answer, second);
+    assert.deepEqual(third.status, { enabled: true, ready: false, disabledByError: true, initError: second.message });
+    assert.equal(loaderRequests, requestsAfterFailure);
+    assert.deepEqual(problems.filter((line) => line.startsWith('uncaught')), []);
+    await context.close();
+  });
+
   test('English chosen once survives a reload', async () => {
     const { context, page } = await openPage(browser, server.origin);
     await started(page);
