@@ -46,9 +46,9 @@ export interface HostBridge {
   getMdAssociationEnabled(): Promise<boolean>;
   setMdAssociationEnabled(on: boolean): Promise<boolean>;
   consumePendingOpenFilePath(): Promise<string | null>;
-  onOpenLocalFileRequest(callback: (path: unknown) => void): Unlisten;
+  onOpenLocalFileRequest(callback: (path: unknown) => void): () => void;
   ipcRenderer: {
-    on(event: string, callback: (payload: unknown) => void): Unlisten;
+    on(event: string, callback: (payload: unknown) => void): () => void;
     removeAllListeners(event?: string): void;
   };
 }
@@ -73,16 +73,17 @@ function isAndroid(): boolean {
  * Subscribes to a host event. Registration completes later; unsubscribing before that still
  * removes the listener as soon as it exists, and no callback runs after unsubscribing.
  */
-export function listenHostEvent(name: string, callback: (payload: unknown) => void): Unlisten {
+export function listenHostEvent(name: string, callback: (payload: unknown) => void): () => void {
   const listen = shellListen();
   if (typeof callback !== 'function' || !listen) return () => {};
   let alive = true;
   let unlisten: Unlisten | null = null;
   const release = (fn: Unlisten) => {
+    const warn = (error: unknown) => console.warn('Failed to stop listening to host event:', name, error);
     try {
-      fn();
+      Promise.resolve(fn()).catch(warn);
     } catch (error) {
-      console.warn('Failed to stop listening to host event:', name, error);
+      warn(error);
     }
   };
   listen(name, (event) => {

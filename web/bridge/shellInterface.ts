@@ -4,16 +4,16 @@
 // then under its `core` member.
 
 /** Name of the global object the desktop program injects. */
-export const SHELL_GLOBAL_NAME = '__QUILLORY_HOST__';
+export const SHELL_GLOBAL_NAME = '__QUILLORY__';
 
 /** Tag of the native desktop host, also reported by the host as a file's `localFileMode`. */
-export const HOST_TAG = 'native';
+export const HOST_TAG = 'quillory-desktop';
 
 /** Command of the opener plug-in, invoked when its script call is missing. */
-export const OPENER_OPEN_URL_COMMAND = 'plugin:opener|open_url';
+export const OPENER_OPEN_URL_COMMAND = 'opener.open_url';
 
 export type Invoke = (command: string, args?: Record<string, unknown>) => Promise<unknown>;
-export type Unlisten = () => void;
+export type Unlisten = () => void | Promise<void>;
 export interface HostEvent {
   event?: string;
   payload?: unknown;

@@ -36,7 +36,7 @@ describe('inside the desktop program', () => {
       runtime: window.desktopRuntime,
       native: window.nativeFileOps.isNativeHostRuntime,
     }));
-    assert.deepEqual(flags, { electron: true, runtime: { type: 'native' }, native: true });
+    assert.deepEqual(flags, { electron: true, runtime: { type: 'quillory-desktop' }, native: true });
 
     const reads = await page.evaluate(async () => {
       window.__host.calls = [];
@@ -56,7 +56,7 @@ describe('inside the desktop program', () => {
         name: 'notes.md',
         content: '# inside',
         error: null,
-        localFileMode: 'native',
+        localFileMode: 'quillory-desktop',
       },
       drive: true,
     });

@@ -1,5 +1,5 @@
-// A small stand-in of the desktop program's script interface, injected before the page's own
-// scripts. It records every call in window.__host so tests can see which route the bridge took.
+// A small stand-in of the desktop program's script interface (the global __QUILLORY__ that
+// host/src/core/injected_bridge.js defines), injected before the page's own scripts. It records every call in window.__host so tests can see which route the bridge took.
 // The file-system part refuses paths outside its scope, like the real plug-in.
 
 export function installHostStandIn() {
@@ -20,7 +20,9 @@ export function installHostStandIn() {
   const inScope = (path) => {
     if (!path.startsWith(scope) && !picked.has(path)) throw new Error(`forbidden path: ${path}`);
   };
-  window.__QUILLORY_HOST__ = {
+  window.__QUILLORY__ = {
+    hostTag: 'quillory-desktop',
+    // The invoke call is looked up on the object and then under `core`; the stand-in uses the latter.
     core: {
       async invoke(command, args) {
         host.calls.push([command, args]);
@@ -28,7 +30,7 @@ export function installHostStandIn() {
           case 'read_local_file': {
             const path = args.filePath.replace(/^(file:\/\/)+/, '');
             if (!(path in host.files)) return { success: false, path: null, name: null, content: null, error: 'File not found', localFileMode: null };
-            return { success: true, path, name: path.split('/').pop(), content: host.files[path], error: null, localFileMode: 'native' };
+            return { success: true, path, name: path.split('/').pop(), content: host.files[path], error: null, localFileMode: 'quillory-desktop' };
           }
           case 'write_local_file':
             return { success: true, path: args.filePath.replace(/^(file:\/\/)+/, ''), error: null };
@@ -52,7 +54,7 @@ export function installHostStandIn() {
         const entry = { name, handler };
         host.listeners.push(entry);
         return new Promise((resolve) =>
-          setTimeout(() => resolve(() => {
+          setTimeout(() => resolve(async () => {
             host.unlistened.push(name);
             host.listeners = host.listeners.filter((other) => other !== entry);
           }), host.registrationDelayMs),
