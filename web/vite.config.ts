@@ -1,7 +1,7 @@
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { defineConfig, type Plugin } from 'vitest/config';
-import { ARTIFACT_VERSION_TAG } from './engine/artifact';
+import { ARTIFACT_VERSION_TAG } from './engine/artifact.ts';
 
 const webRoot = fileURLToPath(new URL('.', import.meta.url));
 const version = readFileSync(new URL('../VERSION', import.meta.url), 'utf8').trim();
@@ -77,6 +77,13 @@ export default defineConfig({
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),
     emptyOutDir: true,
     target: 'es2022',
+    rolldownOptions: {
+      output: {
+        // The dictionaries change with every feature; as their own chunk they download beside
+        // the entry chunk and stay cached when only code changed.
+        codeSplitting: { groups: [{ name: 'dictionary', test: /shell[\\/]i18n[\\/]texts\.ts$/ }] },
+      },
+    },
   },
   test: {
     include: ['**/*.test.ts'],
