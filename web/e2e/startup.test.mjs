@@ -78,6 +78,15 @@ describe('start-up', () => {
         ranges: found.data.matches.map((match) => `${match.start}-${match.end}`),
         diff: gateway.diff('a\nb', 'a\nc').map((row) => `${row.type}:${row.left}|${row.right}`),
         hidden: gateway.isHiddenCrossSearchFile('notes/.draft.md'),
+        search: (() => {
+          window.files = [
+            { id: '1', name: 'notes/中文.md', type: 'file', content: '前言😀 Note and NOTES' },
+            { id: '2', name: '.hidden/note.md', type: 'file', content: 'note' },
+            { id: '3', name: 'notes', type: 'folder' },
+          ];
+          const answer = gateway.searchFilesDetailed('note').data;
+          return answer.files.map((file) => `${file.filename}:${file.hits.map((hit) => `${hit.start}-${hit.end}`).join(',')}`).concat(`${answer.fileCount}/${answer.totalMatches}`);
+        })(),
         loader: performance.getEntriesByType('resource').map((entry) => entry.name).find((name) => name.includes('text_engine.js')),
       };
     });
@@ -88,6 +97,7 @@ describe('start-up', () => {
     assert.deepEqual(answers.ranges, ['4-7', '9-12']);
     assert.deepEqual(answers.diff, ['same:a|a', 'removed:b|', 'added:|c']);
     assert.equal(answers.hidden, true);
+    assert.deepEqual(answers.search, ['notes/中文.md:5-9,14-18', '1/2']);
     assert.match(answers.loader, /text_engine\.js\?v=v420$/);
     assert.deepEqual(problems.filter((line) => line.startsWith('uncaught')), []);
     await context.close();

@@ -6,6 +6,7 @@ import { findLoader, loaderCandidates, locateFileFor } from './artifact';
 import type { WasmTextEngineClient } from './client';
 import { errorMessage, failure, success, type EngineResult } from './envelope';
 import { byteOffsetConverter, charWindow } from './offsets';
+import type { FileEntry } from '../globals';
 
 export interface GatewayInitOptions {
   modulePath?: string;
@@ -113,35 +114,30 @@ export function createTextEngineGateway() {
     return answer.data;
   }
 
-  /** Rebuilds the index from the library; hidden files are left out. */
-  function reindexLibrary(client: WasmTextEngineClient): { indexedCount: number } {
-    const entries = Array.isArray(window.files) ? window.files : [];
-    client.clearIndex();
-    for (const entry of entries) {
-      if (!entry || entry.type !== 'file' || !entry.id) continue;
-      if (isHidden(client, entry.name)) continue;
-      client.indexDocument(String(entry.id), String(entry.content ?? ''));
-    }
-    return { indexedCount: entries.length };
-  }
-
   function isHidden(client: WasmTextEngineClient, name: unknown): boolean {
     const answer = client.isHiddenCrossSearchFile(name ?? '');
     return answer.code === 200 && answer.data.hidden === true;
   }
 
+  /** Rebuilds the index from the library, hidden files left out; answers the indexed entries by id. */
+  function reindexLibrary(client: WasmTextEngineClient): Map<string, FileEntry> {
+    const indexed = new Map<string, FileEntry>();
+    client.clearIndex();
+    for (const entry of Array.isArray(window.files) ? window.files : []) {
+      if (!entry || entry.type !== 'file' || !entry.id || isHidden(client, entry.name)) continue;
+      client.indexDocument(String(entry.id), String(entry.content ?? ''));
+      indexed.set(String(entry.id), entry);
+    }
+    return indexed;
+  }
+
   function searchFilesDetailed(query: unknown, options: SearchOptions = {}) {
     return enveloped('smart search unavailable', (client) => {
       try {
-        reindexLibrary(client);
+        const visible = reindexLibrary(client);
         const answer = client.search(query, options ?? {});
         if (answer.code !== 200) throw new Error(answer.message);
         const found = answer.data as SearchAnswer;
-        const visible = new Map(
-          (Array.isArray(window.files) ? window.files : [])
-            .filter((entry) => entry?.type === 'file' && entry.id && !isHidden(client, entry.name))
-            .map((entry) => [String(entry.id), entry]),
-        );
         let totalMatches = 0;
         const files = (found.results ?? []).map((result) => {
           const entry = visible.get(String(result.docId));
