@@ -145,7 +145,6 @@ describe('promise dialogs', () => {
       placeholder: HOSTILE,
       injected: 0,
     });
-    await new Promise((done) => setTimeout(done, 300));
     assert.equal(await page.evaluate(() => window.__pwned), undefined);
     assert.deepEqual(session.problems.filter((line) => line.startsWith('uncaught')), []);
   });

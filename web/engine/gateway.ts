@@ -60,9 +60,12 @@ export function createTextEngineGateway() {
 
   async function start(options: GatewayInitOptions): Promise<EngineResult> {
     try {
-      const { WasmTextEngineClient } = await import('./client');
+      // The client chunk and the artifact search do not depend on each other.
+      const [{ WasmTextEngineClient }, loader] = await Promise.all([
+        import('./client'),
+        findLoader(loaderCandidates(options.modulePath, window.location.href)),
+      ]);
       const client = new WasmTextEngineClient();
-      const loader = await findLoader(loaderCandidates(options.modulePath, window.location.href));
       if (!loader) {
         // Not disabled: a later call looks again (the artifact may be deployed meanwhile).
         status.initPromise = null;
