@@ -1,6 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { describe, expect, it, vi } from 'vitest';
-import { createI18n, DICTIONARIES, fillPlaceholders, type Language } from './i18n';
+import { createI18n, dictionaryText, fillPlaceholders, type Language } from './i18n';
 import { TEXTS } from './texts';
 
 function memoryStore(initial: string | null) {
@@ -24,15 +24,14 @@ describe('dictionaries', () => {
 
   it('hold every key in both languages with a text', () => {
     for (const language of ['zh', 'en'] as const) {
-      expect(Object.keys(DICTIONARIES[language])).toEqual(keys);
-      const empty = keys.filter((key) => !DICTIONARIES[language][key]?.trim());
+      const empty = keys.filter((key) => !dictionaryText(language, key)?.trim());
       expect(empty, `empty ${language} texts`).toEqual([]);
     }
   });
 
   it('use the same placeholders in both languages', () => {
     const placeholders = (text: string) => [...text.matchAll(/\{\w+\}/g)].map((match) => match[0]).sort();
-    const mismatched = keys.filter((key) => placeholders(DICTIONARIES.zh[key]!).join() !== placeholders(DICTIONARIES.en[key]!).join());
+    const mismatched = keys.filter((key) => placeholders(dictionaryText('zh', key)!).join() !== placeholders(dictionaryText('en', key)!).join());
     expect(mismatched).toEqual([]);
   });
 
@@ -44,13 +43,13 @@ describe('dictionaries', () => {
   });
 
   it('keep the texts other features quote', () => {
-    const zh = DICTIONARIES.zh;
-    const en = DICTIONARIES.en;
-    expect([zh.preview, en.preview]).toEqual(['预览：', 'Preview:']);
-    expect([zh.loading, en.loading]).toEqual(['正在启动编辑器...', 'Loading Quillory...']);
-    expect(en.welcomeTitle).toBe('欢迎使用 Quillory');
-    expect(zh.fileListHelpText).toContain('<br>');
-    expect(en.fileListHelpText).not.toContain('<br>');
+    const zh = (key: string) => dictionaryText('zh', key);
+    const en = (key: string) => dictionaryText('en', key);
+    expect([zh('preview'), en('preview')]).toEqual(['预览：', 'Preview:']);
+    expect([zh('loading'), en('loading')]).toEqual(['正在启动编辑器...', 'Loading Quillory...']);
+    expect(en('welcomeTitle')).toBe('欢迎使用 Quillory');
+    expect(zh('fileListHelpText')).toContain('<br>');
+    expect(en('fileListHelpText')).not.toContain('<br>');
   });
 });
 
@@ -94,7 +93,7 @@ describe('i18n', () => {
   });
 
   it('fills placeholders as plain text', () => {
-    expect(fillPlaceholders(DICTIONARIES.en.matchesFound!, { count: 3 })).toBe('Found 3 matches');
+    expect(fillPlaceholders(dictionaryText('en', 'matchesFound')!, { count: 3 })).toBe('Found 3 matches');
     expect(fillPlaceholders('{name} <{other}>', { name: '$&' })).toBe('$& <{other}>');
   });
 });

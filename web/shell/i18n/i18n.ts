@@ -4,17 +4,16 @@
 import { TEXTS, type DictionaryKey } from './texts';
 
 export type Language = 'zh' | 'en';
-export type Dictionary = Record<string, string>;
 
 export const LANGUAGE_STORAGE_KEY = 'vditor_language';
 
-function dictionaryFor(index: 0 | 1): Dictionary {
-  const table: Dictionary = {};
-  for (const [key, texts] of Object.entries(TEXTS)) table[key] = texts[index];
-  return table;
-}
+const COLUMN: Record<Language, 0 | 1> = { zh: 0, en: 1 };
+const TABLE: Record<string, readonly [string, string]> = TEXTS;
 
-export const DICTIONARIES: Record<Language, Dictionary> = { zh: dictionaryFor(0), en: dictionaryFor(1) };
+/** The dictionary text of a key in a language, or undefined when the key is not a dictionary key. */
+export function dictionaryText(language: Language, key: string): string | undefined {
+  return Object.prototype.hasOwnProperty.call(TABLE, key) ? TABLE[key]![COLUMN[language]] : undefined;
+}
 
 export interface LanguageStore {
   read(): string | null;
@@ -23,7 +22,6 @@ export interface LanguageStore {
 }
 
 export interface I18n {
-  translations: Record<Language, Dictionary>;
   init(): Language;
   getLanguage(): Language;
   setLanguage(language: string): void;
@@ -38,9 +36,7 @@ function isLanguage(value: unknown): value is Language {
 
 export function createI18n(store: LanguageStore): I18n {
   let current: Language = 'zh';
-  const own = (key: string) => Object.prototype.hasOwnProperty.call(DICTIONARIES[current], key);
   return {
-    translations: DICTIONARIES,
     /** Reads the stored choice; anything but "zh" or "en" becomes Chinese and is stored. */
     init() {
       const stored = store.read();
@@ -65,17 +61,16 @@ export function createI18n(store: LanguageStore): I18n {
     },
     /** The current language's text; a missing or empty text logs and answers the key itself. */
     t(key) {
-      const text = own(key) ? DICTIONARIES[current][key] : undefined;
+      const text = dictionaryText(current, key);
       if (!text) {
         console.warn('Translation not found for key:', key);
         return key;
       }
       return text;
     },
-    has: own,
+    has: (key) => dictionaryText(current, key) !== undefined,
     tOr(key, fallback) {
-      if (own(key)) return DICTIONARIES[current][key]!;
-      return fallback ?? key;
+      return dictionaryText(current, key) ?? fallback ?? key;
     },
   };
 }

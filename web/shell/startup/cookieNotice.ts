@@ -2,7 +2,7 @@
 
 import { byId } from '../dom';
 import { readStored, writeStored } from '../storage';
-import { needsCookieNotice } from './environment';
+import { needsCookieNotice, offsetsFitCookieZones } from './environment';
 
 function platformTimeZone(): string | null {
   try {
@@ -12,12 +12,25 @@ function platformTimeZone(): string | null {
   }
 }
 
-export function initCookieNotice(): void {
+function outsideCookieZones(): boolean {
+  const year = new Date().getFullYear();
+  return !offsetsFitCookieZones(new Date(year, 0, 1).getTimezoneOffset(), new Date(year, 6, 1).getTimezoneOffset());
+}
+
+function showIfNeeded(): void {
   const banner = byId('cookieConsentBanner');
-  if (!banner || !needsCookieNotice(platformTimeZone(), readStored('cookieConsent'))) return;
+  const consent = readStored('cookieConsent');
+  if (!banner || consent === 'true' || outsideCookieZones()) return;
+  if (!needsCookieNotice(platformTimeZone(), consent)) return;
   banner.classList.add('show');
   byId('acceptCookiesBtn')?.addEventListener('click', () => {
     writeStored('cookieConsent', 'true');
     banner.classList.remove('show');
   });
+}
+
+/** Checks once the page is idle: reading the zone name must not hold up the start-up. */
+export function initCookieNotice(): void {
+  if (typeof window.requestIdleCallback === 'function') window.requestIdleCallback(showIfNeeded, { timeout: 1000 });
+  else setTimeout(showIfNeeded, 50);
 }

@@ -4,6 +4,7 @@ import {
   createAppSessionId,
   isMobileUserAgent,
   needsCookieNotice,
+  offsetsFitCookieZones,
   nightModeFor,
   startsInFileManagement,
 } from './environment';
@@ -49,5 +50,16 @@ describe('start-up decisions', () => {
     expect(needsCookieNotice('Europe/Paris', 'true')).toBe(false);
     expect(needsCookieNotice('Europe/Zurich', null)).toBe(false);
     expect(needsCookieNotice(null, null)).toBe(false);
+  });
+
+  it.each([
+    ['Europe/London', 0, -60, true],
+    ['Europe/Athens', -120, -180, true],
+    ['Asia/Shanghai', -480, -480, false],
+    ['America/New_York', 300, 240, false],
+    ['Europe/Moscow', -180, -180, true],
+    ['Atlantic/Azores', 60, 0, false],
+  ])('offsets of %s (%i, %i) may be a listed zone: %s', (_zone, january, july, expected) => {
+    expect(offsetsFitCookieZones(january, july)).toBe(expected);
   });
 });

@@ -34,6 +34,15 @@ export const COOKIE_NOTICE_TIME_ZONES: readonly string[] = [
   'Europe/Luxembourg', 'Europe/Copenhagen', 'Europe/Stockholm', 'Europe/Malta', 'Europe/Nicosia',
 ];
 
+/**
+ * A cheap first test before asking for the zone name, which costs the platform tens of
+ * milliseconds at start-up: every listed zone lies between UTC and UTC+3 all year. Offsets are
+ * minutes as Date#getTimezoneOffset gives them (negative east of Greenwich).
+ */
+export function offsetsFitCookieZones(januaryOffset: number, julyOffset: number): boolean {
+  return [januaryOffset, julyOffset].every((offset) => offset <= 0 && offset >= -180);
+}
+
 export function needsCookieNotice(timeZone: string | null, consent: string | null): boolean {
   return consent !== 'true' && timeZone !== null && COOKIE_NOTICE_TIME_ZONES.includes(timeZone);
 }

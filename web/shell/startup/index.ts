@@ -21,7 +21,7 @@ export function installStartup(): void {
     showNetworkErrorBanner,
     openVideoCallDialog,
   });
-  // The page is parsed when modules run, so the cookie notice can start at once.
+  // The page is parsed when modules run, so the cookie notice is set up now.
   initCookieNotice();
   document.addEventListener('DOMContentLoaded', runStartup);
   document.addEventListener('DOMContentLoaded', openSharedDocumentWhenReady);
