@@ -29,7 +29,8 @@ async function measure(browser, url, waitForEngine) {
       .find((resource) => resource.initiatorType === 'script' && /\/assets\/index-[^/]+\.js$/.test(resource.name));
     const ready = performance.getEntriesByName('text-engine-ready')[0];
     return {
-      domReady: navigation.domContentLoadedEventEnd,
+      domReady: navigation.domContentLoadedEventStart,
+      startupDone: navigation.domContentLoadedEventEnd,
       engineReady: ready ? ready.startTime : null,
       entryTransfer: entry ? entry.transferSize : null,
       entryDecoded: entry ? entry.decodedBodySize : null,
@@ -68,6 +69,7 @@ try {
   console.log(row('measure', 'Quillory page', 'empty page'));
   console.log(row('-'.repeat(40), '-'.repeat(16), '-'.repeat(12)));
   console.log(row('DOM-ready event (ms after navigation)', stat(pageRuns, 'domReady'), stat(emptyRuns, 'domReady')));
+  console.log(row('start-up sequence done (ms)', stat(pageRuns, 'startupDone'), stat(emptyRuns, 'startupDone')));
   console.log(row('text engine ready (ms after navigation)', stat(pageRuns, 'engineReady'), '-'));
   console.log(row('engine ready after DOM-ready (ms)', stat(gap, 'gap'), 'goal < 150'));
   console.log(row('entry chunk transferred (bytes)', entry.entryTransfer, '-'));
