@@ -167,6 +167,48 @@ describe('inside the desktop program', () => {
   });
 });
 
+describe('on Android, without a save dialog', () => {
+  test('a file is uploaded and opened by address, or downloaded when the upload fails', async () => {
+    let uploadStatus = 200;
+    const uploads = [];
+    const { context, page } = await openPage(browser, server.origin, {
+      contextOptions: { userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 Chrome/156 Mobile Safari/537.36' },
+      initScript: `(${installHostStandIn})(); (${() => {
+        window.__openedWindows = [];
+        window.open = (...args) => {
+          window.__openedWindows.push(args[0]);
+          return {};
+        };
+      }})();`,
+      beforeLoad: (page) =>
+        page.route('http://127.0.0.1:8787/api/external/upload', (route) => {
+          uploads.push(route.request().postData() ?? '');
+          return route.fulfill({
+            status: uploadStatus,
+            contentType: 'application/json',
+            body: JSON.stringify({ success: true, count: 1, urls: ['http://127.0.0.1:8787/uploads/a.md'] }),
+          });
+        }),
+    });
+    await page.waitForFunction(() => document.readyState === 'complete');
+    const uploaded = await page.evaluate(() => window.nativeFileOps.saveFile('# note', { filename: 'a.md' }));
+    assert.deepEqual(uploaded, { canceled: false, path: null, via: 'browser-upload' });
+    assert.equal(uploads.length, 1);
+    assert.match(uploads[0], /name="files\[\]"; filename="a.md"/);
+    assert.deepEqual(await page.evaluate(() => window.__openedWindows), ['http://127.0.0.1:8787/uploads/a.md']);
+
+    uploadStatus = 502;
+    const [download, fallback] = await Promise.all([
+      page.waitForEvent('download'),
+      page.evaluate(() => window.nativeFileOps.saveFile('# kept', { filename: 'b.md' })),
+    ]);
+    assert.deepEqual(fallback, { canceled: false, path: null, via: 'browser-blob-fallback', error: 'Upload failed: HTTP 502' });
+    assert.equal(download.suggestedFilename(), 'b.md');
+    assert.equal(readFileSync(await download.path(), 'utf8'), '# kept');
+    await context.close();
+  });
+});
+
 describe('in a browser', () => {
   test('there is no desktop bridge and saving a string downloads it', async () => {
     const { context, page } = await openPage(browser, server.origin);
