@@ -123,14 +123,28 @@ async function saveThroughCommand(data: unknown, request: NativeSaveRequest): Pr
   return path ? { canceled: false, path: String(path) } : { canceled: true, path: null };
 }
 
-async function writeChosenPath(path: string, data: unknown): Promise<void> {
+/**
+ * Text goes through the plug-in's writer; where the plug-in's scope refuses the chosen place,
+ * the host's own write command (which reaches any file the user picked) writes it instead.
+ */
+async function writeChosenText(path: string, text: string): Promise<void> {
   const writeText = shellWriteTextFile();
   const writeBytes = shellWriteFile();
-  if (typeof data === 'string') {
-    if (writeText) return writeText(path, data);
-    if (!writeBytes) throw new Error('Desktop file writer is unavailable');
-    return writeBytes(path, new TextEncoder().encode(data));
+  if (!writeText && !writeBytes) throw new Error('Desktop file writer is unavailable');
+  try {
+    if (writeText) await writeText(path, text);
+    else await writeBytes!(path, new TextEncoder().encode(text));
+  } catch (pluginError) {
+    const invoke = shellInvoke();
+    if (!invoke) throw pluginError;
+    const result = (await invoke('write_local_file', { filePath: path, content: text })) as { success?: boolean; error?: string } | null;
+    if (result?.success !== true) throw new Error(result?.error || 'Failed to write local file');
   }
+}
+
+async function writeChosenPath(path: string, data: unknown): Promise<void> {
+  if (typeof data === 'string') return writeChosenText(path, data);
+  const writeBytes = shellWriteFile();
   const bytes = isUrlRecord(data) ? new Uint8Array(await (await fetchPayload(data)).arrayBuffer()) : await payloadToBytes(data);
   if (!writeBytes) throw new Error('Desktop file writer is unavailable');
   return writeBytes(path, bytes);

@@ -147,12 +147,17 @@ describe('inside the desktop program', () => {
       const text = await window.nativeFileOps.saveFile('# hi', { filename: 'a.md', title: 'Save note' });
       window.__host.savePath = null;
       const cancelled = await window.nativeFileOps.saveFile('x', { filename: 'b.md' });
-      return { image, text, cancelled };
+      // A plug-in that may not write where the user chose leaves text to the host command.
+      window.__host.pickedPathsInScope = false;
+      window.__host.savePath = '/home/u/elsewhere.md';
+      const outside = await window.nativeFileOps.saveFile('# out', { filename: 'elsewhere.md' });
+      return { image, text, cancelled, outside };
     }, `${server.origin}/icon.svg`);
     assert.deepEqual(answers, {
       image: { canceled: false, path: '/home/u/pictures/icon.svg' },
       text: { canceled: false, path: '/home/u/pictures/icon.svg' },
       cancelled: { canceled: true, path: null },
+      outside: { canceled: false, path: '/home/u/elsewhere.md' },
     });
     assert.deepEqual(await calls(page), [
       'dialog.save {"defaultPath":"icon.svg","title":"icon.svg"}',
@@ -160,6 +165,9 @@ describe('inside the desktop program', () => {
       'dialog.save {"defaultPath":"a.md","title":"Save note"}',
       'fs.writeTextFile /home/u/pictures/icon.svg',
       'dialog.save {"defaultPath":"b.md","title":"b.md"}',
+      'dialog.save {"defaultPath":"elsewhere.md","title":"elsewhere.md"}',
+      'fs.writeTextFile /home/u/elsewhere.md',
+      'write_local_file {"filePath":"/home/u/elsewhere.md","content":"# out"}',
     ]);
     const written = await page.evaluate(() => window.__host.calls.find(([name]) => name === 'fs.writeFile')?.[2]);
     assert.equal(written, size);

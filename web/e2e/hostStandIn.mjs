@@ -9,6 +9,8 @@ export function installHostStandIn() {
     listeners: [],
     unlistened: [],
     registrationDelayMs: 50,
+    // Whether a path picked in the save dialog joins the plug-in's scope.
+    pickedPathsInScope: true,
     dialogSelection: null,
     savePath: null,
     pendingPath: null,
@@ -68,7 +70,7 @@ export function installHostStandIn() {
       },
       async save(options) {
         host.calls.push(['dialog.save', options]);
-        if (host.savePath) picked.add(host.savePath);
+        if (host.savePath && host.pickedPathsInScope) picked.add(host.savePath);
         return host.savePath;
       },
     },
