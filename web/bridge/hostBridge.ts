@@ -2,6 +2,7 @@
 // methods with fallbacks. Defined only when the desktop program's invoke call is present, so its
 // presence is what the rest of the page takes as "running in the desktop program".
 
+import { errorMessage } from '../shell/errors';
 import { baseNameOf, isHostPathForm } from './hostPath';
 import { openDetachedWindow, requireUrl } from './openUrl';
 import {
@@ -61,10 +62,6 @@ function hostInvoke<T>(command: string, args: Record<string, unknown> = {}): Pro
   return invoke(command, args) as Promise<T>;
 }
 
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
-
 function isAndroid(): boolean {
   return navigator.userAgent.toLowerCase().includes('android');
 }
@@ -121,7 +118,7 @@ async function readThroughCommand(path: string): Promise<OpenDialogResult> {
     if (record.success === true) return { ...record, canceled: false, path: record.path || path };
     return readFailure(path, record.error || 'Failed to read local file');
   } catch (error) {
-    return readFailure(path, errorText(error));
+    return readFailure(path, errorMessage(error));
   }
 }
 

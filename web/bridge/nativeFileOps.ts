@@ -1,6 +1,7 @@
 // window.nativeFileOps: saving a file and opening an address, in the desktop program and in a
 // browser alike.
 
+import { errorMessage } from '../shell/errors';
 import { uploadForExternalOpen } from './externalUpload';
 import { getFileExt } from './hostPath';
 import { openDetachedWindow, requireUrl } from './openUrl';
@@ -103,8 +104,7 @@ async function saveOnAndroid(data: unknown, request: NativeSaveRequest): Promise
     return { canceled: false, path: null, via: 'browser-upload' };
   } catch (error) {
     downloadBlob(blob, request.filename, 200);
-    const message = error instanceof Error ? error.message : String(error);
-    return { canceled: false, path: null, via: 'browser-blob-fallback', error: message };
+    return { canceled: false, path: null, via: 'browser-blob-fallback', error: errorMessage(error) };
   }
 }
 

@@ -1,7 +1,8 @@
 // WasmTextEngineClient: creates the WebAssembly text engine, parses its JSON answers and wraps
 // each in an envelope. Loaded as its own chunk by the gateway, the only caller.
 
-import { errorMessage, failure, success, type EngineResult } from './envelope';
+import { errorMessage } from '../shell/errors';
+import { failure, success, type EngineResult } from './envelope';
 
 /** The engine class as the binding layer exposes it: strings in, strings out. */
 export interface WasmTextEngine {

@@ -18,8 +18,3 @@ export function success<T>(data: T, message = 'ok'): EngineSuccess<T> {
 export function failure(message: string): EngineFailure {
   return { code: 500, message };
 }
-
-export function errorMessage(error: unknown): string {
-  if (error instanceof Error) return error.message;
-  return typeof error === 'string' ? error : String(error);
-}

@@ -4,7 +4,8 @@
 
 import { findLoader, loaderCandidates, locateFileFor } from './artifact';
 import type { WasmTextEngineClient } from './client';
-import { errorMessage, failure, success, type EngineResult } from './envelope';
+import { errorMessage } from '../shell/errors';
+import { failure, success, type EngineResult } from './envelope';
 import { byteOffsetConverter, charWindow } from './offsets';
 import type { FileEntry } from '../globals';
 

@@ -2,15 +2,12 @@
 // buttons, menus, the desktop program's open-file requests and the shortcut listener.
 
 import { byId } from '../dom';
+import { errorMessage } from '../errors';
 import { text } from '../i18n/lookup';
 import { hideLoading } from './loading';
 import { toggleFileListSidebar } from './screenModes';
 import { ensureWasmTextEngineReady } from './sharedPromises';
 import { hideTopNoticeBanner, initTopNoticeBanner, showGuestNoticeBanner, showTopNoticeBanner } from './topNotice';
-
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : error ? String(error) : '';
-}
 
 async function bootLibrary(hasShareLink: boolean): Promise<void> {
   try {
@@ -26,7 +23,7 @@ async function bootLibrary(hasShareLink: boolean): Promise<void> {
     // Without a file list nothing else would end the loading screen of a file-management start.
     if (window.startInFileManagementMode && typeof window.loadFiles !== 'function') hideLoading();
   } catch (error) {
-    const message = `初始化失败: ${errorText(error) || 'wasm text engine unavailable'}`;
+    const message = `初始化失败: ${errorMessage(error) || 'wasm text engine unavailable'}`;
     showTopNoticeBanner('network-error', message, 'fas fa-exclamation-triangle');
     window.showMessage?.(message, 'error');
     hideLoading();
@@ -73,7 +70,7 @@ function listenForHostOpenRequests(): void {
       await window.openExternalLocalFileByPath(path);
     } catch (error) {
       console.error('Failed to open local file from system event:', error);
-      window.showMessage?.(`${text('localFileOpenFailed', '打开本地文件失败')}: ${errorText(error)}`, 'error');
+      window.showMessage?.(`${text('localFileOpenFailed', '打开本地文件失败')}: ${errorMessage(error)}`, 'error');
     }
   };
   bridge.onOpenLocalFileRequest((payload) => void open(payload));
