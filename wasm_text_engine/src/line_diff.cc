@@ -1,0 +1,169 @@
+// The table walk never needs the table itself. Equal trailing lines are always walked first, so
+// the common suffix is cut off exactly. Within a common prefix of length p the table is known in
+// closed form (L[i][j] = min(i, j) while min(i, j) <= p), so the walk there is a greedy match;
+// everything else is read from the bit-parallel columns of LcsColumns.
+#include "line_diff.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+#include "json_writer.h"
+#include "lcs_columns.h"
+#include "text_primitives.h"
+
+namespace quillory::engine {
+
+namespace {
+
+using Lines = std::vector<std::string_view>;
+
+// Lines of `a` get symbols 0..count−1; lines of `b` that `a` lacks share the symbol `count`.
+struct Symbols {
+  std::vector<std::uint32_t> a;
+  std::vector<std::uint32_t> b;
+  std::size_t count = 0;
+};
+
+Symbols internLines(std::span<const std::string_view> a, std::span<const std::string_view> b) {
+  Symbols symbols;
+  std::unordered_map<std::string_view, std::uint32_t> ids;
+  ids.reserve(a.size());
+  symbols.a.reserve(a.size());
+  for (std::string_view line : a) {
+    const auto [entry, added] = ids.try_emplace(line, static_cast<std::uint32_t>(ids.size()));
+    symbols.a.push_back(entry->second);
+  }
+  symbols.count = ids.size() + 1;
+  const auto absent = static_cast<std::uint32_t>(ids.size());
+  symbols.b.reserve(b.size());
+  for (std::string_view line : b) {
+    const auto found = ids.find(line);
+    symbols.b.push_back(found == ids.end() ? absent : found->second);
+  }
+  return symbols;
+}
+
+class ReverseOps {
+ public:
+  explicit ReverseOps(std::size_t capacity) { ops_.reserve(capacity); }
+  void equal(std::string_view line) { ops_.push_back({DiffOpType::kEqual, line}); }
+  void add(std::string_view line) { ops_.push_back({DiffOpType::kAdd, line}); }
+  void remove(std::string_view line) { ops_.push_back({DiffOpType::kDelete, line}); }
+  std::vector<DiffOp> inDocumentOrder() && {
+    std::reverse(ops_.begin(), ops_.end());
+    return std::move(ops_);
+  }
+
+ private:
+  std::vector<DiffOp> ops_;
+};
+
+struct Position {
+  std::size_t i;  // lines of `before` still to walk
+  std::size_t j;  // lines of `after` still to walk
+};
+
+// Walks the middle part (after the common prefix, before the common suffix) until it reaches the
+// prefix's row or column.
+Position walkMiddle(const Lines& before, const Lines& after, std::size_t prefix, Position end,
+                    const LineDiffOptions& options, ReverseOps& ops) {
+  const std::span<const std::string_view> a(before.data() + prefix, end.i - prefix);
+  const std::span<const std::string_view> b(after.data() + prefix, end.j - prefix);
+  const Symbols symbols = internLines(a, b);
+  LcsColumns table(symbols.a, symbols.b, symbols.count, options.workingBytes);
+
+  std::size_t i = a.size();
+  std::size_t j = b.size();
+  // L[i][j] − L[i][j−1], known after a deletion, looked up after any other step.
+  int horizontal = 0;
+  bool horizontalKnown = false;
+  while (i > 0 && j > 0) {
+    if (symbols.a[i - 1] == symbols.b[j - 1]) {
+      ops.equal(a[i - 1]);
+      --i;
+      --j;
+      horizontalKnown = false;
+      continue;
+    }
+    table.prepare(j, i);
+    const int left = table.verticalStep(i, j - 1);  // L[i][j−1] − L[i−1][j−1]
+    if (!horizontalKnown) horizontal = table.horizontalStep(i, j);
+    const int up = left + horizontal - table.verticalStep(i, j);  // L[i−1][j] − L[i−1][j−1]
+    if (left >= up) {
+      ops.add(b[j - 1]);
+      --j;
+      horizontalKnown = false;
+    } else {
+      ops.remove(a[i - 1]);
+      --i;
+      horizontal = up;
+      horizontalKnown = true;
+    }
+  }
+  return {i + prefix, j + prefix};
+}
+
+}  // namespace
+
+LineDiff diffLines(std::string_view beforeText, std::string_view afterText, const LineDiffOptions& options) {
+  const Lines before = splitLines(beforeText);
+  const Lines after = splitLines(afterText);
+  LineDiff diff;
+  diff.beforeLines = before.size();
+  diff.afterLines = after.size();
+  ReverseOps ops(before.size() + after.size());
+
+  Position at{before.size(), after.size()};
+  while (at.i > 0 && at.j > 0 && before[at.i - 1] == after[at.j - 1]) {
+    ops.equal(before[at.i - 1]);
+    --at.i;
+    --at.j;
+  }
+  std::size_t prefix = 0;
+  while (prefix < at.i && prefix < at.j && before[prefix] == after[prefix]) ++prefix;
+  if (at.i > prefix && at.j > prefix) at = walkMiddle(before, after, prefix, at, options, ops);
+
+  // Here min(i, j) <= prefix: a matching pair is taken as equal, otherwise the longer side steps.
+  while (at.i > 0 || at.j > 0) {
+    if (at.i > 0 && at.j > 0 && before[at.i - 1] == after[at.j - 1]) {
+      ops.equal(before[at.i - 1]);
+      --at.i;
+      --at.j;
+    } else if (at.j > at.i) {
+      ops.add(after[--at.j]);
+    } else {
+      ops.remove(before[--at.i]);
+    }
+  }
+
+  diff.ops = std::move(ops).inDocumentOrder();
+  for (const DiffOp& op : diff.ops) {
+    if (op.type == DiffOpType::kAdd) ++diff.added;
+    if (op.type == DiffOpType::kDelete) ++diff.deleted;
+  }
+  return diff;
+}
+
+std::string toJson(const LineDiff& diff) {
+  static constexpr std::string_view kTypeNames[] = {"equal", "add", "delete"};
+  JsonWriter json;
+  json.beginObject()
+      .key("summary").beginObject()
+      .key("added").integer(static_cast<std::int64_t>(diff.added))
+      .key("deleted").integer(static_cast<std::int64_t>(diff.deleted))
+      .key("beforeLines").integer(static_cast<std::int64_t>(diff.beforeLines))
+      .key("afterLines").integer(static_cast<std::int64_t>(diff.afterLines))
+      .endObject()
+      .key("ops").beginArray();
+  for (const DiffOp& op : diff.ops) {
+    json.beginObject()
+        .key("type").string(kTypeNames[static_cast<int>(op.type)])
+        .key("text").string(op.text)
+        .endObject();
+  }
+  json.endArray().endObject();
+  return json.take();
+}
+
+}  // namespace quillory::engine
