@@ -17,6 +17,12 @@ std::uint64_t bitsThrough(std::size_t bit) {
   return bit + 1 == kWordBits ? ~std::uint64_t{0} : (std::uint64_t{1} << (bit + 1)) - 1;
 }
 
+// new[] without a value leaves the words unset (std::make_unique_for_overwrite is missing from
+// emscripten's C++ library).
+std::unique_ptr<std::uint64_t[]> uninitializedWords(std::size_t count) {
+  return std::unique_ptr<std::uint64_t[]>(new std::uint64_t[count]);
+}
+
 }  // namespace
 
 LcsColumns::LcsColumns(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
@@ -36,13 +42,14 @@ LcsColumns::LcsColumns(std::span<const std::uint32_t> a, std::span<const std::ui
   scratchMask_.assign(words_, 0);
 
   const std::size_t segments = (columns + segmentColumns_ - 1) / segmentColumns_;
-  checkpoints_.assign(segments * words_, ~Word{0});  // column 0: L is 0 everywhere
-  segment_.resize((segmentColumns_ + 1) * words_);
-  segmentCarries_.resize((segmentColumns_ + 1) * carryWords_);
+  checkpoints_ = uninitializedWords(segments * words_);
+  std::fill_n(checkpoints_.get(), words_, ~Word{0});  // column 0: L is 0 everywhere
+  segment_ = uninitializedWords((segmentColumns_ + 1) * words_);
+  segmentCarries_ = uninitializedWords((segmentColumns_ + 1) * carryWords_);
   for (std::size_t s = 0; s < segments; ++s) {
     computeSegment(s, words_);
     if (s + 1 < segments) {
-      std::copy_n(column(segmentEnd_), words_, checkpoints_.begin() + static_cast<std::ptrdiff_t>((s + 1) * words_));
+      std::copy_n(column(segmentEnd_), words_, &checkpoints_[(s + 1) * words_]);
     }
   }
 }
@@ -71,7 +78,7 @@ void LcsColumns::computeSegment(std::size_t segment, std::size_t wordLimit) {
   segmentStart_ = segment * segmentColumns_;
   segmentEnd_ = std::min(segmentStart_ + segmentColumns_, b_.size());
   segmentWords_ = wordLimit;
-  std::copy_n(checkpoints_.begin() + static_cast<std::ptrdiff_t>(segment * words_), wordLimit, segment_.begin());
+  std::copy_n(&checkpoints_[segment * words_], wordLimit, segment_.get());
   for (std::size_t j = segmentStart_ + 1; j <= segmentEnd_; ++j) {
     const std::size_t slot = j - segmentStart_;
     computeColumn(j, &segment_[(slot - 1) * words_], &segment_[slot * words_],

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -62,9 +63,11 @@ class LcsColumns {
   std::unordered_map<std::uint32_t, std::vector<Word>> denseMasks_;
   std::vector<Word> scratchMask_;
 
-  std::vector<Word> checkpoints_;    // column s·segmentColumns_ for every segment s
-  std::vector<Word> segment_;        // columns segmentStart_ .. segmentStart_ + segmentColumns_
-  std::vector<Word> segmentCarries_;
+  // Left uninitialised: every word is written before it is read, and clearing megabytes per call
+  // costs more than the diff itself in WebAssembly.
+  std::unique_ptr<Word[]> checkpoints_;  // column s·segmentColumns_ for every segment s
+  std::unique_ptr<Word[]> segment_;      // columns segmentStart_ .. segmentStart_ + segmentColumns_
+  std::unique_ptr<Word[]> segmentCarries_;
   std::size_t segmentStart_ = 0;
   std::size_t segmentEnd_ = 0;
   std::size_t segmentWords_ = 0;     // words computed in the loaded segment
