@@ -1,12 +1,21 @@
 #include "json_writer.h"
 
+#include <array>
 #include <cstdio>
 
 namespace quillory::engine {
 
 namespace {
 
-bool needsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = true;
+  table['"'] = true;
+  table['\\'] = true;
+  return table;
+}();
+
+bool needsEscape(char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; }
 
 void appendEscaped(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";

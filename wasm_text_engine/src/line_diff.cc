@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 
 #include "json_writer.h"
 #include "lcs_columns.h"
@@ -25,21 +24,57 @@ struct Symbols {
   std::size_t count = 0;
 };
 
+// Open addressing over line hashes: the standard map's per-entry allocations cost more than the
+// bit table for documents with few changes.
+class LineIds {
+ public:
+  explicit LineIds(std::size_t lines) {
+    std::size_t capacity = 16;
+    while (capacity < lines * 2) capacity *= 2;
+    slots_.assign(capacity, kEmpty);
+  }
+
+  // The id of `line`, or kEmpty when it has none and `add` is false.
+  std::uint32_t find(std::string_view line, bool add) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash(line) & mask;; at = (at + 1) & mask) {
+      const std::uint32_t id = slots_[at];
+      if (id == kEmpty) {
+        if (!add) return kEmpty;
+        slots_[at] = static_cast<std::uint32_t>(lines_.size());
+        lines_.push_back(line);
+        return slots_[at];
+      }
+      if (lines_[id] == line) return id;
+    }
+  }
+
+  std::size_t size() const { return lines_.size(); }
+
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+
+ private:
+  static std::size_t hash(std::string_view line) {
+    std::uint64_t h = 14695981039346656037ull ^ line.size();
+    for (const char c : line) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+
+  std::vector<std::uint32_t> slots_;
+  std::vector<std::string_view> lines_;
+};
+
 Symbols internLines(std::span<const std::string_view> a, std::span<const std::string_view> b) {
   Symbols symbols;
-  std::unordered_map<std::string_view, std::uint32_t> ids;
-  ids.reserve(a.size());
+  LineIds ids(a.size());
   symbols.a.reserve(a.size());
-  for (std::string_view line : a) {
-    const auto [entry, added] = ids.try_emplace(line, static_cast<std::uint32_t>(ids.size()));
-    symbols.a.push_back(entry->second);
-  }
-  symbols.count = ids.size() + 1;
+  for (std::string_view line : a) symbols.a.push_back(ids.find(line, true));
   const auto absent = static_cast<std::uint32_t>(ids.size());
+  symbols.count = ids.size() + 1;
   symbols.b.reserve(b.size());
   for (std::string_view line : b) {
-    const auto found = ids.find(line);
-    symbols.b.push_back(found == ids.end() ? absent : found->second);
+    const std::uint32_t id = ids.find(line, false);
+    symbols.b.push_back(id == LineIds::kEmpty ? absent : id);
   }
   return symbols;
 }

@@ -30,10 +30,11 @@ void SearchIndex::indexDocument(std::string_view id, std::string_view text) {
   document.id = id;
   document.text = text;
   document.folded = toLowerAscii(text);
-  for (std::string_view token : distinctTokens(document.folded)) {
+  for (std::string_view token : tokenSpans(document.folded)) {
     auto posting = postings_.find(token);
     if (posting == postings_.end()) posting = postings_.emplace(std::string(token), std::vector<Slot>()).first;
-    posting->second.push_back(slot);
+    // This document's tokens arrive together, so a repeated token finds its slot at the end.
+    if (posting->second.empty() || posting->second.back() != slot) posting->second.push_back(slot);
   }
   slotById_.emplace(document.id, slot);
 }
@@ -43,21 +44,15 @@ void SearchIndex::removeDocument(std::string_view id) {
   if (found == slotById_.end()) return;
   const Slot slot = found->second;
   Document& document = documents_[slot];
-  for (std::string_view token : distinctTokens(document.folded)) {
+  for (std::string_view token : tokenSpans(document.folded)) {
     const auto posting = postings_.find(token);
+    if (posting == postings_.end()) continue;  // a repeated token already removed
     std::erase(posting->second, slot);
     if (posting->second.empty()) postings_.erase(posting);
   }
   slotById_.erase(found);
   document = Document();
   freeSlots_.push_back(slot);
-}
-
-std::vector<std::string_view> SearchIndex::distinctTokens(std::string_view folded) {
-  std::vector<std::string_view> tokens = tokenSpans(folded);
-  std::sort(tokens.begin(), tokens.end());
-  tokens.erase(std::unique(tokens.begin(), tokens.end()), tokens.end());
-  return tokens;
 }
 
 void SearchIndex::clear() {

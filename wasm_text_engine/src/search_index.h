@@ -51,8 +51,6 @@ class SearchIndex {
   };
   using Slot = std::uint32_t;
 
-  static std::vector<std::string_view> distinctTokens(std::string_view folded);
-
   std::vector<Document> documents_;  // slots; a free slot has an empty id and text
   std::vector<Slot> freeSlots_;
   std::unordered_map<std::string, Slot, StringHash, std::equal_to<>> slotById_;
