@@ -56,7 +56,7 @@ for (const lines of SIZES) {
   const gnuMs = bestOf(runs, () => spawnSync('diff', [beforePath, afterPath], { stdio: 'ignore' }));
 
   const nativeRun = native.get(`BM_Diff/${lines}`);
-  const tableRun = native.get(`BM_DiffIntegerTable/${lines}`);
+  const tableRun = [...native.values()].find((b) => b.name.startsWith(`BM_DiffIntegerTable/${lines}/`));
   rows.push({
     lines,
     changed: `+${summary.added} -${summary.deleted}`,

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <new>
 #include <string>
 #include <string_view>
@@ -176,6 +177,10 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]).starts_with(kWriteFlag)) {
     return quillory::engine::bench::writeDiffPairs(std::string(argv[1] + kWriteFlag.size())) ? 0 : 1;
   }
+  // The WebAssembly heap never hands memory back. Keep glibc from unmapping large blocks between
+  // iterations too, or each iteration would mostly measure fresh page faults.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

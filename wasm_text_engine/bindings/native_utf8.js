@@ -1,7 +1,8 @@
 // Appended to the generated loader (--post-js): strings cross into and out of the engine through
 // the platform's UTF-8 codec. The generated helpers walk every UTF-16 unit in script, which for
 // large documents took longer than the diff itself. A lone surrogate becomes U+FFFD, as
-// TextEncoder writes it.
+// TextEncoder writes it. The names replaced here are the loader's own (emscripten 3.1); the parity
+// test fails if they change.
 {
   const utf8Encoder = new TextEncoder();
   const utf8Decoder = new TextDecoder('utf-8');
@@ -33,6 +34,22 @@
     encodedText = encodedBytes = undefined;
     heap[outIdx + written] = 0;
     return written;
+  };
+
+  // A returned std::string is decoded in one piece; the generated reader scans it byte by byte
+  // in script to split it at NUL bytes, which the decoder keeps as U+0000 anyway.
+  const scriptRegisterType = registerType;
+  registerType = (rawType, registeredInstance, options) => {
+    if (registeredInstance.name === 'std::string') {
+      registeredInstance.fromWireType = (value) => {
+        const length = HEAPU32[value >>> 2];
+        const start = (value >>> 0) + 4;
+        const text = utf8Decoder.decode(HEAPU8.subarray(start, start + length));
+        _free(value);
+        return text;
+      };
+    }
+    return scriptRegisterType(rawType, registeredInstance, options);
   };
 
   UTF8ArrayToString = (heap, idx, maxBytesToRead) => {

@@ -27,7 +27,7 @@ std::unique_ptr<std::uint64_t[]> uninitializedWords(std::size_t count) {
 
 LcsColumns::LcsColumns(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
                        std::size_t symbolCount, std::size_t workingBytes)
-    : a_(a), b_(b), words_(wordsFor(a.size())), carryWords_(wordsFor(words_)) {
+    : b_(b), words_(wordsFor(a.size())), carryWords_(wordsFor(words_)) {
   const std::size_t columns = b.size();
   const std::size_t columnBytes = (words_ + carryWords_) * sizeof(Word);
   const auto balanced = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(columns))));

@@ -1,8 +1,8 @@
 // Longest-common-subsequence table of two symbol sequences, held as one bit per cell.
 //
 // Column j of the table, L[0..n][j], never falls and grows by at most 1 per row, so it is stored
-// as n bits (bit i−1 set when L[i][j] = L[i−1][j] + 1) and computed from column j−1 with 64 cells
-// per machine word (Allison–Dix, Hyyrö). The carries of that computation are the horizontal
+// as n bits (bit i−1 clear when L[i][j] = L[i−1][j] + 1) and computed from column j−1 with 64
+// cells per machine word (Allison–Dix, Hyyrö). The carries of that computation are the horizontal
 // steps L[i][j] − L[i][j−1] at word boundaries; one bit per word keeps them, so any horizontal
 // step is one popcount away.
 //
@@ -49,7 +49,6 @@ class LcsColumns {
   const Word* column(std::size_t j) const;
   const Word* carries(std::size_t j) const;
 
-  std::span<const std::uint32_t> a_;
   std::span<const std::uint32_t> b_;
   std::size_t words_;       // words per column
   std::size_t carryWords_;  // words of carry bits per column

@@ -1,12 +1,15 @@
 // The table walk never needs the table itself. Equal trailing lines are always walked first, so
 // the common suffix is cut off exactly. Within a common prefix of length p the table is known in
-// closed form (L[i][j] = min(i, j) while min(i, j) <= p), so the walk there is a greedy match;
-// everything else is read from the bit-parallel columns of LcsColumns.
+// closed form (L[i][j] = min(i, j) while min(i, j) <= p), so the walk there is a greedy match.
+// Everything else is read from Myers' edit levels when the documents differ little (EditLevels),
+// else from the bit-parallel columns (LcsColumns).
 #include "line_diff.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
+#include "edit_levels.h"
 #include "json_writer.h"
 #include "lcs_columns.h"
 #include "text_primitives.h"
@@ -54,9 +57,20 @@ class LineIds {
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 
  private:
+  // Eight bytes per multiply; equal lines are compared in full, so the hash only spreads.
   static std::size_t hash(std::string_view line) {
-    std::uint64_t h = 14695981039346656037ull ^ line.size();
-    for (const char c : line) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = line.size() * kMultiplier;
+    std::size_t at = 0;
+    for (; at + 8 <= line.size(); at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, line.data() + at, 8);
+      h = (h ^ word) * kMultiplier;
+      h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, line.data() + at, line.size() - at);
+    h = (h ^ tail) * kMultiplier;
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
 
@@ -99,15 +113,34 @@ struct Position {
   std::size_t j;  // lines of `after` still to walk
 };
 
-// Walks the middle part (after the common prefix, before the common suffix) until it reaches the
-// prefix's row or column.
-Position walkMiddle(const Lines& before, const Lines& after, std::size_t prefix, Position end,
-                    const LineDiffOptions& options, ReverseOps& ops) {
-  const std::span<const std::string_view> a(before.data() + prefix, end.i - prefix);
-  const std::span<const std::string_view> b(after.data() + prefix, end.j - prefix);
-  const Symbols symbols = internLines(a, b);
-  LcsColumns table(symbols.a, symbols.b, symbols.count, options.workingBytes);
+// The walk where a table of edit levels answers: E at the current cell is known (e), and the
+// addition is taken exactly when the cell to the left is one edit closer to the start.
+Position walkByLevels(std::span<const std::string_view> a, std::span<const std::string_view> b,
+                      const Symbols& symbols, const EditLevels& levels, ReverseOps& ops) {
+  std::size_t i = a.size();
+  std::size_t j = b.size();
+  std::size_t e = levels.distance();
+  while (i > 0 && j > 0) {
+    if (symbols.a[i - 1] == symbols.b[j - 1]) {
+      ops.equal(a[i - 1]);
+      --i;
+      --j;
+      continue;
+    }
+    const auto leftDiagonal = static_cast<std::ptrdiff_t>(j - 1) - static_cast<std::ptrdiff_t>(i);
+    if (levels.within(e - 1, leftDiagonal, i)) {
+      ops.add(b[--j]);
+    } else {
+      ops.remove(a[--i]);
+    }
+    --e;
+  }
+  return {i, j};
+}
 
+// The walk on the bit table: L[i][j−1] >= L[i−1][j] read as differences of neighbouring cells.
+Position walkByColumns(std::span<const std::string_view> a, std::span<const std::string_view> b,
+                       const Symbols& symbols, LcsColumns& table, ReverseOps& ops) {
   std::size_t i = a.size();
   std::size_t j = b.size();
   // L[i][j] − L[i][j−1], known after a deletion, looked up after any other step.
@@ -136,7 +169,27 @@ Position walkMiddle(const Lines& before, const Lines& after, std::size_t prefix,
       horizontalKnown = true;
     }
   }
-  return {i + prefix, j + prefix};
+  return {i, j};
+}
+
+// Walks the middle part (after the common prefix, before the common suffix) until it reaches the
+// prefix's row or column. Documents that differ little are walked on edit levels; when those
+// would outgrow the working memory or take longer than the bit table, the bit table serves.
+Position walkMiddle(const Lines& before, const Lines& after, std::size_t prefix, Position end,
+                    const LineDiffOptions& options, ReverseOps& ops) {
+  const std::span<const std::string_view> a(before.data() + prefix, end.i - prefix);
+  const std::span<const std::string_view> b(after.data() + prefix, end.j - prefix);
+  const Symbols symbols = internLines(a, b);
+  const std::size_t bitTableWords = a.size() * b.size() / 64;
+  Position reached;
+  if (const auto levels = EditLevels::compute(symbols.a, symbols.b, options.workingBytes,
+                                              std::max(bitTableWords, 4 * (a.size() + b.size())))) {
+    reached = walkByLevels(a, b, symbols, *levels, ops);
+  } else {
+    LcsColumns table(symbols.a, symbols.b, symbols.count, options.workingBytes);
+    reached = walkByColumns(a, b, symbols, table, ops);
+  }
+  return {reached.i + prefix, reached.j + prefix};
 }
 
 }  // namespace

@@ -27,9 +27,10 @@ struct LineDiff {
 };
 
 struct LineDiffOptions {
-  // Working memory for the bit table beyond O(n + m); larger inputs recompute parts of the table
-  // instead of holding all of it (never more than n·m/8 bytes).
-  std::size_t workingBytes = std::size_t{16} << 20;
+  // Working memory for the table beyond O(n + m): edit levels are given up beyond it, and the
+  // bit table recomputes parts of itself instead of holding all of it (never more than n·m/8
+  // bytes).
+  std::size_t workingBytes = std::size_t{32} << 20;
 };
 
 // Compares splitLines(before) with splitLines(after), lines byte for byte. The answer's views

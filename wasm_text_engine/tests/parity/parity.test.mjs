@@ -129,6 +129,12 @@ test('every call answers what the native engine answers', () => {
   }
 });
 
+test('strings keep NUL, emoji and Chinese text; a lone surrogate arrives as U+FFFD', () => {
+  assert.equal(engine.normalizePath(' a\u0000b 😀中 '), 'a\u0000b 😀中');
+  assert.deepEqual(JSON.parse(engine.analyze('a\uD800b')), { lines: 1, words: 3, chars: 5, fingerprint: JSON.parse(engine.analyze('a\uFFFDb')).fingerprint });
+  assert.equal(engine.pathBasename('x/\uDC00'), '\uFFFD');
+});
+
 test('a large diff runs in the WebAssembly build and keeps both texts', () => {
   const [before, afterText] = generatedPair(20000);
   const { summary, ops } = JSON.parse(engine.diff(before, afterText));
