@@ -181,9 +181,11 @@ Position walkMiddle(const Lines& before, const Lines& after, std::size_t prefix,
   const std::span<const std::string_view> b(after.data() + prefix, end.j - prefix);
   const Symbols symbols = internLines(a, b);
   const std::size_t bitTableWords = a.size() * b.size() / 64;
+  // Never more than the bit table would hold, so memory stays within n·m/8 bytes plus O(n + m).
+  const std::size_t levelBytes = std::min(options.workingBytes, bitTableWords * 8 + 16 * (a.size() + b.size()));
+  const std::size_t levelSteps = std::max(bitTableWords, 4 * (a.size() + b.size()));
   Position reached;
-  if (const auto levels = EditLevels::compute(symbols.a, symbols.b, options.workingBytes,
-                                              std::max(bitTableWords, 4 * (a.size() + b.size())))) {
+  if (const auto levels = EditLevels::compute(symbols.a, symbols.b, levelBytes, levelSteps)) {
     reached = walkByLevels(a, b, symbols, *levels, ops);
   } else {
     LcsColumns table(symbols.a, symbols.b, symbols.count, options.workingBytes);
