@@ -31,12 +31,15 @@ struct PaletteEntry {
   std::string_view descriptionEn;
   std::string_view descriptionZh;
   std::string_view insertText;  // inserted when the panel has no handler for the action
-  std::vector<std::string_view> aliases;
-  std::vector<std::string_view> keywords;
+  std::string_view aliases;     // joined by "|"; see paletteList
+  std::string_view keywords;    // joined by "|"
   bool hidden = false;
 };
 
-// Builds the 81 catalogue entries.
-std::vector<PaletteEntry> buildPaletteCatalogue();
+// The 81 catalogue entries.
+std::span<const PaletteEntry> paletteCatalogue();
+
+// The items of a "|"-joined list of the catalogue.
+std::vector<std::string_view> paletteList(std::string_view joined);
 
 }  // namespace quillory::engine

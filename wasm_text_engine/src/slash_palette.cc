@@ -82,21 +82,22 @@ PaletteLanguage parsePaletteLanguage(std::string_view language) {
   return (key == "en" || key == "eng" || key == "english") ? PaletteLanguage::kEnglish : PaletteLanguage::kChinese;
 }
 
-SlashPalette::SlashPalette() : catalogue_(buildPaletteCatalogue()) {
+SlashPalette::SlashPalette() {
   const auto prepare = [](std::string_view text) {
     std::string normalized = normalizeKey(text);
     std::string compact = compactKey(normalized);
     return Field{std::move(normalized), std::move(compact)};
   };
-  prepared_.reserve(catalogue_.size());
-  for (const PaletteEntry& entry : catalogue_) {
+  const std::span<const PaletteEntry> catalogue = paletteCatalogue();
+  prepared_.reserve(catalogue.size());
+  for (const PaletteEntry& entry : catalogue) {
     PreparedEntry item{&entry, entry.priority * 10 + paletteGroup(entry.group).weight, {}, {}, {}};
     for (std::string_view text : {entry.titleZh, entry.titleEn, entry.action, entry.group,
                                   entry.descriptionZh, entry.descriptionEn}) {
       item.ranked.push_back(prepare(text));
     }
-    for (std::string_view alias : entry.aliases) item.aliases.push_back(prepare(alias));
-    for (std::string_view keyword : entry.keywords) item.keywords.push_back(prepare(keyword));
+    for (std::string_view alias : paletteList(entry.aliases)) item.aliases.push_back(prepare(alias));
+    for (std::string_view keyword : paletteList(entry.keywords)) item.keywords.push_back(prepare(keyword));
     prepared_.push_back(std::move(item));
   }
 }
@@ -196,8 +197,8 @@ std::string toJson(const PaletteAnswer& answer) {
         .key("hidden").boolean(entry.hidden)
         .key("score").integer(item.score)
         .key("matchedField").string(item.matchedField)
-        .key("aliases").stringArray(entry.aliases)
-        .key("keywords").stringArray(entry.keywords)
+        .key("aliases").stringArray(paletteList(entry.aliases))
+        .key("keywords").stringArray(paletteList(entry.keywords))
         .endObject();
   }
   json.endArray().key("total").integer(static_cast<std::int64_t>(answer.total)).endObject();

@@ -30,6 +30,7 @@ struct PaletteAnswer {
 
 class SlashPalette {
  public:
+  // Prepares the catalogue's search keys.
   SlashPalette();
 
   // Entries that match every term of the query, best first; a limit of 0 or less means 24. The
@@ -57,7 +58,6 @@ class SlashPalette {
   static int matchScore(const PreparedEntry& entry, const Query& query);
   static bool containsTerm(const PreparedEntry& entry, const Field& term);
 
-  std::vector<PaletteEntry> catalogue_;
   std::vector<PreparedEntry> prepared_;
 };
 

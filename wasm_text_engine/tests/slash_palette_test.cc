@@ -23,8 +23,13 @@ class SlashPaletteTest : public ::testing::Test {
   SlashPalette palette_;
 };
 
+TEST(PaletteCatalogue, ListsSplitAtBars) {
+  EXPECT_EQ(paletteList("a|b c|中"), (std::vector<std::string_view>{"a", "b c", "中"}));
+  EXPECT_EQ(paletteList(""), std::vector<std::string_view>{});
+}
+
 TEST(PaletteCatalogue, EightyOneEntriesWithUniqueIdsAndChineseTitles) {
-  const std::vector<PaletteEntry> catalogue = buildPaletteCatalogue();
+  const std::span<const PaletteEntry> catalogue = paletteCatalogue();
   EXPECT_EQ(catalogue.size(), 81u);
   std::set<std::string_view> entryIds;
   std::set<std::string_view> titles;
@@ -35,6 +40,8 @@ TEST(PaletteCatalogue, EightyOneEntriesWithUniqueIdsAndChineseTitles) {
     if (!entry.insertText.empty()) ++withInsertText;
     EXPECT_NE(paletteGroup(entry.group).id, "") << entry.id;
     EXPECT_FALSE(entry.hidden);
+    EXPECT_FALSE(paletteList(entry.aliases).empty()) << entry.id;
+    EXPECT_FALSE(paletteList(entry.keywords).empty()) << entry.id;
   }
   EXPECT_EQ(entryIds.size(), 81u);
   EXPECT_EQ(titles.size(), 81u);
