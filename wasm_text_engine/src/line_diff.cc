@@ -180,7 +180,9 @@ Position walkMiddle(const Lines& before, const Lines& after, std::size_t prefix,
   const std::span<const std::string_view> a(before.data() + prefix, end.i - prefix);
   const std::span<const std::string_view> b(after.data() + prefix, end.j - prefix);
   const Symbols symbols = internLines(a, b);
-  const std::size_t bitTableWords = a.size() * b.size() / 64;
+  // In 64 bits: n·m passes a 32-bit size_t (WebAssembly) from about 65,000 lines on each side.
+  const std::uint64_t cells = std::uint64_t{a.size()} * b.size();
+  const auto bitTableWords = static_cast<std::size_t>(std::min<std::uint64_t>(cells / 64, SIZE_MAX / 16));
   // Never more than the bit table would hold, so memory stays within n·m/8 bytes plus O(n + m).
   const std::size_t levelBytes = std::min(options.workingBytes, bitTableWords * 8 + 16 * (a.size() + b.size()));
   const std::size_t levelSteps = std::max(bitTableWords, 4 * (a.size() + b.size()));

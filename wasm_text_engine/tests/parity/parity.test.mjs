@@ -21,22 +21,25 @@ const OPERATIONS = [
   'isHiddenCrossSearchFile', 'collectFolderPaths',
 ];
 
-// A document of `lines` lines from a small vocabulary, and a copy with every seventh line changed.
-function generatedPair(lines) {
+// A document of `lines` lines from a small vocabulary, and a copy with every `every`-th line
+// changed and one line inserted. Few changes take the edit-level path, many the bit table.
+function generatedPair(lines, every = 7) {
   const words = ['alpha', '中文', 'beta 😀', '', 'gamma', '```', '- item'];
   const beforeLines = Array.from({ length: lines }, (_, k) => words[(k * k + 3 * k) % words.length]);
-  const afterLines = beforeLines.map((line, k) => (k % 7 === 3 ? `${line} changed` : line));
+  const afterLines = beforeLines.map((line, k) => (k % every === 3 ? `${line} changed` : line));
   afterLines.splice(lines >> 1, 0, 'inserted 插入');
   return [beforeLines.join('\n'), afterLines.join('\n')];
 }
 
 const [bigBefore, bigAfter] = generatedPair(3000);
+const [similarBefore, similarAfter] = generatedPair(3000, 97);
 
 // Calls in order on one engine; `expect` is a known answer (parsed JSON, or the bare string).
 const CASES = [
   { method: 'diff', args: ['a\nb', 'a\nc'], expect: { summary: { added: 1, deleted: 1, beforeLines: 2, afterLines: 2 }, ops: [{ type: 'equal', text: 'a' }, { type: 'delete', text: 'b' }, { type: 'add', text: 'c' }] } },
   { method: 'diff', args: ['中文\r\n😀\n', '中文\n😀\n\u0000'] },
   { method: 'diff', args: [bigBefore, bigAfter] },
+  { method: 'diff', args: [similarBefore, similarAfter] },
   { method: 'diff', args: ['', ''] },
   { method: 'merge3', args: ['x', 'y', 'z', 'manual'], expect: { mergedText: '<<<<<<< LOCAL\ny\n=======\nz\n>>>>>>> REMOTE', conflictCount: 1, hasConflict: true, conflicts: [{ line: 1, local: 'y', remote: 'z' }] } },
   { method: 'merge3', args: ['b\n中', 'l\n中', 'r\n中', 'local'] },
@@ -135,8 +138,9 @@ test('strings keep NUL, emoji and Chinese text; a lone surrogate arrives as U+FF
   assert.equal(engine.pathBasename('x/\uDC00'), '\uFFFD');
 });
 
+// 70,000 lines on each side: n·m no longer fits 32 bits.
 test('a large diff runs in the WebAssembly build and keeps both texts', () => {
-  const [before, afterText] = generatedPair(20000);
+  const [before, afterText] = generatedPair(70000, 20);
   const { summary, ops } = JSON.parse(engine.diff(before, afterText));
   const side = (skipped) => ops.filter((op) => op.type !== skipped).map((op) => op.text).join('\n');
   assert.equal(side('add'), before);
