@@ -45,6 +45,11 @@ for (const lines of SIZES) {
   const { summary } = JSON.parse(engine.diff(before, after));
   const wasmMs = bestOf(runs, () => engine.diff(before, after));
   const wasmMemoryMB = module.HEAPU8.length / 2 ** 20;
+  // What moving the strings alone costs: the texts in (compareVersions barely works on them) and
+  // an answer-sized string in and out (normalizePath hands it back).
+  const answer = engine.diff(before, after);
+  const crossingMs =
+    bestOf(runs, () => engine.compareVersions(before, after)) + bestOf(runs, () => engine.normalizePath(answer));
   engine.delete();
 
   let peerChanged = 0;
@@ -64,29 +69,36 @@ for (const lines of SIZES) {
     nativeMB: nativeRun.peak_MB,
     tableMs: tableRun?.real_time,
     tableMB: tableRun?.peak_MB,
+    tableNeedGB: (before.split('\n').length * after.split('\n').length * 4) / 2 ** 30,
     wasmMs,
     wasmMemoryMB,
+    crossingMs,
     peerMs,
     gnuMs,
     sameSize: peerChanged === summary.added + summary.deleted,
   });
 }
 
-const ms = (value) => (value === undefined ? 'not run' : `${value < 10 ? value.toFixed(2) : value.toFixed(0)} ms`);
+const ms = (value) => `${value < 10 ? value.toFixed(2) : value.toFixed(0)} ms`;
 const mb = (value) => (value === undefined ? '' : ` (${value.toFixed(1)} MB)`);
 const ratio = (a, b) => `${(a / b).toFixed(1)}×`;
 
 console.log('\nLine diff, pairs with about 5% of lines changed, inserted or deleted (best of several runs)\n');
-console.log('| lines | ops | engine native (peak heap) | integer table native (peak heap) | engine WebAssembly in Node (module memory) | npm diff diffLines | GNU diff | diffLines ÷ WebAssembly | native ÷ GNU diff |');
-console.log('|---|---|---|---|---|---|---|---|---|');
+console.log('| lines | ops | engine native (peak heap) | integer table native (peak heap) | engine WebAssembly in Node (module memory) | of which strings across (at most) | npm diff diffLines | GNU diff | diffLines ÷ WebAssembly | native ÷ GNU diff |');
+console.log('|---|---|---|---|---|---|---|---|---|---|');
 for (const r of rows) {
+  const table = r.tableMs === undefined ? `not run (needs ${r.tableNeedGB.toFixed(1)} GB)` : `${ms(r.tableMs)}${mb(r.tableMB)}`;
   console.log(
-    `| ${r.lines} | ${r.changed} | ${ms(r.nativeMs)}${mb(r.nativeMB)} | ${ms(r.tableMs)}${mb(r.tableMB)} | ` +
-      `${ms(r.wasmMs)}${mb(r.wasmMemoryMB)} | ${ms(r.peerMs)} | ${ms(r.gnuMs)} | ` +
+    `| ${r.lines} | ${r.changed} | ${ms(r.nativeMs)}${mb(r.nativeMB)} | ${table} | ` +
+      `${ms(r.wasmMs)}${mb(r.wasmMemoryMB)} | ${ms(r.crossingMs)} | ${ms(r.peerMs)} | ${ms(r.gnuMs)} | ` +
       `${ratio(r.peerMs, r.wasmMs)} faster | ${ratio(r.nativeMs, r.gnuMs)} |`,
   );
 }
 for (const r of rows.filter((row) => !row.sameSize)) {
   console.log(`note: diffLines changed a different number of lines on the ${r.lines}-line pair`);
 }
-console.log('\nGNU diff times include starting the process; the integer table is the literal (n+1)×(m+1) walk the engine reproduces.');
+console.log(
+  '\nGNU diff times include starting the process; the integer table is the literal (n+1)×(m+1) walk the engine ' +
+    'reproduces; "strings across" bounds the part of the WebAssembly time spent moving the texts in and the ' +
+    'JSON answer out (UTF-8 coding in Node).',
+);
