@@ -97,15 +97,20 @@ export async function serveDist({ extraFiles = {} } = {}) {
     const child = spawn(
       serviceBinary,
       ['--host', '127.0.0.1', '--port', String(port), '--data-dir', dataDir, '--web-root', distDir],
-      { stdio: ['ignore', 'ignore', 'inherit'] },
+      { stdio: ['ignore', 'ignore', 'pipe'] },
     );
+    // The service logs every request; only the last lines matter, and only if it fails to start.
+    let logTail = '';
+    child.stderr.on('data', (chunk) => {
+      logTail = (logTail + chunk).slice(-4000);
+    });
     const origin = `http://127.0.0.1:${port}`;
     try {
       await waitForPage(origin, child);
     } catch (error) {
       child.kill('SIGTERM');
       rmSync(dataDir, { recursive: true, force: true });
-      throw error;
+      throw new Error(`${error.message}\n${logTail}`);
     }
     return {
       origin,
