@@ -12,7 +12,7 @@ import { chromium } from 'playwright-core';
 
 const repoRoot = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 export const distDir = process.env.QUILLORY_DIST_DIR || join(repoRoot, 'dist');
-const serviceBinary = join(repoRoot, 'build', 'bin', 'quillory-server');
+const serviceBinary = process.env.QUILLORY_SERVER_BINARY || join(repoRoot, 'build', 'bin', 'quillory-server');
 
 const CHROMIUM_FLAGS = [
   '--no-sandbox',
