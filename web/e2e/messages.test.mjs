@@ -80,9 +80,16 @@ describe('promise dialogs', () => {
     await page.click('.custom-dialog-confirm');
     assert.equal(await result(page, 'empty'), '');
 
+    await page.evaluate(() => {
+      const field = document.getElementById('fileListSearchInput');
+      document.getElementById('fileListSidebar').classList.add('show');
+      document.getElementById('fileListSearchPanel').classList.add('show');
+      field.focus();
+    });
     await ask(page, 'cancelled', `customPrompt('name?', { defaultValue: 'kept' })`);
     await page.click('.custom-dialog-cancel');
     assert.equal(await result(page, 'cancelled'), null);
+    assert.equal(await page.evaluate(() => document.activeElement?.id), 'fileListSearchInput');
   });
 
   test('a dialog that is not dismissible ignores Escape and clicks beside it', async () => {

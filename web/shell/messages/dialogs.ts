@@ -58,6 +58,8 @@ function present(request: DialogRequest, done: () => void): void {
   const escCloses = dismissible && options.closeOnEsc !== false;
   const overlayCloses = dismissible && options.closeOnOverlay !== false;
   const host = container();
+  // Whoever was typing (the editor, a form) gets the focus back once the dialog is answered.
+  const previousFocus = document.activeElement instanceof HTMLElement ? document.activeElement : null;
 
   let settled = false;
   const input =
@@ -78,6 +80,7 @@ function present(request: DialogRequest, done: () => void): void {
     document.removeEventListener('keydown', onKeydown, true);
     host.classList.remove('show');
     host.replaceChildren();
+    if (previousFocus?.isConnected) previousFocus.focus({ preventScroll: true });
     request.resolve(value);
     done();
   }
