@@ -3,7 +3,7 @@
 
 type Attributes = Record<string, string | number | boolean | null | undefined>;
 
-export interface ElementSpec {
+export interface ElementOptions {
   className?: string;
   id?: string;
   text?: string;
@@ -15,21 +15,21 @@ export interface ElementSpec {
 
 export function el<K extends keyof HTMLElementTagNameMap>(
   tag: K,
-  spec: ElementSpec = {},
+  options: ElementOptions = {},
   children: (Node | string | null | undefined)[] = [],
 ): HTMLElementTagNameMap[K] {
   const node = document.createElement(tag);
-  if (spec.className) node.className = spec.className;
-  if (spec.id) node.id = spec.id;
-  if (typeof spec.style === 'string') node.style.cssText = spec.style;
-  else if (spec.style) Object.assign(node.style, spec.style);
-  for (const [name, value] of Object.entries(spec.attrs ?? {})) {
+  if (options.className) node.className = options.className;
+  if (options.id) node.id = options.id;
+  if (typeof options.style === 'string') node.style.cssText = options.style;
+  else if (options.style) Object.assign(node.style, options.style);
+  for (const [name, value] of Object.entries(options.attrs ?? {})) {
     if (value === null || value === undefined || value === false) continue;
     node.setAttribute(name, value === true ? '' : String(value));
   }
-  if (spec.html !== undefined) node.innerHTML = spec.html;
-  else if (spec.text !== undefined) node.textContent = spec.text;
-  for (const [type, handler] of Object.entries(spec.on ?? {})) {
+  if (options.html !== undefined) node.innerHTML = options.html;
+  else if (options.text !== undefined) node.textContent = options.text;
+  for (const [type, handler] of Object.entries(options.on ?? {})) {
     node.addEventListener(type, handler as EventListener);
   }
   for (const child of children) {
