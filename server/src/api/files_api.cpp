@@ -1,0 +1,71 @@
+#include "api/files_api.h"
+
+#include "api/caller.h"
+#include "api/file_names.h"
+#include "api/rejection.h"
+#include "http/json_answer.h"
+
+namespace quillory::api {
+namespace {
+
+using store::Repositories;
+
+nlohmann::json document_json(const store::Document& document) {
+  return {{"name", document.name},
+          {"content", document.content},
+          {"last_modified", document.last_modified}};
+}
+
+http::Response list_files(ApiContext& context, const Caller& caller, const RequestFields&) {
+  const auto documents = context.store.read(
+      [&](Repositories& repositories) { return repositories.documents.list(caller.account); });
+  nlohmann::json files = nlohmann::json::array();
+  for (const auto& document : documents) files.push_back(document_json(document));
+  return http::json_success("OK", {{"files", std::move(files)}});
+}
+
+http::Response file_content(ApiContext& context, const Caller& caller, const RequestFields& fields) {
+  const std::string name = checked_file_name(fields);
+  const auto document = context.store.read(
+      [&](Repositories& repositories) { return repositories.documents.find(caller.account, name); });
+  if (!document) throw Rejection(404, "File not found on the server");
+  return http::json_success("OK", document_json(*document));
+}
+
+http::Response save_file(ApiContext& context, const Caller& caller, const RequestFields& fields) {
+  store::Document document{checked_file_name(fields), fields.text("content"), context.clock()};
+  context.store.write(
+      [&](Repositories& repositories) { repositories.documents.put(caller.account, document); });
+  return http::json_success("File saved", {{"name", document.name},
+                                           {"last_modified", document.last_modified}});
+}
+
+http::Response delete_file(ApiContext& context, const Caller& caller, const RequestFields& fields) {
+  const std::string name = checked_file_name(fields);
+  const bool deleted = context.store.write(
+      [&](Repositories& repositories) { return repositories.documents.remove(caller.account, name); });
+  // Deleting what is already gone succeeds: renames and folder deletions ask the service to
+  // delete names that may never have been uploaded, and the outcome the user wants holds.
+  return http::json_success(deleted ? "File deleted" : "File was not on the server",
+                            {{"name", name}, {"deleted", deleted}});
+}
+
+}  // namespace
+
+std::string checked_file_name(const RequestFields& fields) {
+  std::string name = fields.text("filename");
+  if (auto problem = file_name_problem(name)) throw Rejection(400, *problem);
+  return name;
+}
+
+void add_files_endpoints(http::Router& router, ApiContext& context) {
+  const auto add = [&](http::Method method, std::string_view path, UserHandler handler) {
+    add_user_endpoint(router, context, method, path, handler);
+  };
+  add(http::Method::get, "/files", list_files);
+  add(http::Method::get, "/files/content", file_content);
+  add(http::Method::post, "/files/save", save_file);
+  add(http::Method::post, "/files/delete", delete_file);
+}
+
+}  // namespace quillory::api
