@@ -90,12 +90,12 @@ int serve(const config::Settings& settings) {
 int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const auto command = config::parse_command_line(arguments, from_environment);
-  if (const auto* print = std::get_if<config::Print>(&command)) {
+  if (const auto* print = std::get_if<config::Exit>(&command)) {
     (print->exit_code == 0 ? std::cout : std::cerr) << print->text;
     return print->exit_code;
   }
   try {
-    return serve(std::get<config::Run>(command).settings);
+    return serve(std::get<config::Serve>(command).settings);
   } catch (const std::exception& failure) {
     http::log_message(std::string("quillory-server cannot run: ") + failure.what());
     return 1;

@@ -87,7 +87,7 @@ const std::vector<Option>& options() {
   return all;
 }
 
-Print refuse(const std::string& reason) { return Print{reason + "\n\n" + usage(), 2}; }
+Exit refuse(const std::string& reason) { return Exit{reason + "\n\n" + usage(), 2}; }
 
 }  // namespace
 
@@ -123,8 +123,8 @@ Command parse_command_line(std::span<const std::string_view> arguments, const En
   }
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
-    if (argument == "--help" || argument == "-h") return Print{usage(), 0};
-    if (argument == "--version") return Print{std::string("quillory-server ") + QUILLORY_VERSION + "\n", 0};
+    if (argument == "--help" || argument == "-h") return Exit{usage(), 0};
+    if (argument == "--version") return Exit{std::string("quillory-server ") + QUILLORY_VERSION + "\n", 0};
     std::optional<std::string_view> value;
     if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
       value = argument.substr(equals + 1);
@@ -144,7 +144,7 @@ Command parse_command_line(std::span<const std::string_view> arguments, const En
     }
   }
   if (settings.data_dir.empty()) settings.data_dir = default_data_dir(environment);
-  return Run{settings};
+  return Serve{settings};
 }
 
 }  // namespace quillory::config

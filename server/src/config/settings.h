@@ -22,19 +22,19 @@ struct Settings {
   double user_rate = 1200;  // requests per minute per logged-in user; 0 = off
 };
 
-// What the command line asked for: run with settings, or print a text and exit.
-struct Run {
+// What the command line asked for: serve with these settings, or print a text and exit.
+struct Serve {
   Settings settings;
 };
-struct Print {
+struct Exit {
   std::string text;
   int exit_code = 0;
 };
-using Command = std::variant<Run, Print>;
+using Command = std::variant<Serve, Exit>;
 
 using Environment = std::function<std::optional<std::string>(std::string_view name)>;
 
-// Reads the arguments after the program name. Unknown flags and bad values give a Print with
+// Reads the arguments after the program name. Unknown flags and bad values give an Exit with
 // the reason and exit code 2.
 Command parse_command_line(std::span<const std::string_view> arguments, const Environment& environment);
 
