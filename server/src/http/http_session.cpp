@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 #include "compat/beast.h"
@@ -107,7 +108,9 @@ asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerCont
   for (;;) {
     wire::request_parser<wire::string_body> parser;
     parser.header_limit(kHeaderLimit);
-    parser.body_limit(server.max_body_bytes);
+    // The declared length is checked below, where an oversized body can still be answered
+    // properly; the parser would otherwise fail on it while reading the header.
+    parser.body_limit(std::numeric_limits<std::uint64_t>::max());
     stream.expires_after(kIdleTimeout);
     co_await wire::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
     if (error == wire::error::end_of_stream || error == beast::error::timeout ||
@@ -146,6 +149,7 @@ asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerCont
           co_await wire::async_write(stream, go_on, asio::redirect_error(asio::use_awaitable, error));
           if (error) break;
         }
+        parser.body_limit(server.max_body_bytes);  // counts chunked bodies as they arrive
         stream.expires_after(kTransferTimeout);
         co_await wire::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
         if (error == wire::error::body_limit) {
