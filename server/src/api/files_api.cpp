@@ -4,24 +4,29 @@
 #include "api/file_names.h"
 #include "api/rejection.h"
 #include "http/json_answer.h"
+#include "http/json_writer.h"
 
 namespace quillory::api {
 namespace {
 
 using store::Repositories;
 
-nlohmann::json document_json(const store::Document& document) {
-  return {{"name", document.name},
-          {"content", document.content},
-          {"last_modified", document.last_modified}};
+void write_document(http::JsonWriter& writer, const store::Document& document) {
+  writer.begin_object()
+      .key("name").value(document.name)
+      .key("content").value(document.content)
+      .key("last_modified").value(document.last_modified)
+      .end_object();
 }
 
 http::Response list_files(ApiContext& context, const Caller& caller, const RequestFields&) {
   const auto documents = context.store.read(
       [&](Repositories& repositories) { return repositories.documents.list(caller.account); });
-  nlohmann::json files = nlohmann::json::array();
-  for (const auto& document : documents) files.push_back(document_json(document));
-  return http::json_success("OK", {{"files", std::move(files)}});
+  http::JsonWriter data;
+  data.begin_object().key("files").begin_array();
+  for (const auto& document : documents) write_document(data, document);
+  data.end_array().end_object();
+  return http::json_success_text("OK", data.take());
 }
 
 http::Response file_content(ApiContext& context, const Caller& caller, const RequestFields& fields) {
@@ -29,7 +34,9 @@ http::Response file_content(ApiContext& context, const Caller& caller, const Req
   const auto document = context.store.read(
       [&](Repositories& repositories) { return repositories.documents.find(caller.account, name); });
   if (!document) throw Rejection(404, "File not found on the server");
-  return http::json_success("OK", document_json(*document));
+  http::JsonWriter data;
+  write_document(data, *document);
+  return http::json_success_text("OK", data.take());
 }
 
 http::Response save_file(ApiContext& context, const Caller& caller, const RequestFields& fields) {

@@ -4,17 +4,12 @@
 #include "api/files_api.h"
 #include "api/rejection.h"
 #include "http/json_answer.h"
+#include "http/json_writer.h"
 
 namespace quillory::api {
 namespace {
 
 using store::Repositories;
-
-nlohmann::json version_json(const store::Version& version) {
-  return {{"version_id", version.version_id},
-          {"timestamp", version.timestamp},
-          {"content", version.content}};
-}
 
 store::Version add_version(Repositories& repositories, const Caller& caller,
                            const std::string& name, const std::string& content, store::Millis now) {
@@ -43,9 +38,17 @@ http::Response list_versions(ApiContext& context, const Caller& caller, const Re
   const std::string name = checked_file_name(fields);
   const auto versions = context.store.read(
       [&](Repositories& repositories) { return repositories.versions.list(caller.account, name); });
-  nlohmann::json history = nlohmann::json::array();
-  for (const auto& version : versions) history.push_back(version_json(version));
-  return http::json_success("OK", {{"history", std::move(history)}});
+  http::JsonWriter data;
+  data.begin_object().key("history").begin_array();
+  for (const auto& version : versions) {
+    data.begin_object()
+        .key("version_id").value(version.version_id)
+        .key("timestamp").value(version.timestamp)
+        .key("content").value(version.content)
+        .end_object();
+  }
+  data.end_array().end_object();
+  return http::json_success_text("OK", data.take());
 }
 
 // The document takes the version's text, and the history gains it as its newest entry, so the

@@ -1,5 +1,7 @@
 #include "http/json_answer.h"
 
+#include "http/json_writer.h"
+
 namespace quillory::http {
 namespace {
 
@@ -19,6 +21,16 @@ Response answer(int code, std::string message, nlohmann::json data) {
 
 Response json_success(std::string message, nlohmann::json data) {
   return answer(200, std::move(message), std::move(data));
+}
+
+Response json_success_text(std::string message, std::string data_json) {
+  Response response = answer(200, "", nullptr);
+  response.body = R"({"code":200,"message":)";
+  append_json_string(response.body, message);
+  response.body += R"(,"data":)";
+  response.body += data_json;
+  response.body += '}';
+  return response;
 }
 
 Response json_failure(int code, std::string message) {

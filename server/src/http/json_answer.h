@@ -10,6 +10,10 @@ namespace quillory::http {
 // A success: code 200 with the given message and data.
 Response json_success(std::string message, nlohmann::json data = nlohmann::json::object());
 
+// A success whose data is already JSON text (from JsonWriter), for answers too large to build
+// as a tree first.
+Response json_success_text(std::string message, std::string data_json);
+
 // A refusal or failure: the code is also the HTTP status, data is null, and the message is
 // noted for the access log.
 Response json_failure(int code, std::string message);

@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "http/access_log.h"
+#include "http/json_answer.h"
+#include "http/json_writer.h"
 #include "http/mime_types.h"
 #include "http/rate_limiter.h"
 #include "http/router.h"
@@ -166,6 +170,29 @@ TEST(RateLimiter, memory_stays_bounded_under_many_addresses) {
   for (int i = 0; i < 1000; ++i) limiter.take("address:" + std::to_string(i), RatePolicy{60}, i);
   // Still works for everyone afterwards.
   EXPECT_EQ(limiter.take("address:new", RatePolicy{60}, 2000), std::nullopt);
+}
+
+TEST(JsonWriter, writes_what_a_json_parser_reads_back_exactly) {
+  std::string every_byte_below_0x80;
+  for (int c = 0; c < 0x80; ++c) every_byte_below_0x80 += static_cast<char>(c);
+  const std::vector<std::string> texts = {"", "plain", "quote \" backslash \\ slash /", every_byte_below_0x80,
+                                          "中文 😀 \u2028", std::string("nul\0inside", 10)};
+  JsonWriter writer;
+  writer.begin_object().key("list").begin_array();
+  for (const auto& text : texts) writer.begin_object().key("text").value(text).key("n").value(-42).end_object();
+  writer.end_array().key("empty").begin_array().end_array().end_object();
+  const auto parsed = nlohmann::json::parse(writer.take());
+  ASSERT_EQ(parsed.at("list").size(), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(parsed.at("list")[i].at("text"), texts[i]);
+    EXPECT_EQ(parsed.at("list")[i].at("n"), -42);
+  }
+  EXPECT_TRUE(parsed.at("empty").empty());
+
+  const Response answer = json_success_text("said \"ok\"", R"({"files":[]})");
+  EXPECT_EQ(nlohmann::json::parse(answer.body),
+            nlohmann::json({{"code", 200}, {"message", "said \"ok\""}, {"data", {{"files", nlohmann::json::array()}}}}));
+  EXPECT_EQ(answer.status, 200);
 }
 
 TEST(AccessLog, one_line_per_request_with_control_characters_escaped) {
