@@ -7,10 +7,11 @@
 
 namespace quillory::api {
 
+// The defaults live with the command line (config/settings.h).
 struct ApiSettings {
-  store::Millis token_lifetime_ms = 7LL * 24 * 60 * 60 * 1000;
-  http::RatePolicy guest_rate{120};  // per client address, for requests without a valid token
-  http::RatePolicy user_rate{1200};  // per logged-in user
+  store::Millis token_lifetime_ms = 0;
+  http::RatePolicy guest_rate;  // per client address, for requests without a valid token
+  http::RatePolicy user_rate;   // per logged-in user
 };
 
 struct ApiContext {

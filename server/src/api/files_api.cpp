@@ -66,13 +66,10 @@ std::string checked_file_name(const RequestFields& fields) {
 }
 
 void add_files_endpoints(http::Router& router, ApiContext& context) {
-  const auto add = [&](http::Method method, std::string_view path, UserHandler handler) {
-    add_user_endpoint(router, context, method, path, handler);
-  };
-  add(http::Method::get, "/files", list_files);
-  add(http::Method::get, "/files/content", file_content);
-  add(http::Method::post, "/files/save", save_file);
-  add(http::Method::post, "/files/delete", delete_file);
+  add_user_endpoint(router, context, http::Method::get, "/files", list_files);
+  add_user_endpoint(router, context, http::Method::get, "/files/content", file_content);
+  add_user_endpoint(router, context, http::Method::post, "/files/save", save_file);
+  add_user_endpoint(router, context, http::Method::post, "/files/delete", delete_file);
 }
 
 }  // namespace quillory::api

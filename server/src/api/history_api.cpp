@@ -94,13 +94,10 @@ http::Response delete_versions(ApiContext& context, const Caller& caller, const 
 }  // namespace
 
 void add_history_endpoints(http::Router& router, ApiContext& context) {
-  const auto add = [&](http::Method method, std::string_view path, UserHandler handler) {
-    add_user_endpoint(router, context, method, path, handler);
-  };
-  add(http::Method::post, "/files/history/create", create_version);
-  add(http::Method::get, "/files/history/list", list_versions);
-  add(http::Method::post, "/files/history/restore", restore_version);
-  add(http::Method::post, "/files/history/delete", delete_versions);
+  add_user_endpoint(router, context, http::Method::post, "/files/history/create", create_version);
+  add_user_endpoint(router, context, http::Method::get, "/files/history/list", list_versions);
+  add_user_endpoint(router, context, http::Method::post, "/files/history/restore", restore_version);
+  add_user_endpoint(router, context, http::Method::post, "/files/history/delete", delete_versions);
 }
 
 }  // namespace quillory::api

@@ -1,18 +1,21 @@
 #include "config/settings.h"
 
 #include <charconv>
+#include <functional>
 #include <limits>
 #include <vector>
 
 namespace quillory::config {
 namespace {
 
+using Apply = std::function<std::optional<std::string>(Settings&, std::string_view)>;
+
 struct Option {
   std::string_view flag;
   std::string_view variable;
   std::string_view help;
   // Stores the value; answers what is wrong with it, or nothing.
-  std::optional<std::string> (*apply)(Settings&, std::string_view);
+  Apply apply;
 };
 
 template <class Number>
@@ -23,14 +26,27 @@ std::optional<Number> parse_number(std::string_view text) {
   return value;
 }
 
+Apply text_into(std::string Settings::*field, bool may_be_empty) {
+  return [field, may_be_empty](Settings& settings, std::string_view value) -> std::optional<std::string> {
+    if (value.empty() && !may_be_empty) return "must not be empty";
+    settings.*field = value;
+    return std::nullopt;
+  };
+}
+
+Apply rate_into(double Settings::*field) {
+  return [field](Settings& settings, std::string_view value) -> std::optional<std::string> {
+    const auto rate = parse_number<std::uint32_t>(value);
+    if (!rate) return "must be a whole number of requests per minute";
+    settings.*field = *rate;
+    return std::nullopt;
+  };
+}
+
 const std::vector<Option>& options() {
   static const std::vector<Option> all = {
       {"--host", "QUILLORY_HOST", "address to listen on (default 127.0.0.1)",
-       [](Settings& s, std::string_view v) -> std::optional<std::string> {
-         if (v.empty()) return "must not be empty";
-         s.host = v;
-         return std::nullopt;
-       }},
+       text_into(&Settings::host, false)},
       {"--port", "QUILLORY_PORT", "port to listen on (default 8787; 0 picks a free one)",
        [](Settings& s, std::string_view v) -> std::optional<std::string> {
          const auto port = parse_number<std::uint16_t>(v);
@@ -40,16 +56,9 @@ const std::vector<Option>& options() {
        }},
       {"--data-dir", "QUILLORY_DATA_DIR",
        "folder for the database (default $XDG_DATA_HOME/quillory-server)",
-       [](Settings& s, std::string_view v) -> std::optional<std::string> {
-         if (v.empty()) return "must not be empty";
-         s.data_dir = v;
-         return std::nullopt;
-       }},
+       text_into(&Settings::data_dir, false)},
       {"--web-root", "QUILLORY_WEB_ROOT", "folder of the built web UI to serve at / (e.g. dist)",
-       [](Settings& s, std::string_view v) -> std::optional<std::string> {
-         s.web_root = v;
-         return std::nullopt;
-       }},
+       text_into(&Settings::web_root, true)},
       {"--max-body-bytes", "QUILLORY_MAX_BODY_BYTES",
        "largest accepted request body (default 20971520, 20 MiB)",
        [](Settings& s, std::string_view v) -> std::optional<std::string> {
@@ -69,20 +78,10 @@ const std::vector<Option>& options() {
        }},
       {"--guest-rate", "QUILLORY_GUEST_RATE",
        "requests per minute per client address without a login (default 120; 0 = unlimited)",
-       [](Settings& s, std::string_view v) -> std::optional<std::string> {
-         const auto rate = parse_number<std::uint32_t>(v);
-         if (!rate) return "must be a whole number of requests per minute";
-         s.guest_rate = *rate;
-         return std::nullopt;
-       }},
+       rate_into(&Settings::guest_rate)},
       {"--user-rate", "QUILLORY_USER_RATE",
        "requests per minute per logged-in user (default 1200; 0 = unlimited)",
-       [](Settings& s, std::string_view v) -> std::optional<std::string> {
-         const auto rate = parse_number<std::uint32_t>(v);
-         if (!rate) return "must be a whole number of requests per minute";
-         s.user_rate = *rate;
-         return std::nullopt;
-       }},
+       rate_into(&Settings::user_rate)},
   };
   return all;
 }

@@ -46,24 +46,25 @@ class Api : public testing::Test {
     return post_raw(path, body.dump(), token);
   }
 
-  Answer post_raw(const std::string& path, std::string body, const std::string& token = "") {
+  static http::Request api_request(http::Method method, const std::string& path, const std::string& token) {
     http::Request request;
-    request.method = http::Method::post;
-    request.method_name = "POST";
+    request.method = method;
+    request.method_name = method == http::Method::post ? "POST" : "GET";
     request.path = "/api" + path;
-    request.body = std::move(body);
     if (!token.empty()) request.authorization = "Bearer " + token;
+    return request;
+  }
+
+  Answer post_raw(const std::string& path, std::string body, const std::string& token = "") {
+    http::Request request = api_request(http::Method::post, path, token);
+    request.body = std::move(body);
     return send(std::move(request));
   }
 
   Answer get(const std::string& path, std::map<std::string, std::string, std::less<>> query,
              const std::string& token = "") {
-    http::Request request;
-    request.method = http::Method::get;
-    request.method_name = "GET";
-    request.path = "/api" + path;
+    http::Request request = api_request(http::Method::get, path, token);
     request.query = std::move(query);
-    if (!token.empty()) request.authorization = "Bearer " + token;
     return send(std::move(request));
   }
 
