@@ -123,7 +123,7 @@ Command parse_command_line(std::span<const std::string_view> arguments, const En
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
     if (argument == "--help" || argument == "-h") return Exit{usage(), 0};
-    if (argument == "--version") return Exit{std::string("quillory-server ") + QUILLORY_VERSION + "\n", 0};
+    if (argument == "--version") return Exit{"quillory-server " QUILLORY_VERSION "\n", 0};
     std::optional<std::string_view> value;
     if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
       value = argument.substr(equals + 1);
