@@ -21,9 +21,11 @@ namespace {
 namespace asio = boost::asio;
 using namespace quillory;
 
-// Blocking handlers (hashing, flushes) wait here, so a few more threads than cores keep the
-// disk and the processors busy at the same time.
+// Quick handlers mostly wait for a disk flush, so a few more threads than cores keep the disk
+// and the processors busy at the same time. Password hashing is processor-bound and memory-hungry:
+// as many threads as it may use at once.
 constexpr int kWorkerThreads = 8;
+constexpr int kPasswordThreads = 2;
 
 std::optional<std::string> from_environment(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
@@ -58,7 +60,8 @@ int serve(const config::Settings& settings) {
 
   asio::io_context io;
   asio::thread_pool workers(kWorkerThreads);
-  const http::ServerContext server{router, workers, settings.max_body_bytes};
+  asio::thread_pool slow_workers(kPasswordThreads);
+  const http::ServerContext server{router, workers, slow_workers, settings.max_body_bytes};
 
   asio::ip::tcp::acceptor acceptor(io, endpoint_for(io, settings));
   const auto bound = acceptor.local_endpoint();
@@ -82,6 +85,7 @@ int serve(const config::Settings& settings) {
   second_io_thread.join();
   // Requests already with a worker finish their writes before the store closes.
   workers.join();
+  slow_workers.join();
   return 0;
 }
 

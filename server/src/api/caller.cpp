@@ -103,9 +103,12 @@ http::Handler for_user(ApiContext& context, UserEndpoint endpoint) {
 
 void add_public_endpoint(http::Router& router, ApiContext& context, http::Method method,
                          std::string_view path, PublicHandler handler) {
-  router.add(method, path, for_anyone(context, [&context, handler](const RequestFields& fields) {
+  // Every account endpoint but verify hashes a password; verify is cheap but rare.
+  router.add(method, path,
+             for_anyone(context, [&context, handler](const RequestFields& fields) {
                return handler(context, fields);
-             }));
+             }),
+             http::Lane::slow);
 }
 
 void add_user_endpoint(http::Router& router, ApiContext& context, http::Method method,

@@ -160,8 +160,9 @@ asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerCont
         } else if (auto request = to_request(parser.release(), client_address)) {
           path = request->path;
           // The router adds the common headers to its own answers.
+          auto& pool = server.router.lane_of(*request) == Lane::slow ? server.slow_workers : server.workers;
           response = co_await asio::co_spawn(
-              server.workers,
+              pool,
               [&server, &request]() -> asio::awaitable<Response> { co_return server.router.handle(*request); },
               asio::use_awaitable);
         } else {

@@ -11,8 +11,10 @@ namespace quillory::http {
 
 struct ServerContext {
   const Router& router;
-  // Handlers block (password hashing, disk flushes), so they run here, never on the I/O threads.
+  // Handlers block (disk flushes, password hashing), so they run on these pools, never on the
+  // I/O threads: `workers` for the quick lane, `slow_workers` for the slow one.
   boost::asio::thread_pool& workers;
+  boost::asio::thread_pool& slow_workers;
   std::uint64_t max_body_bytes = 0;
 };
 

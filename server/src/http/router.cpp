@@ -63,8 +63,24 @@ void add_common_headers(Response& response) {
 Router::Router(StaticFiles static_files, std::string version)
     : static_files_(std::move(static_files)), version_(std::move(version)) {}
 
-void Router::add(Method method, std::string_view path, Handler handler) {
-  endpoints_[std::string(path)][method] = std::move(handler);
+void Router::add(Method method, std::string_view path, Handler handler, Lane lane) {
+  auto& endpoint = endpoints_[std::string(path)];
+  endpoint.handlers[method] = std::move(handler);
+  if (lane == Lane::slow) endpoint.lane = Lane::slow;
+}
+
+Lane Router::lane_of(const Request& request) const {
+  const auto endpoint = endpoint_of(request.path);
+  if (!endpoint) return Lane::quick;
+  const auto found = endpoints_.find(*endpoint);
+  return found == endpoints_.end() ? Lane::quick : found->second.lane;
+}
+
+std::optional<std::string_view> Router::endpoint_of(std::string_view path) {
+  if (path != kApiPrefix && !path.starts_with(std::string(kApiPrefix) + "/")) return std::nullopt;
+  std::string_view endpoint = path.substr(kApiPrefix.size());
+  while (endpoint.size() > 1 && endpoint.ends_with('/')) endpoint.remove_suffix(1);
+  return endpoint;
 }
 
 Response Router::handle(const Request& request) const {
@@ -83,16 +99,11 @@ Response Router::handle(const Request& request) const {
 }
 
 Response Router::route(const Request& request) const {
-  const std::string_view path = request.path;
-  if (path == kApiPrefix || path.starts_with(std::string(kApiPrefix) + "/")) {
-    std::string_view endpoint = path.substr(kApiPrefix.size());
-    while (endpoint.size() > 1 && endpoint.ends_with('/')) endpoint.remove_suffix(1);
-    return route_api(request, endpoint);
-  }
+  if (const auto endpoint = endpoint_of(request.path)) return route_api(request, *endpoint);
   if (request.method != Method::get && request.method != Method::head) {
     return method_not_allowed("GET, HEAD");
   }
-  if (path == "/version.txt") return version_file();
+  if (request.path == "/version.txt") return version_file();
   return static_files_.serve(request);
 }
 
@@ -103,7 +114,7 @@ Response Router::route_api(const Request& request, std::string_view endpoint) co
     return json_failure(404, "Unknown endpoint: " + request.method_name + " " +
                                  std::string(kApiPrefix) + std::string(endpoint));
   }
-  const auto& handlers = found->second;
+  const auto& handlers = found->second.handlers;
   const auto handler = handlers.find(request.method == Method::head ? Method::get : request.method);
   if (handler == handlers.end()) {
     Response response = json_failure(405, "Method " + request.method_name + " is not allowed for " +

@@ -144,6 +144,11 @@ TEST(Router, routes_api_paths_by_method_and_answers_the_rest_cleanly) {
   EXPECT_EQ(header(preflight, "Access-Control-Allow-Headers"), "Authorization, Content-Type");
   EXPECT_EQ(header(preflight, "Access-Control-Allow-Origin"), "*");
 
+  router.add(Method::post, "/auth/login", [](const Request&) { return Response{}; }, Lane::slow);
+  EXPECT_EQ(router.lane_of(api_request(Method::post, "POST", "/api/auth/login/")), Lane::slow);
+  EXPECT_EQ(router.lane_of(api_request(Method::post, "POST", "/api/echo")), Lane::quick);
+  EXPECT_EQ(router.lane_of(api_request(Method::get, "GET", "/auth/login")), Lane::quick);
+
   const Response version = router.handle(api_request(Method::get, "GET", "/version.txt"));
   EXPECT_EQ(version.body, "9.8.7\n");
   EXPECT_EQ(router.handle(api_request(Method::post, "POST", "/index.html")).status, 405);
