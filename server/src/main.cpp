@@ -72,10 +72,9 @@ int serve(const config::Settings& settings) {
                     (settings.web_root.empty() ? std::string("none") : settings.web_root) + ")");
 
   asio::signal_set signals(io, SIGINT, SIGTERM);
+  // Stopping the loop ends accepting and reading; the acceptor closes once the threads are gone.
   signals.async_wait([&](const boost::system::error_code&, int) {
     http::log_message("shutting down");
-    boost::system::error_code ignored;
-    acceptor.close(ignored);
     io.stop();
   });
   asio::co_spawn(io, http::listen(acceptor, server), asio::detached);
