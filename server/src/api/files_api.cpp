@@ -40,7 +40,7 @@ http::Response file_content(ApiContext& context, const Caller& caller, const Req
 }
 
 http::Response save_file(ApiContext& context, const Caller& caller, const RequestFields& fields) {
-  store::Document document{checked_file_name(fields), fields.text("content"), context.clock()};
+  store::Document document{checked_file_name(fields), fields.text_or_object("content"), context.clock()};
   context.store.write(
       [&](Repositories& repositories) { repositories.documents.put(caller.account, document); });
   return http::json_success("File saved", {{"name", document.name},

@@ -62,6 +62,13 @@ std::optional<std::string> RequestFields::optional_text(std::string_view name) c
   return text(name);
 }
 
+std::string RequestFields::text_or_object(std::string_view name) const {
+  const auto& value = required(name);
+  if (value.is_object()) return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!value.is_string()) throw Rejection(400, "Field " + quoted(name) + " must be a string");
+  return value.get<std::string>();
+}
+
 std::int64_t RequestFields::whole_number(std::string_view name, std::int64_t minimum) const {
   const auto number = as_whole_number(required(name));
   if (!number || *number < minimum) {

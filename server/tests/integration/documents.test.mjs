@@ -24,13 +24,15 @@ describe('documents', () => {
     assert.equal(saved.status, 200);
     assert.equal(saved.body.code, 200);
     await service.post('/files/save', { username: 'ivan', filename: 'notes/', content: '{"meta":"folder"}' }, { token });
-    await service.post('/files/save', { username: 'ivan', filename: 'notes/deep/', content: '{"meta":"folder"}' }, { token });
+    // A marker sent as an object is kept as its JSON text, the form the lists compare against.
+    await service.post('/files/save', { username: 'ivan', filename: 'notes/deep/', content: { meta: 'folder' } }, { token });
 
     const { body } = await service.get('/files', { username: 'ivan' }, { token });
     assert.equal(body.code, 200);
     const byName = Object.fromEntries(body.data.files.map((file) => [file.name, file]));
     assert.deepEqual(Object.keys(byName).sort(), ['notes/', 'notes/deep/', 'notes/today.md']);
     assert.equal(byName['notes/'].content, '{"meta":"folder"}');
+    assert.equal(byName['notes/deep/'].content, '{"meta":"folder"}');
     assert.equal(byName['notes/today.md'].content, '# Today\n');
     const modified = byName['notes/today.md'].last_modified;
     assert.ok(modified >= before - 1000 && modified <= Date.now() + 1000, `last_modified ${modified} is in ms`);

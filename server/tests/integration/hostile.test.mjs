@@ -22,7 +22,7 @@ describe('hostile input', () => {
       ['{"username": "oscar",', 'Request body is not valid JSON'],
       ['"a string"', 'Request body must be a JSON object'],
       ['['.repeat(100000) + ']'.repeat(100000), 'Request body must be a JSON object'],
-      ['{"username":"oscar","filename":"a.md","content":{"nested":true}}', "Field 'content' must be a string"],
+      ['{"username":"oscar","filename":"a.md","content":["a list"]}', "Field 'content' must be a string"],
       ['{"username":"oscar","content":"x"}', "Missing field 'filename'"],
     ];
     for (const [raw, message] of cases) {
