@@ -82,10 +82,7 @@ http::Response login(ApiContext& context, const RequestFields& fields) {
 
 http::Response verify(ApiContext& context, const RequestFields& fields) {
   const std::string username = fields.text("username");
-  const std::string digest = auth::token_digest(fields.text("token"));
-  const store::Millis now = context.clock();
-  const auto owner = context.store.read(
-      [&](Repositories& repositories) { return repositories.tokens.owner(digest, now); });
+  const auto owner = token_owner(context, fields.text("token"));
   if (!owner || !auth::same_username(owner->username, username)) {
     throw Rejection(401, "Token is invalid or expired, please log in again");
   }

@@ -44,6 +44,12 @@ std::optional<int> limit_address(ApiContext& context, const http::Request& reque
                               context.clock());
 }
 
+http::Response answer_rejection(const Rejection& rejection) {
+  return http::json_failure(rejection.code(), rejection.what());
+}
+
+}  // namespace
+
 std::optional<store::TokenOwner> token_owner(ApiContext& context, const std::string& token) {
   const std::string digest = auth::token_digest(token);
   const store::Millis now = context.clock();
@@ -51,12 +57,6 @@ std::optional<store::TokenOwner> token_owner(ApiContext& context, const std::str
     return repositories.tokens.owner(digest, now);
   });
 }
-
-http::Response answer_rejection(const Rejection& rejection) {
-  return http::json_failure(rejection.code(), rejection.what());
-}
-
-}  // namespace
 
 http::Handler for_anyone(ApiContext& context, PublicEndpoint endpoint) {
   return [&context, endpoint = std::move(endpoint)](const http::Request& request) {

@@ -4,6 +4,7 @@
 // "Authorization: Bearer <token>" or, for the saves that cannot set headers, as `token` in the
 // body; a user name alone proves nothing.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "api/api_context.h"
@@ -16,6 +17,9 @@ struct Caller {
   store::AccountId account = 0;
   std::string username;  // as registered
 };
+
+// The owner of a live token, or nothing when the token is unknown or expired.
+std::optional<store::TokenOwner> token_owner(ApiContext& context, const std::string& token);
 
 using PublicEndpoint = std::function<http::Response(const RequestFields&)>;
 using UserEndpoint = std::function<http::Response(const Caller&, const RequestFields&)>;
