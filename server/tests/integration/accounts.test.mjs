@@ -66,6 +66,17 @@ describe('accounts', () => {
     assert.equal((await service.post('/auth/login', { username: 'grace', password: 'better1' })).status, 200);
   });
 
+  it('writes one log line per request and never a password or a token', async () => {
+    const token = await service.login('ivy', 'hunter22');
+    await service.post('/files/save', { username: 'ivy', token, filename: 'log.md', content: 'x' });
+    await service.get('/files/content', { username: 'ivy', filename: 'log.md' }, { token });
+    const log = await waitFor(() => service.log().includes('GET /api/files/content') && service.log());
+    assert.match(log, /"POST \/api\/auth\/login" 200 /);
+    assert.ok(!log.includes(token), 'the token is not logged');
+    assert.ok(!log.includes('hunter22'), 'the password is not logged');
+    assert.ok(!log.includes('log.md'), 'queries and bodies are not logged');
+  });
+
   it('deletes the account with every document, version and token', async () => {
     const token = await service.login('heidi');
     await service.post('/files/save', { username: 'heidi', filename: 'a.md', content: 'mine' }, { token });
