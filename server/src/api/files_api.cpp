@@ -4,28 +4,30 @@
 #include "api/file_names.h"
 #include "api/rejection.h"
 #include "http/json_answer.h"
-#include "http/json_writer.h"
+#include "json_writer.h"
 
 namespace quillory::api {
 namespace {
 
+namespace engine = quillory::engine;
+
 using store::Repositories;
 
-void write_document(http::JsonWriter& writer, const store::Document& document) {
-  writer.begin_object()
-      .key("name").value(document.name)
-      .key("content").value(document.content)
-      .key("last_modified").value(document.last_modified)
-      .end_object();
+void write_document(engine::JsonWriter& writer, const store::Document& document) {
+  writer.beginObject()
+      .key("name").string(document.name)
+      .key("content").string(document.content)
+      .key("last_modified").integer(document.last_modified)
+      .endObject();
 }
 
 http::Response list_files(ApiContext& context, const Caller& caller, const RequestFields&) {
   const auto documents = context.store.read(
       [&](Repositories& repositories) { return repositories.documents.list(caller.account); });
-  http::JsonWriter data;
-  data.begin_object().key("files").begin_array();
+  engine::JsonWriter data;
+  data.beginObject().key("files").beginArray();
   for (const auto& document : documents) write_document(data, document);
-  data.end_array().end_object();
+  data.endArray().endObject();
   return http::json_success_text("OK", data.take());
 }
 
@@ -34,7 +36,7 @@ http::Response file_content(ApiContext& context, const Caller& caller, const Req
   const auto document = context.store.read(
       [&](Repositories& repositories) { return repositories.documents.find(caller.account, name); });
   if (!document) throw Rejection(404, "File not found on the server");
-  http::JsonWriter data;
+  engine::JsonWriter data;
   write_document(data, *document);
   return http::json_success_text("OK", data.take());
 }

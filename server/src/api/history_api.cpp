@@ -4,10 +4,12 @@
 #include "api/files_api.h"
 #include "api/rejection.h"
 #include "http/json_answer.h"
-#include "http/json_writer.h"
+#include "json_writer.h"
 
 namespace quillory::api {
 namespace {
+
+namespace engine = quillory::engine;
 
 using store::Repositories;
 
@@ -38,16 +40,16 @@ http::Response list_versions(ApiContext& context, const Caller& caller, const Re
   const std::string name = checked_file_name(fields);
   const auto versions = context.store.read(
       [&](Repositories& repositories) { return repositories.versions.list(caller.account, name); });
-  http::JsonWriter data;
-  data.begin_object().key("history").begin_array();
+  engine::JsonWriter data;
+  data.beginObject().key("history").beginArray();
   for (const auto& version : versions) {
-    data.begin_object()
-        .key("version_id").value(version.version_id)
-        .key("timestamp").value(version.timestamp)
-        .key("content").value(version.content)
-        .end_object();
+    data.beginObject()
+        .key("version_id").integer(version.version_id)
+        .key("timestamp").integer(version.timestamp)
+        .key("content").string(version.content)
+        .endObject();
   }
-  data.end_array().end_object();
+  data.endArray().endObject();
   return http::json_success_text("OK", data.take());
 }
 

@@ -1,9 +1,11 @@
 #include "http/json_answer.h"
 
-#include "http/json_writer.h"
+#include "json_writer.h"
 
 namespace quillory::http {
 namespace {
+
+namespace engine = quillory::engine;
 
 Response answer(int code, std::string message, nlohmann::json data) {
   const nlohmann::json body = {{"code", code}, {"message", std::move(message)}, {"data", std::move(data)}};
@@ -25,9 +27,7 @@ Response json_success(std::string message, nlohmann::json data) {
 
 Response json_success_text(std::string message, std::string data_json) {
   Response response = answer(200, "", nullptr);
-  response.body = R"({"code":200,"message":)";
-  append_json_string(response.body, message);
-  response.body += R"(,"data":)";
+  response.body = R"({"code":200,"message":")" + engine::jsonEscape(message) + R"(","data":)";
   response.body += data_json;
   response.body += '}';
   return response;

@@ -9,7 +9,6 @@
 
 #include "http/access_log.h"
 #include "http/json_answer.h"
-#include "http/json_writer.h"
 #include "http/mime_types.h"
 #include "http/rate_limiter.h"
 #include "http/router.h"
@@ -177,23 +176,7 @@ TEST(RateLimiter, memory_stays_bounded_under_many_addresses) {
   EXPECT_EQ(limiter.take("address:new", RatePolicy{60}, 2000), std::nullopt);
 }
 
-TEST(JsonWriter, writes_what_a_json_parser_reads_back_exactly) {
-  std::string every_byte_below_0x80;
-  for (int c = 0; c < 0x80; ++c) every_byte_below_0x80 += static_cast<char>(c);
-  const std::vector<std::string> texts = {"", "plain", "quote \" backslash \\ slash /", every_byte_below_0x80,
-                                          "中文 😀 \u2028", std::string("nul\0inside", 10)};
-  JsonWriter writer;
-  writer.begin_object().key("list").begin_array();
-  for (const auto& text : texts) writer.begin_object().key("text").value(text).key("n").value(-42).end_object();
-  writer.end_array().key("empty").begin_array().end_array().end_object();
-  const auto parsed = nlohmann::json::parse(writer.take());
-  ASSERT_EQ(parsed.at("list").size(), texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_EQ(parsed.at("list")[i].at("text"), texts[i]);
-    EXPECT_EQ(parsed.at("list")[i].at("n"), -42);
-  }
-  EXPECT_TRUE(parsed.at("empty").empty());
-
+TEST(JsonAnswer, prepared_data_goes_into_the_usual_envelope) {
   const Response answer = json_success_text("said \"ok\"", R"({"files":[]})");
   EXPECT_EQ(nlohmann::json::parse(answer.body),
             nlohmann::json({{"code", 200}, {"message", "said \"ok\""}, {"data", {{"files", nlohmann::json::array()}}}}));
