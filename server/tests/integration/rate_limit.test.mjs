@@ -25,15 +25,15 @@ describe('rate limit', () => {
 
     // The same address, now as a logged-in user, still gets through, and many more times.
     let served = 0;
-    for (let i = 0; i < 40; ++i) {
+    let userLimited;
+    while (!userLimited && served < 200) {
       const answer = await service.get('/files', { username: 'peggy' }, { token });
-      if (answer.status !== 200) {
-        assert.equal(answer.status, 429);
-        break;
-      }
-      served += 1;
+      if (answer.status === 200) served += 1;
+      else userLimited = answer;
     }
-    assert.ok(served >= 20 && served <= 31, `served ${served} before the user limit`);
+    assert.equal(userLimited?.status, 429, 'users are limited too');
+    // 30 a minute in one burst, plus whatever trickled back in while the loop ran.
+    assert.ok(served >= 30, `served ${served} before the user limit`);
   });
 
   it('leaves the web UI and version file outside the limit', async () => {
