@@ -26,7 +26,6 @@ class CommandArguments {
   Outcome<bool> requiredBool(std::string_view key) const;
   Outcome<bool> optionalBool(std::string_view key, bool fallback) const;
   Outcome<std::uint64_t> optionalUnsigned(std::string_view key, std::uint64_t fallback) const;
-  Outcome<std::int64_t> requiredInteger(std::string_view key) const;
   // The raw member for structured options (absent or null give null).
   const nlohmann::json& member(std::string_view key) const;
 
