@@ -55,6 +55,8 @@ export function homeEnvironment(home) {
     XDG_DATA_HOME: home.data,
     XDG_CACHE_HOME: home.cache,
     XDG_RUNTIME_DIR: home.runtime,
+    // GTK keeps its dialogs' settings in memory instead of asking for a session bus.
+    GSETTINGS_BACKEND: "memory",
   };
 }
 
@@ -164,4 +166,18 @@ export function runInPage(driver, body, ...values) {
 
 export function invokeFromPage(driver, command, args) {
   return runInPage(driver, "return await window.__QUILLORY__.invoke(values[0], values[1]);", command, args);
+}
+
+// The X helper (x11-input.c) that answers native dialogs and sends the window manager's close.
+export const x11Input =
+  process.env.QUILLORY_X11_INPUT ?? path.join(repositoryRoot, "build/tests/e2e/desktop/quillory-e2e-x11-input");
+
+export function runX11Input(...args) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(x11Input, args, { stdio: ["ignore", "ignore", "inherit"] });
+    child.once("error", reject);
+    child.once("exit", (code) =>
+      code === 0 ? resolve() : reject(new Error(`x11-input ${args.join(" ")} exited with ${code}`)),
+    );
+  });
 }
