@@ -19,6 +19,8 @@ import { Capabilities, WebDriver } from "selenium-webdriver";
 import { Executor, HttpClient } from "selenium-webdriver/http/index.js";
 import { awaitExit, descendantsOf } from "./process-tree.mjs";
 
+export { isRunning } from "./process-tree.mjs";
+
 const repositoryRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
 
 // The program with the web UI packed in, and its twin that serves the host's test fixture site.
