@@ -98,8 +98,15 @@ async function stopProcess(child) {
   }
 }
 
-// Starts the program (binary, with args after --automation) and waits until its page has loaded.
-export async function startDesktopSession({ binary = desktopBinary, args = [], home, env = {} } = {}) {
+// Starts the program (binary, with args after --automation) and waits until its page has loaded
+// with the host's script interface (or, with hostInterface false, until any page has loaded).
+export async function startDesktopSession({
+  binary = desktopBinary,
+  args = [],
+  home,
+  env = {},
+  hostInterface = true,
+} = {}) {
   const ownHome = home === undefined;
   const folders = home ?? (await createTemporaryHome());
   const port = await freePort();
@@ -118,7 +125,7 @@ export async function startDesktopSession({ binary = desktopBinary, args = [], h
       new Capabilities({ "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } }),
     );
     await driver.manage().setTimeouts({ script: startupTimeoutMs, pageLoad: startupTimeoutMs });
-    await waitForApplicationPage(driver);
+    await waitForPage(driver, hostInterface);
   } catch (error) {
     if (driver) await driver.quit().catch(() => {});
     await stopProcess(driverProcess);
@@ -147,11 +154,12 @@ export async function startDesktopSession({ binary = desktopBinary, args = [], h
   };
 }
 
-export async function waitForApplicationPage(driver) {
+async function waitForPage(driver, hostInterface) {
+  const loaded = "document.readyState === 'complete'";
   await driver.wait(
-    () => driver.executeScript("return document.readyState === 'complete' && !!window.__QUILLORY__"),
+    () => driver.executeScript(`return ${loaded}${hostInterface ? " && !!window.__QUILLORY__" : ""};`),
     startupTimeoutMs,
-    "the application page did not load with the host interface",
+    hostInterface ? "the application page did not load with the host interface" : "no page loaded",
   );
 }
 
