@@ -19,6 +19,9 @@ WebKitSettings* createSettings() {
       "enable-media-stream", TRUE,                  // calls in shared editing sessions
       "enable-webrtc", TRUE,
       "enable-back-forward-navigation-gestures", FALSE,
+      // An editor's page paints fast enough in software; a GPU compositing layer per page costs
+      // the web process tens of megabytes, more still where GL is emulated.
+      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER,
       nullptr);
 }
 
