@@ -36,6 +36,12 @@ run: build
 	@if [ -x build/bin/quillory ]; then build/bin/quillory; \
 	else echo "The desktop program is not built yet."; fi
 
+# The service with the web UI: open http://127.0.0.1:8787/ in a browser. Accounts and documents
+# stay in the user's data folder between runs.
+serve: build
+	build/bin/quillory-server --web-root dist \
+	  --data-dir "$${XDG_DATA_HOME:-$$HOME/.local/share}/quillory-server"
+
 # Every test of every component is registered with CTest, so this one line runs them all.
 test: build
 	ctest --preset $(PRESET)

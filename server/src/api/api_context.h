@@ -1,0 +1,25 @@
+#pragma once
+// What the endpoint handlers work with. Built once in main and shared by all requests.
+#include "auth/clock.h"
+#include "auth/password_hasher.h"
+#include "http/rate_limiter.h"
+#include "store/repositories.h"
+
+namespace quillory::api {
+
+// The defaults live with the command line (config/settings.h).
+struct ApiSettings {
+  store::Millis token_lifetime_ms = 0;
+  http::RatePolicy guest_rate;  // per client address, for requests without a valid token
+  http::RatePolicy user_rate;   // per logged-in user
+};
+
+struct ApiContext {
+  store::Store& store;
+  auth::PasswordHasher& passwords;
+  http::RateLimiter& limiter;
+  auth::Clock clock;
+  ApiSettings settings;
+};
+
+}  // namespace quillory::api

@@ -1,0 +1,122 @@
+#include "api/caller.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "api/rejection.h"
+#include "auth/account_rules.h"
+#include "auth/tokens.h"
+#include "http/json_answer.h"
+
+namespace quillory::api {
+namespace {
+
+constexpr std::string_view kMissingToken = "Token is missing, please log in";
+constexpr std::string_view kInvalidToken = "Token is invalid or expired, please log in again";
+
+http::Response too_many_requests(int retry_after_seconds) {
+  http::Response response = http::json_failure(
+      429, "Too many requests, please wait " + std::to_string(retry_after_seconds) +
+               " seconds and try again");
+  response.headers.emplace_back("Retry-After", std::to_string(retry_after_seconds));
+  return response;
+}
+
+// The token from "Authorization: Bearer <token>" (the scheme in any case), or nothing.
+std::optional<std::string> bearer_token(std::string_view header) {
+  constexpr std::string_view scheme = "bearer ";
+  if (header.size() <= scheme.size() ||
+      !std::ranges::equal(header.substr(0, scheme.size()), scheme, [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+      })) {
+    return std::nullopt;
+  }
+  header.remove_prefix(scheme.size());
+  while (!header.empty() && header.front() == ' ') header.remove_prefix(1);
+  while (!header.empty() && header.back() == ' ') header.remove_suffix(1);
+  if (header.empty()) return std::nullopt;
+  return std::string(header);
+}
+
+std::optional<int> limit_address(ApiContext& context, const http::Request& request) {
+  return context.limiter.take("address:" + request.client_address, context.settings.guest_rate,
+                              context.clock());
+}
+
+http::Response answer_rejection(const Rejection& rejection) {
+  return http::json_failure(rejection.code(), rejection.what());
+}
+
+}  // namespace
+
+std::optional<store::TokenOwner> token_owner(ApiContext& context, const std::string& token) {
+  const std::string digest = auth::token_digest(token);
+  const store::Millis now = context.clock();
+  return context.store.read([&](store::Repositories& repositories) {
+    return repositories.tokens.owner(digest, now);
+  });
+}
+
+http::Handler for_anyone(ApiContext& context, PublicEndpoint endpoint) {
+  return [&context, endpoint = std::move(endpoint)](const http::Request& request) {
+    if (auto wait = limit_address(context, request)) return too_many_requests(*wait);
+    try {
+      return endpoint(RequestFields::of(request));
+    } catch (const Rejection& rejection) {
+      return answer_rejection(rejection);
+    }
+  };
+}
+
+http::Handler for_user(ApiContext& context, UserEndpoint endpoint) {
+  return [&context, endpoint = std::move(endpoint)](const http::Request& request) {
+    std::optional<RequestFields> fields;
+    std::optional<std::string> token = bearer_token(request.authorization);
+    try {
+      fields.emplace(RequestFields::of(request));
+      // Beacons and first uploads cannot set headers, so they carry the token in the body.
+      if (!token && request.method == http::Method::post) token = fields->optional_text("token");
+    } catch (const Rejection& rejection) {
+      if (auto wait = limit_address(context, request)) return too_many_requests(*wait);
+      return answer_rejection(rejection);
+    }
+
+    const auto owner = token ? token_owner(context, *token) : std::nullopt;
+    const auto wait = owner ? context.limiter.take("user:" + std::to_string(owner->account),
+                                                   context.settings.user_rate, context.clock())
+                            : limit_address(context, request);
+    if (wait) return too_many_requests(*wait);
+
+    try {
+      if (!owner) throw Rejection(401, std::string(token ? kInvalidToken : kMissingToken));
+      const std::string username = fields->text("username");
+      if (!auth::same_username(username, owner->username)) {
+        throw Rejection(401, "Token does not belong to user " + username);
+      }
+      return endpoint(Caller{owner->account, owner->username}, *fields);
+    } catch (const Rejection& rejection) {
+      return answer_rejection(rejection);
+    }
+  };
+}
+
+void add_public_endpoint(http::Router& router, ApiContext& context, http::Method method,
+                         std::string_view path, PublicHandler handler) {
+  // Every account endpoint but verify hashes a password; verify is cheap but rare.
+  router.add(method, path,
+             for_anyone(context, [&context, handler](const RequestFields& fields) {
+               return handler(context, fields);
+             }),
+             http::Lane::slow);
+}
+
+void add_user_endpoint(http::Router& router, ApiContext& context, http::Method method,
+                       std::string_view path, UserHandler handler) {
+  router.add(method, path,
+             for_user(context, [&context, handler](const Caller& caller, const RequestFields& fields) {
+               return handler(context, caller, fields);
+             }));
+}
+
+}  // namespace quillory::api

@@ -1,0 +1,43 @@
+#pragma once
+// The gate in front of every endpoint: rate limits, field parsing, and for user data the proof
+// of identity. A user is proven only by a live token of that very user, sent as
+// "Authorization: Bearer <token>" or, for the saves that cannot set headers, as `token` in the
+// body; a user name alone proves nothing.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "api/api_context.h"
+#include "api/request_fields.h"
+#include "http/router.h"
+
+namespace quillory::api {
+
+struct Caller {
+  store::AccountId account = 0;
+  std::string username;  // as registered
+};
+
+// The owner of a live token, or nothing when the token is unknown or expired.
+std::optional<store::TokenOwner> token_owner(ApiContext& context, const std::string& token);
+
+using PublicEndpoint = std::function<http::Response(const RequestFields&)>;
+using UserEndpoint = std::function<http::Response(const Caller&, const RequestFields&)>;
+
+// For requests anyone may send (the account endpoints): limited per client address.
+http::Handler for_anyone(ApiContext& context, PublicEndpoint endpoint);
+
+// For requests about one user's data: the `username` field must name the owner of the token.
+// Limited per user once proven, per client address before.
+http::Handler for_user(ApiContext& context, UserEndpoint endpoint);
+
+using PublicHandler = http::Response (*)(ApiContext&, const RequestFields&);
+using UserHandler = http::Response (*)(ApiContext&, const Caller&, const RequestFields&);
+
+// Registers a handler behind the matching gate.
+void add_public_endpoint(http::Router& router, ApiContext& context, http::Method method,
+                         std::string_view path, PublicHandler handler);
+void add_user_endpoint(http::Router& router, ApiContext& context, http::Method method,
+                       std::string_view path, UserHandler handler);
+
+}  // namespace quillory::api

@@ -1,0 +1,15 @@
+#include "api/endpoints.h"
+
+#include "api/auth_api.h"
+#include "api/files_api.h"
+#include "api/history_api.h"
+
+namespace quillory::api {
+
+void add_endpoints(http::Router& router, ApiContext& context) {
+  add_auth_endpoints(router, context);
+  add_files_endpoints(router, context);
+  add_history_endpoints(router, context);
+}
+
+}  // namespace quillory::api

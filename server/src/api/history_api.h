@@ -1,0 +1,14 @@
+#pragma once
+#include "api/api_context.h"
+#include "http/router.h"
+
+namespace quillory::api {
+
+// Versions kept per document name; older ones are dropped as new ones arrive.
+inline constexpr std::size_t kMaxVersionsPerDocument = 1000;
+
+// POST /files/history/create, GET /files/history/list, POST /files/history/restore,
+// POST /files/history/delete.
+void add_history_endpoints(http::Router& router, ApiContext& context);
+
+}  // namespace quillory::api

@@ -1,0 +1,97 @@
+#include "api/request_fields.h"
+
+#include <charconv>
+
+#include "api/rejection.h"
+
+namespace quillory::api {
+namespace {
+
+std::string quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+
+std::optional<std::int64_t> as_whole_number(const nlohmann::json& value) {
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_number_float()) {
+    const double number = value.get<double>();
+    if (number == static_cast<double>(static_cast<std::int64_t>(number))) {
+      return static_cast<std::int64_t>(number);
+    }
+    return std::nullopt;
+  }
+  if (!value.is_string()) return std::nullopt;
+  const auto& text = value.get_ref<const std::string&>();
+  std::int64_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+RequestFields RequestFields::of(const http::Request& request) {
+  if (request.method != http::Method::post) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [name, value] : request.query) object[name] = value;
+    return RequestFields(std::move(object));
+  }
+  auto body = nlohmann::json::parse(request.body, nullptr, false);
+  if (body.is_discarded()) throw Rejection(400, "Request body is not valid JSON");
+  if (!body.is_object()) throw Rejection(400, "Request body must be a JSON object");
+  return RequestFields(std::move(body));
+}
+
+bool RequestFields::has(std::string_view name) const {
+  const auto it = object_.find(name);
+  return it != object_.end() && !it->is_null();
+}
+
+const nlohmann::json& RequestFields::required(std::string_view name) const {
+  const auto it = object_.find(name);
+  if (it == object_.end() || it->is_null()) throw Rejection(400, "Missing field " + quoted(name));
+  return *it;
+}
+
+std::string RequestFields::text(std::string_view name) const {
+  const auto& value = required(name);
+  if (!value.is_string()) throw Rejection(400, "Field " + quoted(name) + " must be a string");
+  return value.get<std::string>();
+}
+
+std::optional<std::string> RequestFields::optional_text(std::string_view name) const {
+  if (!has(name)) return std::nullopt;
+  return text(name);
+}
+
+std::string RequestFields::text_or_object(std::string_view name) const {
+  const auto& value = required(name);
+  if (value.is_object()) return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!value.is_string()) throw Rejection(400, "Field " + quoted(name) + " must be a string");
+  return value.get<std::string>();
+}
+
+std::int64_t RequestFields::whole_number(std::string_view name, std::int64_t minimum) const {
+  const auto number = as_whole_number(required(name));
+  if (!number || *number < minimum) {
+    throw Rejection(400, "Field " + quoted(name) + " must be a whole number of at least " +
+                             std::to_string(minimum));
+  }
+  return *number;
+}
+
+std::vector<std::int64_t> RequestFields::whole_numbers(std::string_view name,
+                                                       std::int64_t minimum) const {
+  const auto& value = required(name);
+  const std::string problem = "Field " + quoted(name) +
+                              " must be a list of whole numbers of at least " +
+                              std::to_string(minimum);
+  if (!value.is_array()) throw Rejection(400, problem);
+  std::vector<std::int64_t> numbers;
+  for (const auto& element : value) {
+    const auto number = as_whole_number(element);
+    if (!number || *number < minimum) throw Rejection(400, problem);
+    numbers.push_back(*number);
+  }
+  return numbers;
+}
+
+}  // namespace quillory::api

@@ -1,0 +1,39 @@
+#pragma once
+// The named fields of a request, from a POST's JSON object or a GET's query, read the same way.
+// Every accessor either returns a value of the right type or throws a 400 Rejection naming the
+// field.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "http/request.h"
+
+namespace quillory::api {
+
+class RequestFields {
+ public:
+  // Throws a 400 Rejection when a POST body is not a JSON object.
+  static RequestFields of(const http::Request& request);
+
+  bool has(std::string_view name) const;
+  std::string text(std::string_view name) const;
+  std::optional<std::string> optional_text(std::string_view name) const;
+  // A string as it is, or a JSON object as its compact JSON text (clients may send a folder
+  // marker's {"meta":"folder"} either way).
+  std::string text_or_object(std::string_view name) const;
+  // A JSON integer or a string of decimal digits, at least `minimum`.
+  std::int64_t whole_number(std::string_view name, std::int64_t minimum) const;
+  // A JSON array of such numbers.
+  std::vector<std::int64_t> whole_numbers(std::string_view name, std::int64_t minimum) const;
+
+ private:
+  explicit RequestFields(nlohmann::json object) : object_(std::move(object)) {}
+  const nlohmann::json& required(std::string_view name) const;
+
+  nlohmann::json object_;
+};
+
+}  // namespace quillory::api

@@ -1,0 +1,149 @@
+#include "config/settings.h"
+
+#include <charconv>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace quillory::config {
+namespace {
+
+using Apply = std::function<std::optional<std::string>(Settings&, std::string_view)>;
+
+struct Option {
+  std::string_view flag;
+  std::string_view variable;
+  std::string_view help;
+  // Stores the value; answers what is wrong with it, or nothing.
+  Apply apply;
+};
+
+template <class Number>
+std::optional<Number> parse_number(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+Apply text_into(std::string Settings::*field, bool may_be_empty) {
+  return [field, may_be_empty](Settings& settings, std::string_view value) -> std::optional<std::string> {
+    if (value.empty() && !may_be_empty) return "must not be empty";
+    settings.*field = value;
+    return std::nullopt;
+  };
+}
+
+Apply rate_into(double Settings::*field) {
+  return [field](Settings& settings, std::string_view value) -> std::optional<std::string> {
+    const auto rate = parse_number<std::uint32_t>(value);
+    if (!rate) return "must be a whole number of requests per minute";
+    settings.*field = *rate;
+    return std::nullopt;
+  };
+}
+
+const std::vector<Option>& options() {
+  static const std::vector<Option> all = {
+      {"--host", "QUILLORY_HOST", "address to listen on (default 127.0.0.1)",
+       text_into(&Settings::host, false)},
+      {"--port", "QUILLORY_PORT", "port to listen on (default 8787; 0 picks a free one)",
+       [](Settings& s, std::string_view v) -> std::optional<std::string> {
+         const auto port = parse_number<std::uint16_t>(v);
+         if (!port) return "must be a port number from 0 to 65535";
+         s.port = *port;
+         return std::nullopt;
+       }},
+      {"--data-dir", "QUILLORY_DATA_DIR",
+       "folder for the database (default $XDG_DATA_HOME/quillory-server)",
+       text_into(&Settings::data_dir, false)},
+      {"--web-root", "QUILLORY_WEB_ROOT", "folder of the built web UI to serve at / (e.g. dist)",
+       text_into(&Settings::web_root, true)},
+      {"--max-body-bytes", "QUILLORY_MAX_BODY_BYTES",
+       "largest accepted request body (default 20971520, 20 MiB)",
+       [](Settings& s, std::string_view v) -> std::optional<std::string> {
+         const auto bytes = parse_number<std::uint64_t>(v);
+         if (!bytes || *bytes == 0) return "must be a positive number of bytes";
+         s.max_body_bytes = *bytes;
+         return std::nullopt;
+       }},
+      {"--token-ttl", "QUILLORY_TOKEN_TTL", "seconds a login token stays valid (default 604800, 7 days)",
+       [](Settings& s, std::string_view v) -> std::optional<std::string> {
+         const auto seconds = parse_number<std::int64_t>(v);
+         if (!seconds || *seconds <= 0 || *seconds > std::numeric_limits<std::int64_t>::max() / 1000) {
+           return "must be a positive number of seconds";
+         }
+         s.token_ttl_seconds = *seconds;
+         return std::nullopt;
+       }},
+      {"--guest-rate", "QUILLORY_GUEST_RATE",
+       "requests per minute per client address without a login (default 120; 0 = unlimited)",
+       rate_into(&Settings::guest_rate)},
+      {"--user-rate", "QUILLORY_USER_RATE",
+       "requests per minute per logged-in user (default 1200; 0 = unlimited)",
+       rate_into(&Settings::user_rate)},
+  };
+  return all;
+}
+
+Exit refuse(const std::string& reason) { return Exit{reason + "\n\n" + usage(), 2}; }
+
+}  // namespace
+
+std::string usage() {
+  std::string text =
+      "Usage: quillory-server [options]\n"
+      "Serves the Quillory API under /api and the web UI from the web root.\n\n"
+      "Options (each also from the environment variable in brackets):\n";
+  for (const auto& option : options()) {
+    text += "  " + std::string(option.flag) + " VALUE  [" + std::string(option.variable) + "]\n      " +
+            std::string(option.help) + "\n";
+  }
+  text += "  --help     show this text\n  --version  show the version\n";
+  return text;
+}
+
+std::string default_data_dir(const Environment& environment) {
+  if (auto data_home = environment("XDG_DATA_HOME"); data_home && !data_home->empty()) {
+    return *data_home + "/quillory-server";
+  }
+  const auto home = environment("HOME");
+  return (home && !home->empty() ? *home : std::string(".")) + "/.local/share/quillory-server";
+}
+
+Command parse_command_line(std::span<const std::string_view> arguments, const Environment& environment) {
+  Settings settings;
+  for (const auto& option : options()) {
+    if (auto value = environment(option.variable)) {
+      if (auto problem = option.apply(settings, *value)) {
+        return refuse(std::string(option.variable) + " " + *problem);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    if (argument == "--help" || argument == "-h") return Exit{usage(), 0};
+    if (argument == "--version") return Exit{"quillory-server " QUILLORY_VERSION "\n", 0};
+    std::optional<std::string_view> value;
+    if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+      value = argument.substr(equals + 1);
+      argument = argument.substr(0, equals);
+    }
+    const Option* option = nullptr;
+    for (const auto& candidate : options()) {
+      if (candidate.flag == argument) option = &candidate;
+    }
+    if (!option) return refuse("Unknown option " + std::string(argument));
+    if (!value) {
+      if (i + 1 >= arguments.size()) return refuse(std::string(argument) + " needs a value");
+      value = arguments[++i];
+    }
+    if (auto problem = option->apply(settings, *value)) {
+      return refuse(std::string(argument) + " " + *problem);
+    }
+  }
+  if (settings.data_dir.empty()) settings.data_dir = default_data_dir(environment);
+  return Serve{settings};
+}
+
+}  // namespace quillory::config

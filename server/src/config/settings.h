@@ -1,0 +1,46 @@
+#pragma once
+// The service's settings from the command line, each also from the environment
+// (QUILLORY_HOST for --host and so on); a flag wins over the environment.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace quillory::config {
+
+struct Settings {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 8787;  // 0 picks a free port, which is then logged
+  std::string data_dir;       // empty: the default under the user's data directory
+  std::string web_root;       // empty: no web UI, only the API and version.txt
+  std::uint64_t max_body_bytes = 20ULL * 1024 * 1024;
+  std::int64_t token_ttl_seconds = 7LL * 24 * 60 * 60;
+  double guest_rate = 120;  // requests per minute per client address without a token; 0 = off
+  double user_rate = 1200;  // requests per minute per logged-in user; 0 = off
+};
+
+// What the command line asked for: serve with these settings, or print a text and exit.
+struct Serve {
+  Settings settings;
+};
+struct Exit {
+  std::string text;
+  int exit_code = 0;
+};
+using Command = std::variant<Serve, Exit>;
+
+using Environment = std::function<std::optional<std::string>(std::string_view name)>;
+
+// Reads the arguments after the program name. Unknown flags and bad values give an Exit with
+// the reason and exit code 2.
+Command parse_command_line(std::span<const std::string_view> arguments, const Environment& environment);
+
+// $XDG_DATA_HOME/quillory-server, else ~/.local/share/quillory-server.
+std::string default_data_dir(const Environment& environment);
+
+std::string usage();
+
+}  // namespace quillory::config

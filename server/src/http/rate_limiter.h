@@ -1,0 +1,41 @@
+#pragma once
+// Token buckets by key (a client address or a user). A bucket holds up to one minute's worth of
+// requests and refills continuously, so a client can burst and then keeps its steady rate.
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "store/records.h"
+
+namespace quillory::http {
+
+struct RatePolicy {
+  double per_minute = 0;  // 0 switches limiting off
+};
+
+class RateLimiter {
+ public:
+  // Memory stays bounded: past `max_keys` buckets, the idle ones are forgotten.
+  explicit RateLimiter(std::size_t max_keys = 100000);
+
+  // Takes one request from the key's bucket. Nothing when it is allowed; otherwise the whole
+  // seconds to wait before the next one is.
+  std::optional<int> take(std::string_view key, const RatePolicy& policy, store::Millis now);
+
+ private:
+  struct Bucket {
+    double available = 0;
+    store::Millis updated = 0;
+    double capacity = 0;
+  };
+  void forget_idle(store::Millis now);
+
+  std::mutex mutex_;
+  std::size_t max_keys_;
+  std::unordered_map<std::string, Bucket> buckets_;
+};
+
+}  // namespace quillory::http

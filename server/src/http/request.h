@@ -1,0 +1,22 @@
+#pragma once
+// A request as the handlers see it: plain values, already checked for size and shape by the
+// session, with no trace of the network library.
+#include <map>
+#include <string>
+
+namespace quillory::http {
+
+enum class Method { get, head, post, options, other };
+
+struct Request {
+  Method method = Method::get;
+  std::string method_name;  // as sent, for messages and the log
+  std::string path;         // percent-decoded, without the query
+  std::map<std::string, std::string, std::less<>> query;
+  std::string body;
+  std::string authorization;  // the Authorization header, empty when absent
+  std::string if_none_match;
+  std::string client_address;
+};
+
+}  // namespace quillory::http

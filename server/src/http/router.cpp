@@ -1,0 +1,137 @@
+#include "http/router.h"
+
+#include <exception>
+
+#include "http/json_answer.h"
+#include "store/records.h"
+
+namespace quillory::http {
+namespace {
+
+std::string_view name_of(Method method) {
+  switch (method) {
+    case Method::get: return "GET";
+    case Method::head: return "HEAD";
+    case Method::post: return "POST";
+    case Method::options: return "OPTIONS";
+    case Method::other: break;
+  }
+  return "";
+}
+
+std::string allowed_methods(const std::map<Method, Handler>& handlers) {
+  std::string allowed;
+  for (const auto& [method, handler] : handlers) {
+    if (!allowed.empty()) allowed += ", ";
+    allowed += name_of(method);
+  }
+  return allowed;
+}
+
+Response preflight() {
+  Response response;
+  response.status = 204;
+  response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+  response.headers.emplace_back("Access-Control-Allow-Headers", "Authorization, Content-Type");
+  response.headers.emplace_back("Access-Control-Max-Age", "86400");
+  return response;
+}
+
+Response method_not_allowed(std::string allowed) {
+  Response response;
+  response.status = 405;
+  response.content_type = "text/plain; charset=utf-8";
+  response.body = "Method not allowed\n";
+  response.headers.emplace_back("Allow", std::move(allowed));
+  response.log_note = "method not allowed";
+  return response;
+}
+
+}  // namespace
+
+// The desktop program's page and other self-hosted front ends call the API from another origin.
+// Identity travels in the Authorization header or the body, never in cookies, so any origin may
+// call: a foreign page learns nothing it could not ask for with its own credentials.
+void add_common_headers(Response& response) {
+  for (const auto& [name, value] : response.headers) {
+    if (name == "Access-Control-Allow-Origin") return;
+  }
+  response.headers.emplace_back("Access-Control-Allow-Origin", "*");
+  response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+}
+
+Router::Router(StaticFiles static_files, std::string version)
+    : static_files_(std::move(static_files)), version_(std::move(version)) {}
+
+void Router::add(Method method, std::string_view path, Handler handler, Lane lane) {
+  auto& endpoint = endpoints_[std::string(path)];
+  endpoint.handlers[method] = std::move(handler);
+  if (lane == Lane::slow) endpoint.lane = Lane::slow;
+}
+
+Lane Router::lane_of(const Request& request) const {
+  const auto endpoint = endpoint_of(request.path);
+  if (!endpoint) return Lane::quick;
+  const auto found = endpoints_.find(*endpoint);
+  return found == endpoints_.end() ? Lane::quick : found->second.lane;
+}
+
+std::optional<std::string_view> Router::endpoint_of(std::string_view path) {
+  if (path != kApiPrefix && !path.starts_with(std::string(kApiPrefix) + "/")) return std::nullopt;
+  std::string_view endpoint = path.substr(kApiPrefix.size());
+  while (endpoint.size() > 1 && endpoint.ends_with('/')) endpoint.remove_suffix(1);
+  return endpoint;
+}
+
+Response Router::handle(const Request& request) const {
+  Response response;
+  try {
+    response = route(request);
+  } catch (const store::StoreError& error) {
+    response = json_failure(500, "Storage failure, please try again later");
+    response.log_note += std::string(": ") + error.what();
+  } catch (const std::exception& error) {
+    response = json_failure(500, "Internal server error");
+    response.log_note += std::string(": ") + error.what();
+  }
+  add_common_headers(response);
+  return response;
+}
+
+Response Router::route(const Request& request) const {
+  if (const auto endpoint = endpoint_of(request.path)) return route_api(request, *endpoint);
+  if (request.method != Method::get && request.method != Method::head) {
+    return method_not_allowed("GET, HEAD");
+  }
+  if (request.path == "/version.txt") return version_file();
+  return static_files_.serve(request);
+}
+
+Response Router::route_api(const Request& request, std::string_view endpoint) const {
+  if (request.method == Method::options) return preflight();
+  const auto found = endpoints_.find(endpoint);
+  if (found == endpoints_.end()) {
+    return json_failure(404, "Unknown endpoint: " + request.method_name + " " +
+                                 std::string(kApiPrefix) + std::string(endpoint));
+  }
+  const auto& handlers = found->second.handlers;
+  const auto handler = handlers.find(request.method == Method::head ? Method::get : request.method);
+  if (handler == handlers.end()) {
+    Response response = json_failure(405, "Method " + request.method_name + " is not allowed for " +
+                                              std::string(kApiPrefix) + std::string(endpoint) +
+                                              "; use " + allowed_methods(handlers));
+    response.headers.emplace_back("Allow", allowed_methods(handlers));
+    return response;
+  }
+  return handler->second(request);
+}
+
+Response Router::version_file() const {
+  Response response;
+  response.content_type = "text/plain; charset=utf-8";
+  response.body = version_ + "\n";
+  response.headers.emplace_back("Cache-Control", "no-store");
+  return response;
+}
+
+}  // namespace quillory::http

@@ -1,0 +1,57 @@
+#pragma once
+// Maps a request to its answer: API endpoints by method and path under /api, the version file,
+// and the web UI's files for everything else. Every answer leaves here as a value.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "http/request.h"
+#include "http/response.h"
+#include "http/static_files.h"
+
+namespace quillory::http {
+
+using Handler = std::function<Response(const Request&)>;
+
+// Headers every answer carries (cross-origin access, no content sniffing); added once.
+void add_common_headers(Response& response);
+
+inline constexpr std::string_view kApiPrefix = "/api";
+
+// Where a request's handler runs. Handlers that hash passwords keep a processor busy for a tenth
+// of a second, so they get their own lane: a burst of logins then waits for itself instead of
+// holding up everyone's saves.
+enum class Lane { quick, slow };
+
+class Router {
+ public:
+  Router(StaticFiles static_files, std::string version);
+
+  // Adds an endpoint; `path` is relative to the API prefix ("/files/save").
+  void add(Method method, std::string_view path, Handler handler, Lane lane = Lane::quick);
+
+  // The lane of the endpoint the request is for (quick for everything that is not one).
+  Lane lane_of(const Request& request) const;
+
+  // Never throws: a failure inside a handler becomes a logged 500 answer.
+  Response handle(const Request& request) const;
+
+ private:
+  Response route(const Request& request) const;
+  Response route_api(const Request& request, std::string_view endpoint) const;
+  Response version_file() const;
+  // The endpoint path under the API prefix without trailing slashes, or nothing for other paths.
+  static std::optional<std::string_view> endpoint_of(std::string_view path);
+
+  StaticFiles static_files_;
+  std::string version_;
+  struct Endpoint {
+    std::map<Method, Handler> handlers;
+    Lane lane = Lane::quick;
+  };
+  std::map<std::string, Endpoint, std::less<>> endpoints_;
+};
+
+}  // namespace quillory::http

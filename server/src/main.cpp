@@ -1,0 +1,106 @@
+// quillory-server: the Quillory service. Wires the settings, the store, the API and the web UI
+// together, listens, and shuts down cleanly on SIGINT or SIGTERM.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "api/endpoints.h"
+#include "compat/asio.h"
+#include "config/settings.h"
+#include "http/access_log.h"
+#include "http/listener.h"
+#include "http/rate_limiter.h"
+#include "http/router.h"
+#include "store/sqlite/sqlite_store.h"
+
+namespace {
+
+namespace asio = boost::asio;
+using namespace quillory;
+
+// Quick handlers mostly wait for a disk flush, so a few more threads than cores keep the disk
+// and the processors busy at the same time. Password hashing is processor-bound and memory-hungry:
+// as many threads as it may use at once.
+constexpr int kWorkerThreads = 8;
+constexpr int kPasswordThreads = 2;
+
+std::optional<std::string> from_environment(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+// The data folder holds password hashes and everyone's documents: only its owner may read it.
+void prepare_data_dir(const std::string& path) {
+  std::filesystem::create_directories(path);
+  ::chmod(path.c_str(), S_IRWXU);
+}
+
+asio::ip::tcp::endpoint endpoint_for(asio::io_context& io, const config::Settings& settings) {
+  asio::ip::tcp::resolver resolver(io);
+  const auto results = resolver.resolve(settings.host, std::to_string(settings.port),
+                                        asio::ip::resolver_base::passive);
+  return results.begin()->endpoint();
+}
+
+int serve(const config::Settings& settings) {
+  prepare_data_dir(settings.data_dir);
+  store::SqliteStore store(settings.data_dir + "/quillory.db");
+  auth::PasswordHasher passwords;
+  http::RateLimiter limiter;
+  api::ApiContext context{store, passwords, limiter, auth::system_millis,
+                          api::ApiSettings{settings.token_ttl_seconds * 1000,
+                                           http::RatePolicy{settings.guest_rate},
+                                           http::RatePolicy{settings.user_rate}}};
+  http::Router router(http::StaticFiles(settings.web_root), QUILLORY_VERSION);
+  api::add_endpoints(router, context);
+
+  asio::io_context io;
+  asio::thread_pool workers(kWorkerThreads);
+  asio::thread_pool slow_workers(kPasswordThreads);
+  const http::ServerContext server{router, workers, slow_workers, settings.max_body_bytes};
+
+  asio::ip::tcp::acceptor acceptor(io, endpoint_for(io, settings));
+  const auto bound = acceptor.local_endpoint();
+  http::log_message("quillory-server " QUILLORY_VERSION " listening on http://" +
+                    (bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
+                                             : bound.address().to_string()) +
+                    ":" + std::to_string(bound.port()) + " (data " + settings.data_dir + ", web root " +
+                    (settings.web_root.empty() ? std::string("none") : settings.web_root) + ")");
+
+  asio::signal_set signals(io, SIGINT, SIGTERM);
+  // Stopping the loop ends accepting and reading; the acceptor closes once the threads are gone.
+  signals.async_wait([&](const boost::system::error_code&, int) {
+    http::log_message("shutting down");
+    io.stop();
+  });
+  asio::co_spawn(io, http::listen(acceptor, server), asio::detached);
+
+  std::thread second_io_thread([&io] { io.run(); });
+  io.run();
+  second_io_thread.join();
+  // Requests already with a worker finish their writes before the store closes.
+  workers.join();
+  slow_workers.join();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const auto command = config::parse_command_line(arguments, from_environment);
+  if (const auto* print = std::get_if<config::Exit>(&command)) {
+    (print->exit_code == 0 ? std::cout : std::cerr) << print->text;
+    return print->exit_code;
+  }
+  try {
+    return serve(std::get<config::Serve>(command).settings);
+  } catch (const std::exception& failure) {
+    http::log_message(std::string("quillory-server cannot run: ") + failure.what());
+    return 1;
+  }
+}

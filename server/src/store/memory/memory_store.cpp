@@ -1,0 +1,231 @@
+#include "store/memory/memory_store.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace quillory::store {
+namespace {
+
+std::string fold_case(std::string_view text) {
+  std::string folded(text);
+  std::ranges::transform(folded, folded.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  });
+  return folded;
+}
+
+struct StoredToken {
+  AccountId account = 0;
+  Millis expires_at = 0;
+};
+
+using NameKey = std::pair<AccountId, std::string>;
+
+}  // namespace
+
+struct MemoryStore::State {
+  AccountId next_account = 1;
+  std::map<std::string, Account> accounts;  // by folded user name
+  std::map<std::string, StoredToken> tokens;  // by digest
+  std::map<NameKey, Document> documents;
+  std::map<NameKey, std::vector<Version>> versions;  // oldest first
+};
+
+namespace {
+
+class Accounts final : public AccountRepository {
+ public:
+  explicit Accounts(MemoryStore::State& state) : state_(state) {}
+
+  std::optional<Account> find(std::string_view username) override {
+    auto it = state_.accounts.find(fold_case(username));
+    if (it == state_.accounts.end()) return std::nullopt;
+    return it->second;
+  }
+
+  std::optional<AccountId> create(std::string_view username, std::string_view password_hash,
+                                  Millis) override {
+    auto [it, inserted] = state_.accounts.try_emplace(fold_case(username));
+    if (!inserted) return std::nullopt;
+    it->second = Account{state_.next_account++, std::string(username), std::string(password_hash)};
+    return it->second.id;
+  }
+
+  void set_password_hash(AccountId account, std::string_view password_hash) override {
+    for (auto& [key, stored] : state_.accounts) {
+      if (stored.id == account) stored.password_hash = password_hash;
+    }
+  }
+
+  void remove(AccountId account) override {
+    std::erase_if(state_.accounts, [&](const auto& entry) { return entry.second.id == account; });
+    std::erase_if(state_.tokens, [&](const auto& entry) { return entry.second.account == account; });
+    std::erase_if(state_.documents, [&](const auto& entry) { return entry.first.first == account; });
+    std::erase_if(state_.versions, [&](const auto& entry) { return entry.first.first == account; });
+  }
+
+ private:
+  MemoryStore::State& state_;
+};
+
+class Tokens final : public TokenRepository {
+ public:
+  explicit Tokens(MemoryStore::State& state) : state_(state) {}
+
+  void add(AccountId account, std::string_view digest, Millis expires_at) override {
+    state_.tokens[std::string(digest)] = StoredToken{account, expires_at};
+  }
+
+  std::optional<TokenOwner> owner(std::string_view digest, Millis now) override {
+    auto it = state_.tokens.find(std::string(digest));
+    if (it == state_.tokens.end() || it->second.expires_at <= now) return std::nullopt;
+    for (const auto& [key, account] : state_.accounts) {
+      if (account.id == it->second.account) {
+        return TokenOwner{account.id, account.username, it->second.expires_at};
+      }
+    }
+    return std::nullopt;
+  }
+
+  void remove_all(AccountId account) override {
+    std::erase_if(state_.tokens, [&](const auto& entry) { return entry.second.account == account; });
+  }
+
+  void remove_expired(AccountId account, Millis now) override {
+    std::erase_if(state_.tokens, [&](const auto& entry) {
+      return entry.second.account == account && entry.second.expires_at <= now;
+    });
+  }
+
+ private:
+  MemoryStore::State& state_;
+};
+
+class Documents final : public DocumentRepository {
+ public:
+  explicit Documents(MemoryStore::State& state) : state_(state) {}
+
+  std::vector<Document> list(AccountId account) override {
+    std::vector<Document> documents;
+    for (auto it = state_.documents.lower_bound({account, ""});
+         it != state_.documents.end() && it->first.first == account; ++it) {
+      documents.push_back(it->second);
+    }
+    return documents;
+  }
+
+  std::optional<Document> find(AccountId account, std::string_view name) override {
+    auto it = state_.documents.find({account, std::string(name)});
+    if (it == state_.documents.end()) return std::nullopt;
+    return it->second;
+  }
+
+  void put(AccountId account, const Document& document) override {
+    state_.documents[{account, document.name}] = document;
+  }
+
+  bool remove(AccountId account, std::string_view name) override {
+    return state_.documents.erase({account, std::string(name)}) > 0;
+  }
+
+ private:
+  MemoryStore::State& state_;
+};
+
+class Versions final : public VersionRepository {
+ public:
+  explicit Versions(MemoryStore::State& state) : state_(state) {}
+
+  std::vector<Version> list(AccountId account, std::string_view name) override {
+    auto versions = of(account, name);
+    std::ranges::reverse(versions);
+    return versions;
+  }
+
+  std::optional<Version> find(AccountId account, std::string_view name,
+                              std::int64_t version_id) override {
+    for (const auto& version : of(account, name)) {
+      if (version.version_id == version_id) return version;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<Version> newest(AccountId account, std::string_view name) override {
+    const auto& versions = of(account, name);
+    if (versions.empty()) return std::nullopt;
+    return versions.back();
+  }
+
+  Version add(AccountId account, std::string_view name, std::string_view content,
+              Millis now) override {
+    auto& versions = state_.versions[{account, std::string(name)}];
+    const std::int64_t next = versions.empty() ? 1 : versions.back().version_id + 1;
+    versions.push_back(Version{next, std::string(content), now});
+    return versions.back();
+  }
+
+  void keep_newest(AccountId account, std::string_view name, std::size_t count) override {
+    auto it = state_.versions.find({account, std::string(name)});
+    if (it == state_.versions.end() || it->second.size() <= count) return;
+    auto& versions = it->second;
+    versions.erase(versions.begin(), versions.end() - static_cast<std::ptrdiff_t>(count));
+  }
+
+  std::size_t remove(AccountId account, std::string_view name,
+                     std::span<const std::int64_t> version_ids) override {
+    auto it = state_.versions.find({account, std::string(name)});
+    if (it == state_.versions.end()) return 0;
+    return std::erase_if(it->second, [&](const Version& version) {
+      return std::ranges::find(version_ids, version.version_id) != version_ids.end();
+    });
+  }
+
+  std::size_t remove_all(AccountId account, std::string_view name) override {
+    auto it = state_.versions.find({account, std::string(name)});
+    if (it == state_.versions.end()) return 0;
+    const std::size_t removed = it->second.size();
+    state_.versions.erase(it);
+    return removed;
+  }
+
+ private:
+  const std::vector<Version>& of(AccountId account, std::string_view name) {
+    static const std::vector<Version> none;
+    auto it = state_.versions.find({account, std::string(name)});
+    return it == state_.versions.end() ? none : it->second;
+  }
+
+  MemoryStore::State& state_;
+};
+
+void run_on(MemoryStore::State& state, const std::function<void(Repositories&)>& work) {
+  Accounts accounts(state);
+  Tokens tokens(state);
+  Documents documents(state);
+  Versions versions(state);
+  Repositories repositories{accounts, tokens, documents, versions};
+  work(repositories);
+}
+
+}  // namespace
+
+MemoryStore::MemoryStore() : state_(std::make_unique<State>()) {}
+MemoryStore::~MemoryStore() = default;
+
+void MemoryStore::run_read(const Transaction& work) {
+  std::shared_lock lock(mutex_);
+  run_on(*state_, work);
+}
+
+void MemoryStore::run_write(const Transaction& work) {
+  // The work runs on a copy that replaces the state only when it finishes, which makes a failed
+  // transaction leave nothing behind, as in SQLite.
+  std::unique_lock lock(mutex_);
+  auto draft = std::make_unique<State>(*state_);
+  run_on(*draft, work);
+  state_ = std::move(draft);
+}
+
+}  // namespace quillory::store

@@ -1,0 +1,44 @@
+#pragma once
+// The values the store keeps. Names of documents are opaque data chosen by the user; nothing
+// here ever turns one into a path.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace quillory::store {
+
+using AccountId = std::int64_t;
+using Millis = std::int64_t;  // milliseconds since 1970
+
+struct Account {
+  AccountId id = 0;
+  std::string username;
+  std::string password_hash;
+};
+
+// The account a live token belongs to, with the token's own expiry.
+struct TokenOwner {
+  AccountId account = 0;
+  std::string username;
+  Millis expires_at = 0;
+};
+
+struct Document {
+  std::string name;
+  std::string content;
+  Millis last_modified = 0;
+};
+
+struct Version {
+  std::int64_t version_id = 0;  // counts up from 1 within one document name
+  std::string content;
+  Millis timestamp = 0;
+};
+
+// The storage itself failed (disk full, corrupt file). Not caused by the request.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace quillory::store

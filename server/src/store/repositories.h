@@ -1,0 +1,115 @@
+#pragma once
+// The storage boundary. Handlers see only these interfaces, so another database can be added
+// beside SQLite without touching them. Every call runs inside a transaction opened by Store.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "store/records.h"
+
+namespace quillory::store {
+
+class AccountRepository {
+ public:
+  virtual ~AccountRepository() = default;
+  // User names compare without regard to ASCII case.
+  virtual std::optional<Account> find(std::string_view username) = 0;
+  // Returns the new id, or nothing when the name (ignoring case) is taken.
+  virtual std::optional<AccountId> create(std::string_view username, std::string_view password_hash,
+                                          Millis now) = 0;
+  virtual void set_password_hash(AccountId account, std::string_view password_hash) = 0;
+  // Removes the account together with its tokens, documents and versions.
+  virtual void remove(AccountId account) = 0;
+};
+
+// Tokens are kept only as digests; the token itself never reaches the store.
+class TokenRepository {
+ public:
+  virtual ~TokenRepository() = default;
+  virtual void add(AccountId account, std::string_view digest, Millis expires_at) = 0;
+  // The owner of the token with this digest, if it has not expired by `now`.
+  virtual std::optional<TokenOwner> owner(std::string_view digest, Millis now) = 0;
+  virtual void remove_all(AccountId account) = 0;
+  virtual void remove_expired(AccountId account, Millis now) = 0;
+};
+
+class DocumentRepository {
+ public:
+  virtual ~DocumentRepository() = default;
+  // Every document and folder marker of the account, ordered by name.
+  virtual std::vector<Document> list(AccountId account) = 0;
+  virtual std::optional<Document> find(AccountId account, std::string_view name) = 0;
+  // Creates or replaces the document of that name.
+  virtual void put(AccountId account, const Document& document) = 0;
+  // Returns whether a document of that name existed.
+  virtual bool remove(AccountId account, std::string_view name) = 0;
+};
+
+class VersionRepository {
+ public:
+  virtual ~VersionRepository() = default;
+  // Newest first.
+  virtual std::vector<Version> list(AccountId account, std::string_view name) = 0;
+  virtual std::optional<Version> find(AccountId account, std::string_view name,
+                                      std::int64_t version_id) = 0;
+  virtual std::optional<Version> newest(AccountId account, std::string_view name) = 0;
+  // Stores a version with the next number for that name.
+  virtual Version add(AccountId account, std::string_view name, std::string_view content,
+                      Millis now) = 0;
+  // Drops all but the `count` newest versions of that name.
+  virtual void keep_newest(AccountId account, std::string_view name, std::size_t count) = 0;
+  // Returns how many of the given versions existed.
+  virtual std::size_t remove(AccountId account, std::string_view name,
+                             std::span<const std::int64_t> version_ids) = 0;
+  virtual std::size_t remove_all(AccountId account, std::string_view name) = 0;
+};
+
+struct Repositories {
+  AccountRepository& accounts;
+  TokenRepository& tokens;
+  DocumentRepository& documents;
+  VersionRepository& versions;
+};
+
+// Runs work against the repositories inside one transaction. When `write` returns, everything the
+// work changed is on disk; when the work throws, none of it is kept and the exception reaches the
+// caller. Throws StoreError when the storage itself fails.
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  template <class Work>
+  auto read(Work&& work) {
+    return run(&Store::run_read, std::forward<Work>(work));
+  }
+
+  template <class Work>
+  auto write(Work&& work) {
+    return run(&Store::run_write, std::forward<Work>(work));
+  }
+
+ protected:
+  using Transaction = std::function<void(Repositories&)>;
+  virtual void run_read(const Transaction& work) = 0;
+  virtual void run_write(const Transaction& work) = 0;
+
+ private:
+  template <class Work>
+  auto run(void (Store::*runner)(const Transaction&), Work&& work) {
+    using Result = std::invoke_result_t<Work&, Repositories&>;
+    if constexpr (std::is_void_v<Result>) {
+      (this->*runner)([&](Repositories& repositories) { work(repositories); });
+    } else {
+      std::optional<Result> result;
+      (this->*runner)([&](Repositories& repositories) { result.emplace(work(repositories)); });
+      return std::move(*result);
+    }
+  }
+};
+
+}  // namespace quillory::store

@@ -1,0 +1,88 @@
+#include "store/sqlite/migrations.h"
+
+#include <chrono>
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+#include "store/records.h"
+
+namespace quillory::store::sqlite {
+namespace {
+
+// Append only: a step, once released, is never edited, because databases in the field have
+// already run it.
+constexpr const char* kSteps[] = {
+    // 1: accounts, tokens, documents and versions.
+    R"sql(
+CREATE TABLE accounts (
+  id INTEGER PRIMARY KEY,
+  username TEXT NOT NULL COLLATE NOCASE UNIQUE,
+  password_hash TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE tokens (
+  digest BLOB PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  expires_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX tokens_by_account ON tokens(account_id);
+CREATE TABLE documents (
+  id INTEGER PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  content TEXT NOT NULL,
+  last_modified INTEGER NOT NULL,
+  UNIQUE (account_id, name)
+);
+CREATE TABLE versions (
+  id INTEGER PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  version_id INTEGER NOT NULL,
+  content TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  UNIQUE (account_id, name, version_id)
+);
+)sql",
+};
+
+constexpr std::int64_t kLatest = static_cast<std::int64_t>(std::size(kSteps));
+
+std::int64_t now_millis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+void migrate(Connection& connection) {
+  connection.execute(
+      "CREATE TABLE IF NOT EXISTS schema_migrations ("
+      " version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)");
+  auto& current = connection.prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+  current.step();
+  std::int64_t applied = current.integer(0);
+  current.reset();
+  if (applied > kLatest) {
+    throw StoreError("the database has schema version " + std::to_string(applied) +
+                     ", newer than this program understands (" + std::to_string(kLatest) + ")");
+  }
+  for (; applied < kLatest; ++applied) {
+    connection.execute("BEGIN IMMEDIATE");
+    try {
+      connection.execute(kSteps[applied]);
+      connection.prepare("INSERT INTO schema_migrations (version, applied_at) VALUES (?, ?)")
+          .bind(1, applied + 1)
+          .bind(2, now_millis())
+          .run();
+      connection.execute("COMMIT");
+    } catch (...) {
+      connection.execute("ROLLBACK");
+      throw;
+    }
+  }
+}
+
+}  // namespace quillory::store::sqlite

@@ -1,0 +1,236 @@
+#include "store/sqlite/sqlite_repositories.h"
+
+namespace quillory::store::sqlite {
+namespace {
+
+// Leaves a statement rewound however the reading ends, so no read stays open on the connection.
+class Query {
+ public:
+  explicit Query(Statement& statement) : statement_(statement) {}
+  ~Query() { statement_.reset(); }
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+  Statement* operator->() { return &statement_; }
+
+ private:
+  Statement& statement_;
+};
+
+}  // namespace
+
+class SqliteRepositories::Accounts final : public AccountRepository {
+ public:
+  explicit Accounts(Connection& connection) : db_(connection) {}
+
+  std::optional<Account> find(std::string_view username) override {
+    Query query(db_.prepare("SELECT id, username, password_hash FROM accounts WHERE username = ?"));
+    query->bind(1, username);
+    if (!query->step()) return std::nullopt;
+    return Account{query->integer(0), query->text(1), query->text(2)};
+  }
+
+  std::optional<AccountId> create(std::string_view username, std::string_view password_hash,
+                                  Millis now) override {
+    Query query(db_.prepare(
+        "INSERT INTO accounts (username, password_hash, created_at) VALUES (?, ?, ?)"
+        " ON CONFLICT (username) DO NOTHING RETURNING id"));
+    query->bind(1, username).bind(2, password_hash).bind(3, now);
+    if (!query->step()) return std::nullopt;
+    return query->integer(0);
+  }
+
+  void set_password_hash(AccountId account, std::string_view password_hash) override {
+    db_.prepare("UPDATE accounts SET password_hash = ? WHERE id = ?")
+        .bind(1, password_hash)
+        .bind(2, account)
+        .run();
+  }
+
+  void remove(AccountId account) override {
+    // Foreign keys cascade to tokens, documents and versions.
+    db_.prepare("DELETE FROM accounts WHERE id = ?").bind(1, account).run();
+  }
+
+ private:
+  Connection& db_;
+};
+
+class SqliteRepositories::Tokens final : public TokenRepository {
+ public:
+  explicit Tokens(Connection& connection) : db_(connection) {}
+
+  void add(AccountId account, std::string_view digest, Millis expires_at) override {
+    db_.prepare("INSERT INTO tokens (digest, account_id, expires_at) VALUES (?, ?, ?)")
+        .bind_blob(1, digest)
+        .bind(2, account)
+        .bind(3, expires_at)
+        .run();
+  }
+
+  std::optional<TokenOwner> owner(std::string_view digest, Millis now) override {
+    Query query(db_.prepare(
+        "SELECT accounts.id, accounts.username, tokens.expires_at FROM tokens"
+        " JOIN accounts ON accounts.id = tokens.account_id"
+        " WHERE tokens.digest = ? AND tokens.expires_at > ?"));
+    query->bind_blob(1, digest).bind(2, now);
+    if (!query->step()) return std::nullopt;
+    return TokenOwner{query->integer(0), query->text(1), query->integer(2)};
+  }
+
+  void remove_all(AccountId account) override {
+    db_.prepare("DELETE FROM tokens WHERE account_id = ?").bind(1, account).run();
+  }
+
+  void remove_expired(AccountId account, Millis now) override {
+    db_.prepare("DELETE FROM tokens WHERE account_id = ? AND expires_at <= ?")
+        .bind(1, account)
+        .bind(2, now)
+        .run();
+  }
+
+ private:
+  Connection& db_;
+};
+
+class SqliteRepositories::Documents final : public DocumentRepository {
+ public:
+  explicit Documents(Connection& connection) : db_(connection) {}
+
+  std::vector<Document> list(AccountId account) override {
+    Query query(db_.prepare(
+        "SELECT name, content, last_modified FROM documents WHERE account_id = ? ORDER BY name"));
+    query->bind(1, account);
+    std::vector<Document> documents;
+    while (query->step()) {
+      documents.push_back(Document{query->text(0), query->text(1), query->integer(2)});
+    }
+    return documents;
+  }
+
+  std::optional<Document> find(AccountId account, std::string_view name) override {
+    Query query(db_.prepare(
+        "SELECT name, content, last_modified FROM documents WHERE account_id = ? AND name = ?"));
+    query->bind(1, account).bind(2, name);
+    if (!query->step()) return std::nullopt;
+    return Document{query->text(0), query->text(1), query->integer(2)};
+  }
+
+  void put(AccountId account, const Document& document) override {
+    db_.prepare(
+           "INSERT INTO documents (account_id, name, content, last_modified) VALUES (?, ?, ?, ?)"
+           " ON CONFLICT (account_id, name) DO UPDATE"
+           " SET content = excluded.content, last_modified = excluded.last_modified")
+        .bind(1, account)
+        .bind(2, document.name)
+        .bind(3, document.content)
+        .bind(4, document.last_modified)
+        .run();
+  }
+
+  bool remove(AccountId account, std::string_view name) override {
+    db_.prepare("DELETE FROM documents WHERE account_id = ? AND name = ?")
+        .bind(1, account)
+        .bind(2, name)
+        .run();
+    return db_.changes() > 0;
+  }
+
+ private:
+  Connection& db_;
+};
+
+class SqliteRepositories::Versions final : public VersionRepository {
+ public:
+  explicit Versions(Connection& connection) : db_(connection) {}
+
+  std::vector<Version> list(AccountId account, std::string_view name) override {
+    Query query(db_.prepare(
+        "SELECT version_id, content, created_at FROM versions"
+        " WHERE account_id = ? AND name = ? ORDER BY version_id DESC"));
+    query->bind(1, account).bind(2, name);
+    std::vector<Version> versions;
+    while (query->step()) versions.push_back(read(query));
+    return versions;
+  }
+
+  std::optional<Version> find(AccountId account, std::string_view name,
+                              std::int64_t version_id) override {
+    Query query(db_.prepare(
+        "SELECT version_id, content, created_at FROM versions"
+        " WHERE account_id = ? AND name = ? AND version_id = ?"));
+    query->bind(1, account).bind(2, name).bind(3, version_id);
+    if (!query->step()) return std::nullopt;
+    return read(query);
+  }
+
+  std::optional<Version> newest(AccountId account, std::string_view name) override {
+    Query query(db_.prepare(
+        "SELECT version_id, content, created_at FROM versions"
+        " WHERE account_id = ? AND name = ? ORDER BY version_id DESC LIMIT 1"));
+    query->bind(1, account).bind(2, name);
+    if (!query->step()) return std::nullopt;
+    return read(query);
+  }
+
+  Version add(AccountId account, std::string_view name, std::string_view content,
+              Millis now) override {
+    Query query(db_.prepare(
+        "INSERT INTO versions (account_id, name, version_id, content, created_at)"
+        " SELECT ?1, ?2, COALESCE(MAX(version_id), 0) + 1, ?3, ?4 FROM versions"
+        " WHERE account_id = ?1 AND name = ?2 RETURNING version_id"));
+    query->bind(1, account).bind(2, name).bind(3, content).bind(4, now);
+    query->step();
+    return Version{query->integer(0), std::string(content), now};
+  }
+
+  void keep_newest(AccountId account, std::string_view name, std::size_t count) override {
+    db_.prepare(
+           "DELETE FROM versions WHERE account_id = ?1 AND name = ?2 AND version_id <= ("
+           " SELECT version_id FROM versions WHERE account_id = ?1 AND name = ?2"
+           " ORDER BY version_id DESC LIMIT 1 OFFSET ?3)")
+        .bind(1, account)
+        .bind(2, name)
+        .bind(3, static_cast<std::int64_t>(count))
+        .run();
+  }
+
+  std::size_t remove(AccountId account, std::string_view name,
+                     std::span<const std::int64_t> version_ids) override {
+    std::size_t removed = 0;
+    for (const std::int64_t version_id : version_ids) {
+      db_.prepare("DELETE FROM versions WHERE account_id = ? AND name = ? AND version_id = ?")
+          .bind(1, account)
+          .bind(2, name)
+          .bind(3, version_id)
+          .run();
+      removed += static_cast<std::size_t>(db_.changes());
+    }
+    return removed;
+  }
+
+  std::size_t remove_all(AccountId account, std::string_view name) override {
+    db_.prepare("DELETE FROM versions WHERE account_id = ? AND name = ?")
+        .bind(1, account)
+        .bind(2, name)
+        .run();
+    return static_cast<std::size_t>(db_.changes());
+  }
+
+ private:
+  static Version read(Query& query) {
+    return Version{query->integer(0), query->text(1), query->integer(2)};
+  }
+
+  Connection& db_;
+};
+
+SqliteRepositories::SqliteRepositories(Connection& connection)
+    : accounts_(std::make_unique<Accounts>(connection)),
+      tokens_(std::make_unique<Tokens>(connection)),
+      documents_(std::make_unique<Documents>(connection)),
+      versions_(std::make_unique<Versions>(connection)),
+      repositories_{*accounts_, *tokens_, *documents_, *versions_} {}
+
+SqliteRepositories::~SqliteRepositories() = default;
+
+}  // namespace quillory::store::sqlite

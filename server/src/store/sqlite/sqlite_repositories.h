@@ -1,0 +1,30 @@
+#pragma once
+// The repositories over one SQLite connection. They run inside whatever transaction the store
+// opened on that connection.
+#include "store/repositories.h"
+#include "store/sqlite/connection.h"
+
+namespace quillory::store::sqlite {
+
+class SqliteRepositories {
+ public:
+  explicit SqliteRepositories(Connection& connection);
+  ~SqliteRepositories();
+  SqliteRepositories(const SqliteRepositories&) = delete;
+  SqliteRepositories& operator=(const SqliteRepositories&) = delete;
+
+  Repositories& get() { return repositories_; }
+
+ private:
+  class Accounts;
+  class Tokens;
+  class Documents;
+  class Versions;
+  std::unique_ptr<Accounts> accounts_;
+  std::unique_ptr<Tokens> tokens_;
+  std::unique_ptr<Documents> documents_;
+  std::unique_ptr<Versions> versions_;
+  Repositories repositories_;
+};
+
+}  // namespace quillory::store::sqlite

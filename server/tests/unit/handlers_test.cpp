@@ -1,0 +1,336 @@
+// The API endpoints through the router, with the in-memory store and a clock the tests move.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "api/endpoints.h"
+#include "api/history_api.h"
+#include "store/memory/memory_store.h"
+
+namespace {
+
+using namespace quillory;
+using nlohmann::json;
+
+struct Answer {
+  int status = 0;
+  json body;
+  std::string retry_after;
+
+  int code() const { return body.at("code").get<int>(); }
+  std::string message() const { return body.at("message").get<std::string>(); }
+  const json& data() const { return body.at("data"); }
+};
+
+class Api : public testing::Test {
+ protected:
+  Api() : context_{store_, passwords_, limiter_, [this] { return now_; }, {}} {
+    context_.settings.token_lifetime_ms = 60'000;
+    context_.settings.guest_rate = http::RatePolicy{0};
+    context_.settings.user_rate = http::RatePolicy{0};
+    api::add_endpoints(router_, context_);
+  }
+
+  Answer send(http::Request request) {
+    request.client_address = "192.0.2.1";
+    const http::Response response = router_.handle(request);
+    Answer answer{response.status, json::parse(response.body), ""};
+    for (const auto& [name, value] : response.headers) {
+      if (name == "Retry-After") answer.retry_after = value;
+    }
+    EXPECT_EQ(answer.status, answer.code()) << response.body;
+    return answer;
+  }
+
+  Answer post(const std::string& path, const json& body, const std::string& token = "") {
+    return post_raw(path, body.dump(), token);
+  }
+
+  static http::Request api_request(http::Method method, const std::string& path, const std::string& token) {
+    http::Request request;
+    request.method = method;
+    request.method_name = method == http::Method::post ? "POST" : "GET";
+    request.path = "/api" + path;
+    if (!token.empty()) request.authorization = "Bearer " + token;
+    return request;
+  }
+
+  Answer post_raw(const std::string& path, std::string body, const std::string& token = "") {
+    http::Request request = api_request(http::Method::post, path, token);
+    request.body = std::move(body);
+    return send(std::move(request));
+  }
+
+  Answer get(const std::string& path, std::map<std::string, std::string, std::less<>> query,
+             const std::string& token = "") {
+    http::Request request = api_request(http::Method::get, path, token);
+    request.query = std::move(query);
+    return send(std::move(request));
+  }
+
+  // Registers and logs in; answers the token.
+  std::string sign_up(const std::string& username, const std::string& password = "secret1") {
+    EXPECT_EQ(post("/auth/register", {{"username", username}, {"password", password}}).code(), 200);
+    return log_in(username, password);
+  }
+
+  std::string log_in(const std::string& username, const std::string& password) {
+    const Answer answer = post("/auth/login", {{"username", username}, {"password", password}});
+    EXPECT_EQ(answer.code(), 200) << answer.message();
+    return answer.code() == 200 ? answer.data().at("token").get<std::string>() : "";
+  }
+
+  Answer save(const std::string& user, const std::string& token, const std::string& name,
+              const std::string& content) {
+    return post("/files/save", {{"username", user}, {"filename", name}, {"content", content}}, token);
+  }
+
+  std::vector<std::string> version_contents(const std::string& user, const std::string& token,
+                                            const std::string& name) {
+    const Answer answer = get("/files/history/list", {{"username", user}, {"filename", name}}, token);
+    std::vector<std::string> contents;
+    for (const auto& version : answer.data().at("history")) contents.push_back(version.at("content"));
+    return contents;
+  }
+
+  store::MemoryStore store_;
+  auth::PasswordHasher passwords_;
+  http::RateLimiter limiter_;
+  store::Millis now_ = 1'700'000'000'000;
+  api::ApiContext context_;
+  http::Router router_{http::StaticFiles(""), "0.0.0"};
+};
+
+TEST_F(Api, registration_checks_the_account_rules_and_refuses_taken_names) {
+  EXPECT_EQ(post("/auth/register", {{"username", "ab"}, {"password", "secret1"}}).code(), 400);
+  EXPECT_EQ(post("/auth/register", {{"username", "ann!"}, {"password", "secret1"}}).code(), 400);
+  EXPECT_EQ(post("/auth/register", {{"username", "annie"}, {"password", "short"}}).code(), 400);
+  const Answer created =
+      post("/auth/register", {{"username", "Annie"}, {"password", "secret1"}, {"invite_code", "x"}});
+  EXPECT_EQ(created.code(), 200);
+  EXPECT_EQ(created.data().at("username"), "Annie");
+  const Answer taken = post("/auth/register", {{"username", "annie"}, {"password", "other12"}});
+  EXPECT_EQ(taken.code(), 409);
+  EXPECT_EQ(taken.message(), "User already exists");
+}
+
+TEST_F(Api, login_gives_a_token_that_verifies_until_it_expires_and_login_renews_it) {
+  sign_up("annie");
+  EXPECT_EQ(post("/auth/login", {{"username", "annie"}, {"password", "wrong12"}}).message(),
+            "Invalid username or password");
+  EXPECT_EQ(post("/auth/login", {{"username", "nobody"}, {"password", "secret1"}}).message(),
+            "Invalid username or password");
+  const std::string token = log_in("ANNIE", "secret1");
+  EXPECT_EQ(token.size(), 64u);
+  EXPECT_EQ(post("/auth/verify", {{"username", "annie"}, {"token", token}}).code(), 200);
+  EXPECT_EQ(post("/auth/verify", {{"username", "other"}, {"token", token}}).code(), 401);
+
+  now_ += 60'000;
+  const Answer expired = post("/auth/verify", {{"username", "annie"}, {"token", token}});
+  EXPECT_EQ(expired.code(), 401);
+  EXPECT_NE(expired.message().find("Token"), std::string::npos);
+  const Answer listing = get("/files", {{"username", "annie"}}, token);
+  EXPECT_EQ(listing.code(), 401);
+  EXPECT_EQ(listing.message(), "Token is invalid or expired, please log in again");
+
+  const std::string renewed = log_in("annie", "secret1");
+  EXPECT_NE(renewed, token);
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, renewed).code(), 200);
+}
+
+TEST_F(Api, changing_the_password_ends_every_session_and_only_the_new_one_logs_in) {
+  const std::string token = sign_up("annie");
+  EXPECT_EQ(post("/auth/change_password", {{"username", "annie"}, {"current_password", "nope123"},
+                                           {"new_password", "better1"}})
+                .code(),
+            401);
+  EXPECT_EQ(post("/auth/change_password", {{"username", "annie"}, {"current_password", "secret1"},
+                                           {"new_password", "x"}})
+                .code(),
+            400);
+  EXPECT_EQ(post("/auth/change_password", {{"username", "annie"}, {"current_password", "secret1"},
+                                           {"new_password", "better1"}})
+                .code(),
+            200);
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 401);
+  EXPECT_EQ(post("/auth/login", {{"username", "annie"}, {"password", "secret1"}}).code(), 401);
+  log_in("annie", "better1");
+}
+
+TEST_F(Api, deleting_the_account_removes_documents_versions_and_tokens) {
+  const std::string token = sign_up("annie");
+  save("annie", token, "a.md", "text");
+  post("/files/history/create", {{"username", "annie"}, {"filename", "a.md"}, {"content", "text"}}, token);
+  EXPECT_EQ(post("/auth/delete_account", {{"username", "annie"}, {"password", "wrong12"}}).code(), 401);
+  EXPECT_EQ(post("/auth/delete_account", {{"username", "annie"}, {"password", "secret1"}}).code(), 200);
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 401);
+
+  const std::string fresh = sign_up("annie");
+  EXPECT_TRUE(get("/files", {{"username", "annie"}}, fresh).data().at("files").empty());
+  EXPECT_TRUE(version_contents("annie", fresh, "a.md").empty());
+}
+
+TEST_F(Api, documents_and_folder_markers_round_trip) {
+  const std::string token = sign_up("annie");
+  now_ = 1'700'000'000'123;
+  const Answer saved = save("annie", token, "notes/today.md", "# Today");
+  EXPECT_EQ(saved.data().at("last_modified"), 1'700'000'000'123);
+  save("annie", token, "notes/", R"({"meta":"folder"})");
+
+  const json files = get("/files", {{"username", "annie"}}, token).data().at("files");
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0], json({{"name", "notes/"}, {"content", R"({"meta":"folder"})"}, {"last_modified", 1'700'000'000'123}}));
+  EXPECT_EQ(files[1].at("content"), "# Today");
+
+  const Answer content = get("/files/content", {{"username", "annie"}, {"filename", "notes/today.md"}}, token);
+  EXPECT_EQ(content.data().at("content"), "# Today");
+  EXPECT_EQ(content.data().at("last_modified"), 1'700'000'000'123);
+  EXPECT_EQ(get("/files/content", {{"username", "annie"}, {"filename", "gone.md"}}, token).code(), 404);
+
+  EXPECT_EQ(post("/files/delete", {{"username", "annie"}, {"filename", "notes/"}}, token).data().at("deleted"), true);
+  // Deleting a name the service never had still succeeds: the user's intent holds.
+  EXPECT_EQ(post("/files/delete", {{"username", "annie"}, {"filename", "notes/"}}, token).data().at("deleted"), false);
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, token).data().at("files").size(), 1u);
+}
+
+TEST_F(Api, the_token_may_travel_in_the_body_of_a_save) {
+  const std::string token = sign_up("annie");
+  EXPECT_EQ(post("/files/save", {{"username", "annie"}, {"token", token}, {"filename", "b.md"}, {"content", "beacon"}})
+                .code(),
+            200);
+  EXPECT_EQ(post("/files/save", {{"username", "annie"}, {"token", "0000"}, {"filename", "b.md"}, {"content", "x"}})
+                .code(),
+            401);
+  EXPECT_EQ(get("/files/content", {{"username", "annie"}, {"filename", "b.md"}, {"token", token}}).code(), 401);
+}
+
+TEST_F(Api, every_user_endpoint_refuses_missing_wrong_and_foreign_tokens) {
+  const std::string annie = sign_up("annie");
+  const std::string bob = sign_up("bobby");
+  save("annie", annie, "secret.md", "annie's");
+  post("/files/history/create", {{"username", "annie"}, {"filename", "secret.md"}, {"content", "v1"}}, annie);
+
+  const json body = {{"username", "annie"}, {"filename", "secret.md"}, {"content", "evil"}, {"version_id", 1}};
+  const std::map<std::string, std::string, std::less<>> query = {{"username", "annie"}, {"filename", "secret.md"}};
+  for (const std::string& token : {std::string(), std::string("not-a-token"), std::string("annie"), bob}) {
+    for (const std::string path : {"/files/save", "/files/delete", "/files/history/create",
+                                   "/files/history/restore", "/files/history/delete"}) {
+      EXPECT_EQ(post(path, body, token).code(), 401) << path << " with " << token;
+    }
+    for (const std::string path : {"/files", "/files/content", "/files/history/list"}) {
+      EXPECT_EQ(get(path, query, token).code(), 401) << path << " with " << token;
+    }
+  }
+  // Bob's own name with his token reaches only his own (empty) space.
+  EXPECT_TRUE(get("/files", {{"username", "bobby"}}, bob).data().at("files").empty());
+  EXPECT_EQ(get("/files/content", {{"username", "bobby"}, {"filename", "secret.md"}}, bob).code(), 404);
+  EXPECT_EQ(get("/files/content", query, annie).data().at("content"), "annie's");
+  EXPECT_EQ(version_contents("annie", annie, "secret.md"), std::vector<std::string>{"v1"});
+}
+
+TEST_F(Api, malformed_requests_get_clear_400_answers) {
+  const std::string token = sign_up("annie");
+  const struct {
+    std::string body;
+    std::string message;
+  } cases[] = {
+      {"not json", "Request body is not valid JSON"},
+      {"[1,2]", "Request body must be a JSON object"},
+      {"", "Request body is not valid JSON"},
+      {R"({"username":"annie","content":"x"})", "Missing field 'filename'"},
+      {R"({"username":"annie","filename":"a.md"})", "Missing field 'content'"},
+      {R"({"username":"annie","filename":"a.md","content":42})", "Field 'content' must be a string"},
+      {R"({"username":"annie","filename":7,"content":"x"})", "Field 'filename' must be a string"},
+      {R"({"username":"annie","filename":"../x","content":"x"})", R"(File name contains a "." or ".." segment)"},
+      {R"({"username":"annie","filename":"a\u0000b","content":"x"})", "File name contains a control character"},
+      {R"({"filename":"a.md","content":"x"})", "Missing field 'username'"},
+  };
+  for (const auto& c : cases) {
+    const Answer answer = post_raw("/files/save", c.body, token);
+    EXPECT_EQ(answer.code(), 400) << c.body;
+    EXPECT_EQ(answer.message(), c.message) << c.body;
+  }
+  EXPECT_EQ(post_raw("/auth/login", "{", "").message(), "Request body is not valid JSON");
+  EXPECT_EQ(post("/files/history/delete", {{"username", "annie"}, {"filename", "a.md"}, {"version_ids", "1"}}, token)
+                .message(),
+            "Field 'version_ids' must be a list of whole numbers of at least 1");
+  EXPECT_TRUE(get("/files", {{"username", "annie"}}, token).data().at("files").empty());
+}
+
+TEST_F(Api, history_lists_newest_first_and_deletes_one_some_or_all) {
+  const std::string token = sign_up("annie");
+  const auto create = [&](const std::string& content) {
+    now_ += 1000;
+    return post("/files/history/create",
+                {{"username", "annie"}, {"filename", "a.md"}, {"content", content}, {"timestamp", 1}}, token);
+  };
+  for (const char* content : {"v1", "v2", "v3", "v4", "v5"}) EXPECT_EQ(create(content).code(), 200);
+  const json history = get("/files/history/list", {{"username", "annie"}, {"filename", "a.md"}}, token).data().at("history");
+  ASSERT_EQ(history.size(), 5u);
+  EXPECT_EQ(history[0], json({{"version_id", 5}, {"timestamp", now_}, {"content", "v5"}}));
+
+  const auto remove = [&](json fields) {
+    fields["username"] = "annie";
+    fields["filename"] = "a.md";
+    return post("/files/history/delete", fields, token);
+  };
+  EXPECT_EQ(remove({{"version_id", 2}}).data().at("deleted"), 1);
+  EXPECT_EQ(remove({{"version_id", 2}}).code(), 404);
+  EXPECT_EQ(remove({{"version_ids", {1, 3, 99}}}).data().at("deleted"), 2);
+  EXPECT_EQ(version_contents("annie", token, "a.md"), (std::vector<std::string>{"v5", "v4"}));
+  EXPECT_EQ(remove({{"version_id", "0"}}).data().at("deleted"), 2);
+  EXPECT_TRUE(version_contents("annie", token, "a.md").empty());
+}
+
+TEST_F(Api, restoring_keeps_unversioned_text_and_makes_the_restored_text_newest) {
+  const std::string token = sign_up("annie");
+  const json version = {{"username", "annie"}, {"filename", "a.md"}};
+  post("/files/history/create", {{"username", "annie"}, {"filename", "a.md"}, {"content", "first"}}, token);
+  post("/files/history/create", {{"username", "annie"}, {"filename", "a.md"}, {"content", "second"}}, token);
+  save("annie", token, "a.md", "typed since");  // auto-saved, never versioned
+
+  json restore = version;
+  restore["version_id"] = 1;
+  const Answer restored = post("/files/history/restore", restore, token);
+  ASSERT_EQ(restored.code(), 200);
+  EXPECT_EQ(restored.data().at("content"), "first");
+  EXPECT_EQ(get("/files/content", {{"username", "annie"}, {"filename", "a.md"}}, token).data().at("content"), "first");
+  EXPECT_EQ(version_contents("annie", token, "a.md"),
+            (std::vector<std::string>{"first", "typed since", "second", "first"}));
+
+  restore["version_id"] = 42;
+  EXPECT_EQ(post("/files/history/restore", restore, token).code(), 404);
+  restore["version_id"] = "x";
+  EXPECT_EQ(post("/files/history/restore", restore, token).code(), 400);
+}
+
+TEST_F(Api, history_keeps_the_newest_thousand_versions) {
+  const std::string token = sign_up("annie");
+  for (std::size_t i = 1; i <= api::kMaxVersionsPerDocument + 3; ++i) {
+    post("/files/history/create", {{"username", "annie"}, {"filename", "a.md"}, {"content", std::to_string(i)}}, token);
+  }
+  const auto contents = version_contents("annie", token, "a.md");
+  ASSERT_EQ(contents.size(), api::kMaxVersionsPerDocument);
+  EXPECT_EQ(contents.front(), "1003");
+  EXPECT_EQ(contents.back(), "4");
+}
+
+TEST_F(Api, rate_limits_answer_429_with_retry_after_and_users_get_more) {
+  context_.settings.guest_rate = http::RatePolicy{3};
+  context_.settings.user_rate = http::RatePolicy{10};
+  const std::string token = sign_up("annie");  // two guest requests
+  EXPECT_EQ(post("/auth/verify", {{"username", "annie"}, {"token", token}}).code(), 200);
+  const Answer limited = post("/auth/verify", {{"username", "annie"}, {"token", token}});
+  EXPECT_EQ(limited.code(), 429);
+  EXPECT_EQ(limited.retry_after, "20");
+  EXPECT_EQ(limited.message(), "Too many requests, please wait 20 seconds and try again");
+  // Bad tokens count against the address, which is spent.
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, "forged").code(), 429);
+
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 200);
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 429);
+  now_ += 6000;
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 200);
+}
+
+}  // namespace

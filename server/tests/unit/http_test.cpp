@@ -1,0 +1,192 @@
+// The transport-free parts of the HTTP layer: targets, static files, routing, rate limits, log.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "http/access_log.h"
+#include "http/json_answer.h"
+#include "http/mime_types.h"
+#include "http/rate_limiter.h"
+#include "http/router.h"
+#include "http/url.h"
+
+namespace {
+
+using namespace quillory::http;
+namespace fs = std::filesystem;
+
+std::string header(const Response& response, const std::string& name) {
+  for (const auto& [key, value] : response.headers) {
+    if (key == name) return value;
+  }
+  return "";
+}
+
+TEST(Url, splits_and_decodes_path_and_query) {
+  const auto target = parse_target("/api/files/content?username=ann&filename=a%2Fb%20c.md&x=1+2&x=3");
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->path, "/api/files/content");
+  EXPECT_EQ(target->query.at("filename"), "a/b c.md");
+  EXPECT_EQ(target->query.at("x"), "1 2");  // the first of a repeated name
+  EXPECT_EQ(parse_target("/a%zz"), std::nullopt);
+  EXPECT_EQ(parse_target("/a?b=%4"), std::nullopt);
+  EXPECT_EQ(parse_target("relative"), std::nullopt);
+  EXPECT_EQ(parse_target("/a%00b")->path, std::string("/a\0b", 4));
+}
+
+TEST(MimeTypes, by_extension_ignoring_case) {
+  EXPECT_EQ(mime_type_for("index.HTML"), "text/html; charset=utf-8");
+  EXPECT_EQ(mime_type_for("a/text_engine.wasm"), "application/wasm");
+  EXPECT_EQ(mime_type_for("app.js"), "text/javascript; charset=utf-8");
+  EXPECT_EQ(mime_type_for("dir.d/noextension"), "application/octet-stream");
+}
+
+class StaticFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("quillory-static-" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "assets");
+    fs::create_directories(root_ / "docs");
+    write(root_ / "index.html", "<main>app</main>");
+    write(root_ / "assets" / "app.js", "console.log(1)");
+    write(root_ / "docs" / "index.html", "docs");
+    write(root_.parent_path() / "quillory-secret.txt", "secret");
+  }
+  void TearDown() override {
+    fs::remove_all(root_);
+    fs::remove(root_.parent_path() / "quillory-secret.txt");
+  }
+  static void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+  Response get(const std::string& path, const std::string& if_none_match = "") {
+    Request request;
+    request.path = path;
+    request.if_none_match = if_none_match;
+    return StaticFiles(root_).serve(request);
+  }
+
+  fs::path root_;
+};
+
+TEST_F(StaticFilesTest, serves_files_folder_indexes_and_the_app_page_for_routes) {
+  EXPECT_EQ(get("/assets/app.js").body, "console.log(1)");
+  EXPECT_EQ(get("/assets/app.js").content_type, "text/javascript; charset=utf-8");
+  EXPECT_EQ(get("/").body, "<main>app</main>");
+  EXPECT_EQ(get("/docs").body, "docs");
+  EXPECT_EQ(get("/some/route").body, "<main>app</main>");
+  EXPECT_EQ(get("/page.html").body, "<main>app</main>");
+  EXPECT_EQ(get("/assets/missing.js").status, 404);
+}
+
+TEST_F(StaticFilesTest, never_leaves_the_root) {
+  for (const std::string& path : std::vector<std::string>{"/../quillory-secret.txt", "/assets/../../quillory-secret.txt",
+                                 "/..\\quillory-secret.txt", std::string("/index.html\0.js", 15)}) {
+    const Response response = get(path);
+    EXPECT_NE(response.body, "secret") << path;
+    EXPECT_EQ(response.status, 404) << path;
+  }
+}
+
+TEST_F(StaticFilesTest, answers_304_when_the_browser_has_the_same_file) {
+  const Response first = get("/assets/app.js");
+  const std::string tag = header(first, "ETag");
+  ASSERT_FALSE(tag.empty());
+  EXPECT_EQ(get("/assets/app.js", tag).status, 304);
+  EXPECT_EQ(get("/assets/app.js", tag).body, "");
+}
+
+TEST(StaticFiles, without_a_root_everything_is_404) {
+  Request request;
+  request.path = "/";
+  EXPECT_EQ(StaticFiles("").serve(request).status, 404);
+}
+
+Request api_request(Method method, std::string name, std::string path) {
+  Request request;
+  request.method = method;
+  request.method_name = std::move(name);
+  request.path = std::move(path);
+  return request;
+}
+
+TEST(Router, routes_api_paths_by_method_and_answers_the_rest_cleanly) {
+  Router router(StaticFiles(""), "9.8.7");
+  router.add(Method::post, "/echo", [](const Request&) {
+    Response response;
+    response.body = "echoed";
+    return response;
+  });
+  router.add(Method::get, "/boom", [](const Request&) -> Response { throw std::runtime_error("disk on fire"); });
+
+  EXPECT_EQ(router.handle(api_request(Method::post, "POST", "/api/echo")).body, "echoed");
+  EXPECT_EQ(router.handle(api_request(Method::post, "POST", "/api/echo/")).body, "echoed");
+
+  const Response unknown = router.handle(api_request(Method::get, "GET", "/api/nothing"));
+  EXPECT_EQ(unknown.status, 404);
+  EXPECT_EQ(unknown.body, R"({"code":404,"data":null,"message":"Unknown endpoint: GET /api/nothing"})");
+
+  const Response wrong_method = router.handle(api_request(Method::get, "GET", "/api/echo"));
+  EXPECT_EQ(wrong_method.status, 405);
+  EXPECT_EQ(header(wrong_method, "Allow"), "POST");
+
+  const Response failure = router.handle(api_request(Method::get, "GET", "/api/boom"));
+  EXPECT_EQ(failure.status, 500);
+  EXPECT_EQ(failure.body, R"({"code":500,"data":null,"message":"Internal server error"})");
+  EXPECT_EQ(failure.log_note, "Internal server error: disk on fire");
+
+  const Response preflight = router.handle(api_request(Method::options, "OPTIONS", "/api/echo"));
+  EXPECT_EQ(preflight.status, 204);
+  EXPECT_EQ(header(preflight, "Access-Control-Allow-Headers"), "Authorization, Content-Type");
+  EXPECT_EQ(header(preflight, "Access-Control-Allow-Origin"), "*");
+
+  router.add(Method::post, "/auth/login", [](const Request&) { return Response{}; }, Lane::slow);
+  EXPECT_EQ(router.lane_of(api_request(Method::post, "POST", "/api/auth/login/")), Lane::slow);
+  EXPECT_EQ(router.lane_of(api_request(Method::post, "POST", "/api/echo")), Lane::quick);
+  EXPECT_EQ(router.lane_of(api_request(Method::get, "GET", "/auth/login")), Lane::quick);
+
+  const Response version = router.handle(api_request(Method::get, "GET", "/version.txt"));
+  EXPECT_EQ(version.body, "9.8.7\n");
+  EXPECT_EQ(router.handle(api_request(Method::post, "POST", "/index.html")).status, 405);
+}
+
+TEST(RateLimiter, allows_a_minute_of_burst_then_refills_at_the_rate) {
+  RateLimiter limiter;
+  const RatePolicy sixty_a_minute{60};
+  for (int i = 0; i < 60; ++i) EXPECT_EQ(limiter.take("a", sixty_a_minute, 0), std::nullopt);
+  EXPECT_EQ(limiter.take("a", sixty_a_minute, 0), 1);
+  EXPECT_EQ(limiter.take("b", sixty_a_minute, 0), std::nullopt);  // keys are separate
+  EXPECT_EQ(limiter.take("a", sixty_a_minute, 1000), std::nullopt);  // one more after a second
+  EXPECT_EQ(limiter.take("a", sixty_a_minute, 1000), 1);
+  EXPECT_EQ(limiter.take("a", RatePolicy{0}, 1000), std::nullopt);  // 0 switches it off
+
+  const RatePolicy two_a_minute{2};
+  limiter.take("slow", two_a_minute, 0);
+  limiter.take("slow", two_a_minute, 0);
+  EXPECT_EQ(limiter.take("slow", two_a_minute, 0), 30);
+}
+
+TEST(RateLimiter, memory_stays_bounded_under_many_addresses) {
+  RateLimiter limiter(100);
+  for (int i = 0; i < 1000; ++i) limiter.take("address:" + std::to_string(i), RatePolicy{60}, i);
+  // Still works for everyone afterwards.
+  EXPECT_EQ(limiter.take("address:new", RatePolicy{60}, 2000), std::nullopt);
+}
+
+TEST(JsonAnswer, prepared_data_goes_into_the_usual_envelope) {
+  const Response answer = json_success_text("said \"ok\"", R"({"files":[]})");
+  EXPECT_EQ(nlohmann::json::parse(answer.body),
+            nlohmann::json({{"code", 200}, {"message", "said \"ok\""}, {"data", {{"files", nlohmann::json::array()}}}}));
+  EXPECT_EQ(answer.status, 200);
+}
+
+TEST(AccessLog, one_line_per_request_with_control_characters_escaped) {
+  const std::string line = format_log_entry(LogEntry{"127.0.0.1", "GET", "/a\nforged \"line\"", 404, 12,
+                                                     std::chrono::microseconds(1500), "no such file"});
+  EXPECT_EQ(line, R"(127.0.0.1 "GET /a\x0aforged \x22line\x22" 404 12 1.5ms "no such file")");
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Flags and environment variables of the service.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "config/settings.h"
+
+namespace {
+
+using namespace quillory::config;
+
+Command parse(std::vector<std::string_view> arguments, std::map<std::string, std::string> environment = {}) {
+  return parse_command_line(arguments, [&](std::string_view name) -> std::optional<std::string> {
+    const auto it = environment.find(std::string(name));
+    if (it == environment.end()) return std::nullopt;
+    return it->second;
+  });
+}
+
+TEST(Settings, defaults_listen_on_loopback_8787_under_the_data_home) {
+  const auto settings = std::get<Serve>(parse({}, {{"HOME", "/home/ann"}})).settings;
+  EXPECT_EQ(settings.host, "127.0.0.1");
+  EXPECT_EQ(settings.port, 8787);
+  EXPECT_EQ(settings.data_dir, "/home/ann/.local/share/quillory-server");
+  EXPECT_EQ(settings.web_root, "");
+  EXPECT_EQ(settings.max_body_bytes, 20u * 1024 * 1024);
+  EXPECT_EQ(std::get<Serve>(parse({}, {{"XDG_DATA_HOME", "/data"}})).settings.data_dir,
+            "/data/quillory-server");
+}
+
+TEST(Settings, flags_in_both_forms_and_the_environment_with_flags_winning) {
+  const auto settings =
+      std::get<Serve>(parse({"--port", "9000", "--web-root=dist", "--data-dir", "/srv/q"},
+                          {{"QUILLORY_PORT", "1234"}, {"QUILLORY_HOST", "0.0.0.0"},
+                           {"QUILLORY_TOKEN_TTL", "60"}, {"QUILLORY_GUEST_RATE", "0"}}))
+          .settings;
+  EXPECT_EQ(settings.port, 9000);
+  EXPECT_EQ(settings.host, "0.0.0.0");
+  EXPECT_EQ(settings.web_root, "dist");
+  EXPECT_EQ(settings.data_dir, "/srv/q");
+  EXPECT_EQ(settings.token_ttl_seconds, 60);
+  EXPECT_EQ(settings.guest_rate, 0);
+}
+
+TEST(Settings, bad_input_prints_the_reason_and_exits_2) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::map<std::string, std::string> environment;
+    std::string reason;
+  } cases[] = {
+      {{"--port", "70000"}, {}, "--port must be a port number"},
+      {{"--port"}, {}, "--port needs a value"},
+      {{"--bogus"}, {}, "Unknown option --bogus"},
+      {{"--max-body-bytes", "0"}, {}, "--max-body-bytes must be a positive"},
+      {{"--token-ttl", "-5"}, {}, "--token-ttl must be a positive"},
+      {{}, {{"QUILLORY_PORT", "x"}}, "QUILLORY_PORT must be a port number"},
+  };
+  for (const auto& c : cases) {
+    const auto print = std::get<Exit>(parse(c.arguments, c.environment));
+    EXPECT_EQ(print.exit_code, 2);
+    EXPECT_EQ(print.text.rfind(c.reason, 0), 0u) << print.text;
+  }
+  EXPECT_EQ(std::get<Exit>(parse({"--help"})).exit_code, 0);
+  EXPECT_NE(std::get<Exit>(parse({"--version"})).text.find(QUILLORY_VERSION), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// Both store implementations through one table of cases, plus what only a file on disk can show.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <atomic>
+#include <unistd.h>
+
+#include "store/memory/memory_store.h"
+#include "store/sqlite/connection.h"
+#include "store/sqlite/sqlite_store.h"
+
+namespace {
+
+using namespace quillory::store;
+namespace fs = std::filesystem;
+
+// A fresh temporary folder per test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() /
+            ("quillory-store-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+struct StoreKind {
+  std::string name;
+  std::function<std::unique_ptr<Store>(const TempDir&)> make;
+};
+
+class StoreTest : public testing::TestWithParam<StoreKind> {
+ protected:
+  void SetUp() override { store_ = GetParam().make(dir_); }
+
+  AccountId new_account(const std::string& name) {
+    return *store_->write([&](Repositories& r) { return r.accounts.create(name, "hash-" + name, 1); });
+  }
+
+  TempDir dir_;
+  std::unique_ptr<Store> store_;
+};
+
+TEST_P(StoreTest, account_names_are_unique_ignoring_case_and_keep_their_spelling) {
+  const AccountId alice = new_account("Alice");
+  EXPECT_FALSE(store_->write([](Repositories& r) { return r.accounts.create("aLiCe", "x", 2); }));
+  const auto found = store_->read([](Repositories& r) { return r.accounts.find("ALICE"); });
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->id, alice);
+  EXPECT_EQ(found->username, "Alice");
+  EXPECT_EQ(found->password_hash, "hash-Alice");
+  store_->write([&](Repositories& r) { r.accounts.set_password_hash(alice, "new"); });
+  EXPECT_EQ(store_->read([](Repositories& r) { return r.accounts.find("alice"); })->password_hash, "new");
+}
+
+TEST_P(StoreTest, tokens_belong_to_their_account_until_they_expire) {
+  const AccountId alice = new_account("alice");
+  store_->write([&](Repositories& r) {
+    r.tokens.add(alice, "digest-old", 100);
+    r.tokens.add(alice, "digest-new", 1000);
+  });
+  const auto owner = store_->read([](Repositories& r) { return r.tokens.owner("digest-new", 99); });
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(owner->account, alice);
+  EXPECT_EQ(owner->username, "alice");
+  EXPECT_EQ(owner->expires_at, 1000);
+  EXPECT_FALSE(store_->read([](Repositories& r) { return r.tokens.owner("digest-old", 100); }));
+  EXPECT_FALSE(store_->read([](Repositories& r) { return r.tokens.owner("unknown", 0); }));
+
+  store_->write([&](Repositories& r) { r.tokens.remove_expired(alice, 500); });
+  EXPECT_FALSE(store_->read([](Repositories& r) { return r.tokens.owner("digest-old", 0); }));
+  EXPECT_TRUE(store_->read([](Repositories& r) { return r.tokens.owner("digest-new", 0); }));
+  store_->write([&](Repositories& r) { r.tokens.remove_all(alice); });
+  EXPECT_FALSE(store_->read([](Repositories& r) { return r.tokens.owner("digest-new", 0); }));
+}
+
+TEST_P(StoreTest, documents_are_kept_per_account_by_exact_name) {
+  const AccountId alice = new_account("alice");
+  const AccountId bob = new_account("bob");
+  const std::string odd_name = "x'); DROP TABLE documents; --";
+  const std::string odd_content("nul\0inside \xe4\xb8\xad", 15);
+  store_->write([&](Repositories& r) {
+    r.documents.put(alice, {"b.md", "first", 10});
+    r.documents.put(alice, {"a/", R"({"meta":"folder"})", 11});
+    r.documents.put(alice, {odd_name, odd_content, 12});
+    r.documents.put(alice, {"B.md", "other case", 13});
+    r.documents.put(bob, {"b.md", "bob's", 14});
+    r.documents.put(alice, {"b.md", "second", 15});
+  });
+  const auto listed = store_->read([&](Repositories& r) { return r.documents.list(alice); });
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed[0].name, "B.md");
+  EXPECT_EQ(listed[1].name, "a/");
+  EXPECT_EQ(listed[2].name, "b.md");
+  EXPECT_EQ(listed[2].content, "second");
+  EXPECT_EQ(listed[2].last_modified, 15);
+  EXPECT_EQ(listed[3].name, odd_name);
+  EXPECT_EQ(listed[3].content, odd_content);
+
+  EXPECT_EQ(store_->read([&](Repositories& r) { return r.documents.find(bob, "b.md"); })->content, "bob's");
+  EXPECT_FALSE(store_->read([&](Repositories& r) { return r.documents.find(bob, "a/"); }));
+  EXPECT_TRUE(store_->write([&](Repositories& r) { return r.documents.remove(alice, "b.md"); }));
+  EXPECT_FALSE(store_->write([&](Repositories& r) { return r.documents.remove(alice, "b.md"); }));
+  EXPECT_TRUE(store_->read([&](Repositories& r) { return r.documents.find(bob, "b.md"); }));
+}
+
+TEST_P(StoreTest, versions_count_up_per_name_and_list_newest_first) {
+  const AccountId alice = new_account("alice");
+  store_->write([&](Repositories& r) {
+    for (int i = 1; i <= 5; ++i) r.versions.add(alice, "a.md", "a" + std::to_string(i), i);
+    r.versions.add(alice, "b.md", "b1", 9);
+  });
+  const auto listed = store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); });
+  ASSERT_EQ(listed.size(), 5u);
+  EXPECT_EQ(listed.front().version_id, 5);
+  EXPECT_EQ(listed.front().content, "a5");
+  EXPECT_EQ(listed.back().version_id, 1);
+  EXPECT_EQ(store_->read([&](Repositories& r) { return r.versions.newest(alice, "b.md"); })->version_id, 1);
+  EXPECT_EQ(store_->read([&](Repositories& r) { return r.versions.find(alice, "a.md", 3); })->content, "a3");
+
+  store_->write([&](Repositories& r) { r.versions.keep_newest(alice, "a.md", 3); });
+  const std::vector<std::int64_t> ids = {3, 1, 4};
+  EXPECT_EQ(store_->write([&](Repositories& r) { return r.versions.remove(alice, "a.md", ids); }), 2u);
+  const auto left = store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); });
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left.front().version_id, 5);
+  EXPECT_EQ(store_->write([&](Repositories& r) { return r.versions.add(alice, "a.md", "a6", 20); }).version_id, 6);
+  EXPECT_EQ(store_->write([&](Repositories& r) { return r.versions.remove_all(alice, "a.md"); }), 2u);
+  EXPECT_TRUE(store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); }).empty());
+  EXPECT_EQ(store_->read([&](Repositories& r) { return r.versions.list(alice, "b.md"); }).size(), 1u);
+}
+
+TEST_P(StoreTest, removing_an_account_removes_everything_it_owned) {
+  const AccountId alice = new_account("alice");
+  const AccountId bob = new_account("bob");
+  store_->write([&](Repositories& r) {
+    for (const AccountId account : {alice, bob}) {
+      r.tokens.add(account, "token-" + std::to_string(account), 100);
+      r.documents.put(account, {"a.md", "text", 1});
+      r.versions.add(account, "a.md", "text", 1);
+    }
+    r.accounts.remove(alice);
+  });
+  store_->read([&](Repositories& r) {
+    EXPECT_FALSE(r.accounts.find("alice"));
+    EXPECT_FALSE(r.tokens.owner("token-" + std::to_string(alice), 0));
+    EXPECT_TRUE(r.documents.list(alice).empty());
+    EXPECT_TRUE(r.versions.list(alice, "a.md").empty());
+    EXPECT_TRUE(r.tokens.owner("token-" + std::to_string(bob), 0));
+    EXPECT_EQ(r.documents.list(bob).size(), 1u);
+    EXPECT_EQ(r.versions.list(bob, "a.md").size(), 1u);
+  });
+}
+
+TEST_P(StoreTest, a_write_that_throws_leaves_nothing_behind) {
+  const AccountId alice = new_account("alice");
+  EXPECT_THROW(store_->write([&](Repositories& r) {
+    r.documents.put(alice, {"a.md", "half done", 1});
+    r.versions.add(alice, "a.md", "half done", 1);
+    throw std::runtime_error("refused midway");
+  }),
+               std::runtime_error);
+  EXPECT_TRUE(store_->read([&](Repositories& r) { return r.documents.list(alice); }).empty());
+  EXPECT_TRUE(store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); }).empty());
+}
+
+TEST_P(StoreTest, concurrent_writers_all_land) {
+  const AccountId alice = new_account("alice");
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 8; ++t) {
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < 25; ++i) {
+        const std::string name = std::to_string(t) + "/" + std::to_string(i) + ".md";
+        store_->write([&](Repositories& r) {
+          r.documents.put(alice, {name, name, i});
+          r.versions.add(alice, "shared.md", name, i);
+        });
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(store_->read([&](Repositories& r) { return r.documents.list(alice); }).size(), 200u);
+  const auto versions = store_->read([&](Repositories& r) { return r.versions.list(alice, "shared.md"); });
+  ASSERT_EQ(versions.size(), 200u);
+  EXPECT_EQ(versions.front().version_id, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoreTest,
+    testing::Values(
+        StoreKind{"memory", [](const TempDir&) { return std::make_unique<MemoryStore>(); }},
+        StoreKind{"sqlite",
+                  [](const TempDir& dir) { return std::make_unique<SqliteStore>(dir.file("test.db")); }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SqliteStore, everything_survives_closing_and_reopening) {
+  TempDir dir;
+  {
+    SqliteStore store(dir.file("q.db"));
+    store.write([](Repositories& r) {
+      const AccountId id = *r.accounts.create("alice", "hash", 1);
+      r.documents.put(id, {"a.md", "kept", 2});
+      r.versions.add(id, "a.md", "kept", 2);
+    });
+  }
+  SqliteStore reopened(dir.file("q.db"));
+  reopened.read([](Repositories& r) {
+    const auto alice = r.accounts.find("alice");
+    ASSERT_TRUE(alice);
+    EXPECT_EQ(r.documents.find(alice->id, "a.md")->content, "kept");
+    EXPECT_EQ(r.versions.newest(alice->id, "a.md")->content, "kept");
+  });
+}
+
+TEST(SqliteStore, a_failing_write_in_a_batch_does_not_undo_its_neighbours) {
+  TempDir dir;
+  SqliteStore store(dir.file("q.db"));
+  const AccountId alice = *store.write([](Repositories& r) { return r.accounts.create("alice", "h", 1); });
+  std::vector<std::thread> writers;
+  std::atomic<int> failures = 0;
+  for (int t = 0; t < 16; ++t) {
+    writers.emplace_back([&, t] {
+      try {
+        store.write([&](Repositories& r) {
+          r.documents.put(alice, {std::to_string(t), "x", 1});
+          if (t % 2) throw std::runtime_error("odd writes fail");
+        });
+      } catch (const std::runtime_error&) {
+        ++failures;
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(failures, 8);
+  const auto documents = store.read([&](Repositories& r) { return r.documents.list(alice); });
+  ASSERT_EQ(documents.size(), 8u);
+  for (const auto& document : documents) EXPECT_EQ(std::stoi(document.name) % 2, 0);
+}
+
+TEST(SqliteStore, refuses_a_database_from_a_newer_program) {
+  TempDir dir;
+  { SqliteStore store(dir.file("q.db")); }
+  {
+    // Pretend a later release migrated this file further.
+    quillory::store::sqlite::Connection connection(dir.file("q.db"),
+                                                   quillory::store::sqlite::Connection::Mode::read_write);
+    connection.execute("INSERT INTO schema_migrations (version, applied_at) VALUES (999, 0)");
+  }
+  EXPECT_THROW(SqliteStore(dir.file("q.db")), StoreError);
+}
+
+}  // namespace
