@@ -7,6 +7,9 @@ PRESET := default
 
 .PHONY: setup build wasm web native run serve test bench fuzz install clean
 
+# Where `make install` puts the desktop program (DESTDIR is honoured for packaging).
+PREFIX ?= /usr/local
+
 setup:
 	scripts/setup
 
@@ -17,9 +20,11 @@ build: setup
 wasm:
 	scripts/build-wasm
 
-# The web UI; dist/ is what the desktop program packs and the service serves.
+# The web UI; dist/ is what the desktop program packs and the service serves. Until the web UI
+# exists, the desktop program's test page stands in for it.
 web: wasm
-	if [ -f web/package.json ]; then npm --prefix web run --silent build; else mkdir -p dist; fi
+	if [ -f web/package.json ]; then npm --prefix web run --silent build; \
+	else mkdir -p dist && cp -R host/tests/fixture_site/. dist/; fi
 	mkdir -p dist/wasm_text_engine
 	cp build/wasm/text_engine.js build/wasm/text_engine.wasm dist/wasm_text_engine/
 
@@ -46,6 +51,10 @@ bench: build
 
 fuzz: setup
 	scripts/fuzz
+
+# The desktop program with its .desktop file (for text/markdown), metadata and icons.
+install: build
+	cmake --install build --prefix "$(PREFIX)" --component desktop
 
 clean:
 	rm -rf build dist

@@ -1,0 +1,85 @@
+#include "core/file_scope.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace quillory {
+namespace {
+
+bool isWithin(const std::filesystem::path& candidate, const std::filesystem::path& root) {
+  // Component by component, so that a sibling such as "app-old" never passes for "app".
+  return std::mismatch(root.begin(), root.end(), candidate.begin(), candidate.end()).first ==
+         root.end();
+}
+
+// Resolves every symbolic link in path. weakly_canonical leaves a dangling link (and whatever
+// follows it) as written, yet a write through it lands where it points, so such links are
+// followed here until none is left.
+Outcome<std::filesystem::path> resolveLinks(std::filesystem::path path) {
+  constexpr int kMaximumLinks = 40;
+  for (int followed = 0; followed <= kMaximumLinks; ++followed) {
+    std::error_code error;
+    const auto resolved = std::filesystem::weakly_canonical(path, error);
+    if (error) return Failure{error.message()};
+    std::filesystem::path prefix;
+    std::optional<std::filesystem::path> redirected;
+    for (auto component = resolved.begin(); component != resolved.end(); ++component) {
+      prefix /= *component;
+      if (!std::filesystem::is_symlink(std::filesystem::symlink_status(prefix, error))) continue;
+      const auto target = std::filesystem::read_symlink(prefix, error);
+      if (error) return Failure{error.message()};
+      redirected = target.is_absolute() ? target : prefix.parent_path() / target;
+      for (++component; component != resolved.end(); ++component) *redirected /= *component;
+      break;
+    }
+    if (!redirected) return resolved;
+    path = *redirected;
+  }
+  return Failure{"Too many levels of symbolic links"};
+}
+
+}  // namespace
+
+FileScope::FileScope(std::filesystem::path root) : root_(std::move(root)) {}
+
+Outcome<std::filesystem::path> FileScope::absolute(std::string_view requested) const {
+  if (requested.empty()) return Failure{"Empty path"};
+  if (requested.find('\0') != std::string_view::npos) {
+    return Failure{"Path contains a NUL character"};
+  }
+  const std::filesystem::path path(requested);
+  return path.is_absolute() ? path : root_ / path;
+}
+
+Outcome<std::filesystem::path> FileScope::confine(std::filesystem::path resolved,
+                                                  std::string_view requested) const {
+  std::error_code error;
+  const auto root = std::filesystem::weakly_canonical(root_, error);
+  if (error) return Failure{error.message()};
+  if (!isWithin(resolved, root)) {
+    return Failure{"Refused: " + std::string(requested) + " is outside the local data directory"};
+  }
+  return resolved;
+}
+
+Outcome<std::filesystem::path> FileScope::resolve(std::string_view requested) const {
+  const auto path = absolute(requested);
+  if (!path) return path;
+  auto resolved = resolveLinks(*path);
+  if (!resolved) return resolved;
+  return confine(std::move(resolved).value(), requested);
+}
+
+Outcome<std::filesystem::path> FileScope::resolveEntry(std::string_view requested) const {
+  const auto path = absolute(requested);
+  if (!path) return path;
+  auto normal = path->lexically_normal();
+  while (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+  if (!normal.has_relative_path()) return confine(normal, requested);
+  const auto folder = resolveLinks(normal.parent_path());
+  if (!folder) return folder;
+  return confine(*folder / normal.filename(), requested);
+}
+
+}  // namespace quillory

@@ -1,0 +1,33 @@
+#pragma once
+// The folder that page script may touch through the file-access plug-in (the local data
+// directory and everything below it). Every path is resolved before it is checked, so ".."
+// and symbolic links cannot lead outside, and the resolved path is what the caller then uses.
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/outcome.hpp"
+
+namespace quillory {
+
+class FileScope {
+ public:
+  explicit FileScope(std::filesystem::path root);
+
+  // For operations on what a path names (reading, writing, listing, testing existence):
+  // every symbolic link is followed, the final one included.
+  Outcome<std::filesystem::path> resolve(std::string_view requested) const;
+
+  // For operations on the directory entry itself (removing, renaming): the folders are resolved
+  // but a final symbolic link is kept, so the link and not its target is acted on.
+  Outcome<std::filesystem::path> resolveEntry(std::string_view requested) const;
+
+ private:
+  Outcome<std::filesystem::path> absolute(std::string_view requested) const;
+  Outcome<std::filesystem::path> confine(std::filesystem::path resolved,
+                                         std::string_view requested) const;
+
+  std::filesystem::path root_;
+};
+
+}  // namespace quillory

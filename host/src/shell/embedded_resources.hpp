@@ -1,0 +1,17 @@
+#pragma once
+// Files embedded into the program by embedded_resources.S.
+
+#include <string_view>
+
+extern "C" const char quillory_bridge_script[];
+extern "C" const char quillory_bridge_script_end[];
+extern "C" const unsigned char quillory_window_icon[];
+extern "C" const unsigned char quillory_window_icon_end[];
+
+namespace quillory::shell {
+
+inline std::string_view bridgeScriptBody() {
+  return {quillory_bridge_script, quillory_bridge_script_end};
+}
+
+}  // namespace quillory::shell

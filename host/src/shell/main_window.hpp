@@ -1,0 +1,50 @@
+#pragma once
+// The window "main" and its web view: size limits, the page it shows, what happens when the
+// user closes it, and which navigations stay inside it.
+
+#include <memory>
+
+#include "core/app_context.hpp"
+#include "core/host_services.hpp"
+#include "shell/compat.hpp"
+#include "shell/script_bridge.hpp"
+
+namespace quillory::shell {
+
+class MainWindow {
+ public:
+  // With forAutomation the web view is created for a WebDriver session. context, app and
+  // commands must outlive the window.
+  MainWindow(WebKitWebContext* context, const AppContext& app, CommandContext& commands,
+             bool forAutomation);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  GtkWindow* window() const { return GTK_WINDOW(window_); }
+  WebKitWebView* webView() const { return view_; }
+  ScriptBridge& bridge() { return *bridge_; }
+
+  void showStartPage();
+
+ private:
+  static gboolean on_delete_event_cb(GtkWidget* widget, GdkEvent* event, gpointer data);
+  static gboolean on_focus_changed_cb(GtkWidget* widget, GdkEvent* event, gpointer data);
+  static void on_destroy_cb(GtkWidget* widget, gpointer data);
+  static void on_web_view_close_cb(WebKitWebView* view, gpointer data);
+  static gboolean on_decide_policy_cb(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer data);
+  static void on_web_process_terminated_cb(WebKitWebView* view,
+                                           WebKitWebProcessTerminationReason reason,
+                                           gpointer data);
+
+  void close();
+
+  GtkWidget* window_;
+  WebKitWebView* view_;
+  CommandContext& commands_;
+  std::unique_ptr<ScriptBridge> bridge_;
+  bool closeRequestHeld_ = false;
+};
+
+}  // namespace quillory::shell

@@ -1,0 +1,53 @@
+#pragma once
+// The web view's side of the bridge: injects the script interface into the application's pages,
+// answers their invoke calls (commands run on worker threads, the reply goes back on the main
+// thread) and delivers events to the listeners the page registered.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/host_services.hpp"
+#include "shell/compat.hpp"
+
+namespace quillory::shell {
+
+class ScriptBridge {
+ public:
+  // closeWindow answers the page's request to close the window; context must outlive the bridge.
+  ScriptBridge(WebKitWebView* view, std::string token, CommandContext& context,
+               std::function<void()> closeWindow);
+  ~ScriptBridge();
+  ScriptBridge(const ScriptBridge&) = delete;
+  ScriptBridge& operator=(const ScriptBridge&) = delete;
+
+  // Delivers the event to the page's listeners; nothing happens when there are none.
+  void emit(std::string_view event, const nlohmann::ordered_json& payload);
+  bool hasListeners(std::string_view event) const;
+
+ private:
+  static gboolean on_script_message_cb(WebKitUserContentManager* manager, JSCValue* value,
+                                       WebKitScriptMessageReply* reply, gpointer data);
+  static void on_load_changed_cb(WebKitWebView* view, WebKitLoadEvent event, gpointer data);
+
+  void answer(const std::string& message, JSCValue* value, WebKitScriptMessageReply* reply);
+  bool isApplicationPage() const;
+  // Event registration and closing belong to the main thread; they answer at once.
+  bool answerOnMainThread(const std::string& command, const nlohmann::json& arguments,
+                          JSCContext* js, WebKitScriptMessageReply* reply);
+
+  WebKitWebView* view_;
+  WebKitUserContentManager* manager_;
+  std::string token_;
+  CommandContext& context_;
+  std::function<void()> closeWindow_;
+  std::map<std::uint64_t, std::string> listeners_;  // listener id -> event name
+  gulong messageHandler_ = 0;
+  gulong loadHandler_ = 0;
+};
+
+}  // namespace quillory::shell
