@@ -4,7 +4,7 @@
 
 import { errorMessage } from '../shell/errors';
 import { baseNameOf, isHostPathForm } from './hostPath';
-import { openDetachedWindow, requireUrl } from './openUrl';
+import { isExternalWebAddress, openDetachedWindow, requireUrl } from './openUrl';
 import {
   HOST_TAG,
   shellCurrentWindow,
@@ -188,7 +188,8 @@ async function openExternalUrl(url: string): Promise<void> {
       // Fall through.
     }
   }
-  if (!openDetachedWindow(address)) window.location.href = address;
+  // The page itself is the application: it never navigates away, and opens web addresses only.
+  if (isExternalWebAddress(address)) openDetachedWindow(address);
 }
 
 async function syncAndroidSystemUi(dark: boolean): Promise<boolean> {

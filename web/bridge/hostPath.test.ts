@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { platformForUserAgent } from './downloadLinks';
 import { externalUploadEndpoint } from './externalUpload';
 import { baseNameOf, getFileExt, isHostPathForm } from './hostPath';
+import { isExternalWebAddress } from './openUrl';
 
 describe('isHostPathForm', () => {
   it.each([
@@ -38,6 +39,24 @@ describe('file names', () => {
     ['/home/u/', null],
   ])('baseNameOf(%j) → %j', (path, expected) => {
     expect(baseNameOf(path)).toBe(expected);
+  });
+});
+
+describe('isExternalWebAddress', () => {
+  it.each([
+    ['https://example.org/a?b=1', true],
+    ['HTTP://EXAMPLE.ORG', true],
+    ['mailto:someone@example.org', true],
+    ['tel:+4912345', true],
+    ['javascript:alert(1)', false],
+    [' javascript:alert(1)', false],
+    ['JaVaScRiPt:alert(1)', false],
+    ['data:text/html,<script>1</script>', false],
+    ['file:///etc/passwd', false],
+    ['quillory://localhost/index.html', false],
+    ['/relative/path', false],
+  ])('%j → %s', (url, expected) => {
+    expect(isExternalWebAddress(url)).toBe(expected);
   });
 });
 

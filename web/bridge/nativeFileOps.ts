@@ -4,7 +4,7 @@
 import { errorMessage } from '../shell/errors';
 import { uploadForExternalOpen } from './externalUpload';
 import { getFileExt } from './hostPath';
-import { openDetachedWindow, requireUrl } from './openUrl';
+import { isExternalWebAddress, openDetachedWindow, requireUrl } from './openUrl';
 import {
   blobToDataUrl,
   downloadBlob,
@@ -54,6 +54,11 @@ function isAndroidNativeHostRuntime(): boolean {
   return isNativeHostRuntime() && navigator.userAgent.toLowerCase().includes('android');
 }
 
+/**
+ * Opens an address outside the page: through the desktop program when present (its opener, its
+ * own command, the opener's command), else in a new window. Throws "URL is required" for an empty
+ * address and "Unsupported URL" when only the page could open it and it is no web address.
+ */
 async function openExternalUrl(url: string): Promise<void> {
   const address = requireUrl(url);
   const openUrl = shellOpenUrl();
@@ -66,15 +71,22 @@ async function openExternalUrl(url: string): Promise<void> {
     }
   }
   const invoke = shellInvoke();
-  if (invoke) {
+  for (const [command, args] of [
+    ['open_external_url', { url: address }],
+    [OPENER_OPEN_URL_COMMAND, { url: address }],
+  ] as const) {
+    if (!invoke) break;
     try {
-      await invoke(OPENER_OPEN_URL_COMMAND, { url: address });
+      await invoke(command, args);
       return;
     } catch {
       // Next route.
     }
   }
+  if (!isExternalWebAddress(address)) throw new Error('Unsupported URL');
   if (openDetachedWindow(address)) return;
+  // Inside the desktop program the page is the application and must not navigate away.
+  if (isNativeHostRuntime()) throw new Error('Failed to open URL');
   const link = document.createElement('a');
   link.href = address;
   link.target = '_blank';

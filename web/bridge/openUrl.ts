@@ -1,5 +1,20 @@
 // Opening an address outside the page when every host route has failed.
 
+const WEB_SCHEMES = new Set(['http:', 'https:', 'mailto:', 'tel:']);
+
+/**
+ * Whether the page itself may open the address (in a new window or by navigating): web, mail and
+ * phone addresses only. A script or file address from a document must never run in or replace
+ * the application's page.
+ */
+export function isExternalWebAddress(url: string): boolean {
+  try {
+    return WEB_SCHEMES.has(new URL(url).protocol);
+  } catch {
+    return false;
+  }
+}
+
 /**
  * Opens the address in a new browsing context that cannot reach back to this page. Returns
  * false when the platform gave no window (a blocked pop-up). The opener is cut after opening

@@ -70,6 +70,36 @@ describe('inside the desktop program', () => {
     await context.close();
   });
 
+  test('addresses leave through the host command; script addresses never run or replace the page', async () => {
+    const { context, page } = await openInHost(() => {
+      window.__openedWindows = [];
+      window.open = (...args) => {
+        window.__openedWindows.push(args[0]);
+        return null;
+      };
+    });
+    await page.waitForFunction(() => document.readyState === 'complete');
+    const before = page.url();
+    const outcome = await page.evaluate(async () => {
+      window.__host.calls = [];
+      await window.nativeFileOps.openExternalUrl(' https://example.org/help ');
+      await window.electron.openExternalUrl('https://example.org/docs');
+      await window.electron.openExternalUrl('javascript:window.__ran=1');
+      const refused = await window.nativeFileOps.openExternalUrl('javascript:window.__ran=2').then(() => 'opened', (error) => error.message);
+      const empty = await window.electron.openExternalUrl('  ').then(() => 'opened', (error) => error.message);
+      return { refused, empty, opened: window.__openedWindows, ran: window.__ran ?? null };
+    });
+    assert.deepEqual(outcome, { refused: 'Unsupported URL', empty: 'URL is required', opened: [], ran: null });
+    assert.equal(page.url(), before);
+    assert.deepEqual((await calls(page)).filter((line) => line.startsWith('open_external_url')), [
+      'open_external_url {"url":"https://example.org/help"}',
+      'open_external_url {"url":"https://example.org/docs"}',
+      'open_external_url {"url":"javascript:window.__ran=1"}',
+      'open_external_url {"url":"javascript:window.__ran=2"}',
+    ]);
+    await context.close();
+  });
+
   test('the open dialog: cancelled, and a file outside the plug-in scope', async () => {
     const { context, page } = await openInHost();
     await page.waitForFunction(() => document.readyState === 'complete');
@@ -181,13 +211,7 @@ describe('on Android, without a save dialog', () => {
     const uploads = [];
     const { context, page } = await openPage(browser, server.origin, {
       contextOptions: { userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 Chrome/156 Mobile Safari/537.36' },
-      initScript: `(${installHostStandIn})(); (${() => {
-        window.__openedWindows = [];
-        window.open = (...args) => {
-          window.__openedWindows.push(args[0]);
-          return {};
-        };
-      }})();`,
+      initScript: `(${installHostStandIn})();`,
       beforeLoad: (page) =>
         page.route('http://127.0.0.1:8787/api/external/upload', (route) => {
           uploads.push(route.request().postData() ?? '');
@@ -203,7 +227,7 @@ describe('on Android, without a save dialog', () => {
     assert.deepEqual(uploaded, { canceled: false, path: null, via: 'browser-upload' });
     assert.equal(uploads.length, 1);
     assert.match(uploads[0], /name="files\[\]"; filename="a.md"/);
-    assert.deepEqual(await page.evaluate(() => window.__openedWindows), ['http://127.0.0.1:8787/uploads/a.md']);
+    assert.ok((await calls(page)).includes('open_external_url {"url":"http://127.0.0.1:8787/uploads/a.md"}'));
 
     uploadStatus = 502;
     const [download, fallback] = await Promise.all([

@@ -44,6 +44,7 @@ export function installHostStandIn() {
           case 'get_md_association_enabled':
             return true;
           case 'open_external_url':
+            if (!/^(https?|mailto|tel):/i.test(args.url)) throw new Error('only http, https, mailto and tel addresses open');
             return null;
           default:
             throw new Error(`unknown command ${command}`);
