@@ -20,11 +20,9 @@ build: setup
 wasm:
 	scripts/build-wasm
 
-# The web UI; dist/ is what the desktop program packs and the service serves. Until the web UI
-# exists, the desktop program's test page stands in for it.
+# The web UI; dist/ is what the desktop program packs and the service serves.
 web: wasm
-	if [ -f web/package.json ]; then npm --prefix web run --silent build; \
-	else mkdir -p dist && cp -R host/tests/fixture_site/. dist/; fi
+	npm --prefix web run --silent build
 	mkdir -p dist/wasm_text_engine
 	cp build/wasm/text_engine.js build/wasm/text_engine.wasm dist/wasm_text_engine/
 
