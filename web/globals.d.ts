@@ -9,6 +9,8 @@ import type { VersionCheckAnswer } from './bridge/versionCheck';
 import type { TextEngineGateway } from './engine/gateway';
 import type { I18n } from './shell/i18n';
 import type { ActionSheetItem, DialogOptions, MessageType, SyncState, UploadStatusType } from './shell/messages';
+import type { ToolbarButton } from './shell/menus/toolbarCatalogue';
+import type { UserSettings } from './shell/settings';
 
 /** One document or folder of the library. */
 export interface FileEntry {
@@ -97,7 +99,7 @@ declare global {
     startInFileManagementMode: boolean;
     deferInitialFileOpen: boolean;
     isFileManagementMode: boolean;
-    userSettings: Record<string, unknown>;
+    userSettings: UserSettings;
     toolbarUncertaintyUnlocked: boolean;
 
     // Start-up and screen-mode operations.
@@ -116,11 +118,11 @@ declare global {
 
     // Operations of later modules that the start-up calls when they are present.
     createVditorInstance?: (onReady: (instance: EditorInstance) => void) => void;
-    loadUserSettings?: () => Record<string, unknown>;
+    loadUserSettings?: () => UserSettings;
     initToolbarCatalogue?: () => void;
-    resolveKeyboardShortcuts?: (settings: Record<string, unknown>) => Record<string, string>;
-    setDebugMode?: (on: boolean, reportFailures: boolean) => Promise<unknown> | void;
-    applyInterfaceMode?: (settings: Record<string, unknown>) => void;
+    resolveKeyboardShortcuts?: (settings: { keyboardShortcuts?: Record<string, unknown> } | null | undefined) => Record<string, string>;
+    setDebugMode?: (on: boolean, reportFailures: boolean) => Promise<boolean>;
+    applyInterfaceMode?: (settings: { uiMode?: unknown } | null | undefined) => void;
     bindUncertaintyUnlock?: () => void;
     syncThemeColor?: () => void;
     buildEditorOptions?: () => void;
@@ -129,7 +131,7 @@ declare global {
     bindAboutDialog?: () => void;
     bindServiceStatusDialog?: () => void;
     wireMenus?: () => void;
-    applyMenuShortcutLabels?: () => void;
+    updateToolbarShortcutLabels?: () => void;
     installShortcutListener?: () => void;
     showUserInfo?: () => void;
     showLoginModal?: () => void;
@@ -141,5 +143,45 @@ declare global {
     createNewFolder?: () => void;
     openExternalLocalFileByPath?: (path: string) => Promise<boolean>;
     openSharedLink?: (shareId: string, sharePassword: string) => void;
+
+    // Settings, theme, toolbars, menus and shortcuts.
+    showSettingsDialog?: () => void;
+    toggleNightMode?: () => void;
+    resolveInterfaceMode?: (uiMode: unknown, deviceIsMobile: boolean) => 'mobile' | 'desktop';
+    renderBottomToolbar?: () => void;
+    renderToolbarButtonSettings?: (checkedIds?: readonly string[]) => void;
+    installMenuCloseHandler?: () => void;
+    normalizeShortcut?: (value: unknown) => string;
+    renderShortcutSettings?: () => void;
+    collectShortcutSettings?: () => Promise<Record<string, string> | null>;
+    allToolbarButtons?: (ToolbarButton & { action: () => unknown })[];
+    defaultToolbarButtons?: string[];
+    defaultKeyboardShortcuts?: Record<string, string>;
+
+    // Operations of other modules that toolbars, menus, shortcuts and settings call when present.
+    saveCurrentFile?: (explicit?: boolean) => Promise<unknown> | void;
+    switchEditorMode?: (mode: string) => Promise<unknown> | void;
+    applyFontSize?: (size: string) => void;
+    setEditorContentForFile?: (fileId: string, content: string) => void;
+    startAutoSave?: () => void;
+    initSlashCommands?: () => void;
+    showInsertPicker?: () => void;
+    showInsertMenu?: () => void;
+    importFiles?: () => unknown;
+    handleLoginButtonClick?: () => unknown;
+    showFileManager?: () => unknown;
+    showFileDiffDialog?: () => unknown;
+    showFindDialog?: () => unknown;
+    openExternalLocalFileByDialog?: () => Promise<unknown>;
+    showAboutDialog?: () => unknown;
+    // Feature modules loaded on first use (shell/featureModules.ts).
+    showAIPanel?: () => unknown;
+    showChartPicker?: () => unknown;
+    showEmojiPicker?: () => unknown;
+    exportContent?: () => unknown;
+    showFormulaPicker?: () => unknown;
+    showPrintDialog?: () => unknown;
+    showShareDialog?: () => unknown;
+    showUncertaintyCalculator?: () => unknown;
   }
 }

@@ -4,13 +4,19 @@
 import '@fortawesome/fontawesome-free/css/all.min.css';
 import './styles/layout.css';
 import './styles/messages.css';
+import './styles/toolbars.css';
+import './styles/settings.css';
 
 import { installHostBridge, installNativeFileOps, installVersionCheck } from './bridge';
 import { installServiceAddresses } from './documents/api/addresses';
 import { installTextEngineGateway } from './engine';
 import { installI18n } from './shell/i18n';
+import { installMenus } from './shell/menus';
 import { installMessages } from './shell/messages';
+import { installSettings } from './shell/settings';
+import { installShortcuts } from './shell/shortcuts';
 import { installStartup } from './shell/startup';
+import { installTheme } from './shell/theme';
 
 installHostBridge();
 installNativeFileOps();
@@ -19,6 +25,10 @@ installMessages();
 installServiceAddresses();
 installVersionCheck();
 installTextEngineGateway();
+installTheme();
+installShortcuts();
+installMenus();
+installSettings();
 installStartup();
 
 // The engine's files were announced in the page head; starting its set-up now, instead of at

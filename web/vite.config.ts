@@ -78,6 +78,11 @@ export default defineConfig({
     emptyOutDir: true,
     target: 'es2022',
     rolldownOptions: {
+      onLog(level, log, handler) {
+        // The debug console runs what the developer types into it; that eval is its job.
+        if (log.code === 'EVAL' && log.id?.includes('/node_modules/eruda/')) return;
+        handler(level, log);
+      },
       output: {
         // The dictionaries change with every feature; as their own chunk they download beside
         // the entry chunk and stay cached when only code changed.

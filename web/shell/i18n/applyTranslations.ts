@@ -14,5 +14,5 @@ export function applyTranslations(root: ParentNode = document): void {
     node.setAttribute('placeholder', i18n.t(node.dataset.i18nPlaceholder!));
   });
   // The menu bar's shortcut suffixes come back once the shortcut catalogue exists.
-  window.applyMenuShortcutLabels?.();
+  window.updateToolbarShortcutLabels?.();
 }

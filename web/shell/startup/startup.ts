@@ -3,8 +3,10 @@
 // subset of the modules built.
 
 import { byId } from '../dom';
+import type { UserSettings } from '../settings';
 import { readStored, readStoredJson, writeStored } from '../storage';
-import { isMobileUserAgent, nightModeFor, startsInFileManagement } from './environment';
+import { nightModeOfTheme, showNightMode } from '../theme';
+import { isMobileUserAgent, startsInFileManagement } from './environment';
 import { initGlobals } from './globals';
 import { hideLoading, showLoading } from './loading';
 import { enterEditorMode, enterFileManagementMode, toggleFileListSidebar } from './screenModes';
@@ -40,9 +42,9 @@ function shareIdOf(search: string): string | null {
   return new URLSearchParams(search).get('share_id');
 }
 
-function loadSettings(): Record<string, unknown> {
+function loadSettings(): UserSettings {
   if (typeof window.loadUserSettings === 'function') return window.loadUserSettings();
-  return readStoredJson('vditor_settings', {}, (value) => !!value && typeof value === 'object' && !Array.isArray(value));
+  return readStoredJson('vditor_settings', {} as UserSettings, (value) => !!value && typeof value === 'object' && !Array.isArray(value));
 }
 
 function followDesktopAssociationPreference(): void {
@@ -57,13 +59,8 @@ function followDesktopAssociationPreference(): void {
 }
 
 function applyTheme(): void {
-  const prefersDark = window.matchMedia?.('(prefers-color-scheme: dark)').matches === true;
-  window.nightMode = nightModeFor(window.userSettings.themeMode, prefersDark);
-  if (window.nightMode) {
-    document.body.classList.add('night-mode');
-    const icon = byId('modeToggle')?.querySelector('i');
-    if (icon) icon.className = 'fas fa-sun';
-  }
+  window.nightMode = nightModeOfTheme(window.userSettings.themeMode);
+  showNightMode(window.nightMode);
   window.syncThemeColor?.();
 }
 

@@ -5,7 +5,6 @@ import { byId } from '../dom';
 import { errorMessage } from '../errors';
 import { text } from '../i18n/lookup';
 import { hideLoading } from './loading';
-import { toggleFileListSidebar } from './screenModes';
 import { ensureWasmTextEngineReady } from './sharedPromises';
 import { hideTopNoticeBanner, initTopNoticeBanner, showGuestNoticeBanner, showTopNoticeBanner } from './topNotice';
 
@@ -37,11 +36,6 @@ function bindSidebarButtons(): void {
   });
   byId('addFileBtn')?.addEventListener('click', () => window.createNewFile?.());
   byId('addFolderBtn')?.addEventListener('click', () => window.createNewFolder?.());
-  byId('mobileFileBtn')?.addEventListener('click', toggleFileListSidebar);
-  if (window.editorInterfaceMode === 'mobile') {
-    const presentation = byId('mobilePresentationBtn');
-    if (presentation) presentation.style.display = 'none';
-  }
 }
 
 function bootFileWorkspace(hasShareLink: boolean): void {

@@ -1,0 +1,209 @@
+// The settings dialog: opening with a snapshot of the form, closing (asking first when the form
+// changed), and saving with validation.
+
+import { byId } from '../../dom';
+import { text } from '../../i18n/lookup';
+import { renderToolbarButtonSettings, wireMenus } from '../../menus';
+import { collectShortcutSettings, renderShortcutSettings } from '../../shortcuts';
+import { readStored, writeStored } from '../../storage';
+import { nightModeOfTheme } from '../../theme';
+import { setDebugMode } from '../debugConsole';
+import { applyInterfaceMode } from '../interfaceMode';
+import {
+  EDITOR_MODES,
+  FILE_OPENINGS,
+  FONT_SIZES,
+  isValidToolbarButtonCount,
+  SLASH_ACTIVATION_KEYS,
+  SORTINGS,
+  STORAGE_LOCATIONS,
+  THEME_MODES,
+  UI_MODES,
+  type UserSettings,
+} from '../record';
+import { storeUserSettings } from '../store';
+import { fillForm, readForm, type FormReading } from './form';
+
+const EDITOR_MODE_STORAGE_KEY = 'vditor_editor_mode';
+const COLLAPSIBLES = ['slashCommandDetails', 'keyboardShortcutsDetails', 'toolbarButtonsDetails', 'storageManagementDetails'];
+
+let snapshot: string | null = null;
+let closing = false;
+let saving = false;
+
+function overlay(): HTMLElement | null {
+  return byId('settingsModalOverlay');
+}
+
+function isShown(): boolean {
+  return overlay()?.classList.contains('show') === true;
+}
+
+function hide(): void {
+  snapshot = null;
+  overlay()?.classList.remove('show');
+}
+
+function storedEditorMode(): string {
+  const stored = readStored(EDITOR_MODE_STORAGE_KEY);
+  return (EDITOR_MODES as readonly string[]).includes(stored ?? '') ? stored! : 'wysiwyg';
+}
+
+/** Fills and shows the dialog; while it is shown, asking again changes nothing the user typed. */
+export function showSettingsDialog(): void {
+  const dialog = overlay();
+  if (!dialog || isShown()) return;
+  fillForm({ editorMode: storedEditorMode(), language: window.i18n?.getLanguage() ?? 'zh', settings: window.userSettings });
+  const association = byId('mdAssociationSetting');
+  if (association) association.style.display = window.electron ? '' : 'none';
+  renderToolbarButtonSettings();
+  renderShortcutSettings();
+  for (const id of COLLAPSIBLES) byId<HTMLDetailsElement>(id)?.removeAttribute('open');
+  const usage = byId('storageUsagePanel');
+  if (usage) usage.style.display = 'none';
+  snapshot = JSON.stringify(readForm());
+  dialog.classList.add('show');
+}
+
+function changed(): boolean {
+  return snapshot !== null && JSON.stringify(readForm()) !== snapshot;
+}
+
+/** The close button, a click beside the panel and Escape: asks first when something changed. */
+export async function requestCloseSettings(): Promise<void> {
+  if (!isShown() || closing) return;
+  closing = true;
+  try {
+    if (!changed()) {
+      hide();
+      return;
+    }
+    const save = await window.customConfirm?.(text('settingsUnsavedSaveConfirm', '设置已修改，是否保存后关闭？'), {
+      title: text('settings', '设置'),
+      cancelText: text('settingsDontSave', '不保存'),
+      confirmText: text('save', '保存'),
+      dismissible: false,
+    });
+    if (save) await saveSettings();
+    else hide();
+  } finally {
+    closing = false;
+  }
+}
+
+function oneOf<T extends string>(choices: readonly T[], value: string, fallback: T): T {
+  return (choices as readonly string[]).includes(value) ? (value as T) : fallback;
+}
+
+/** The new record from the form; fields the form does not hold are dropped. */
+function recordFromForm(form: FormReading, shortcuts: Record<string, string>): UserSettings {
+  return {
+    themeMode: oneOf(THEME_MODES, form.themeMode, 'system'),
+    uiMode: oneOf(UI_MODES, form.uiMode, 'auto'),
+    fontSize: oneOf(FONT_SIZES, form.fontSize, '16px'),
+    showOutline: form.showOutline,
+    enableDebugMode: form.enableDebugMode,
+    enableSlashCommand: form.enableSlashCommand,
+    slashCommandActivationKey: oneOf(SLASH_ACTIVATION_KEYS, form.slashCommandActivationKey, 'Tab'),
+    mdFileAssociationEnabled: window.electron ? form.mdFileAssociationEnabled : window.userSettings.mdFileAssociationEnabled,
+    defaultFileOpening: oneOf(FILE_OPENINGS, form.defaultFileOpening, 'lastEdited'),
+    toolbarButtons: form.toolbarButtons,
+    keyboardShortcuts: shortcuts,
+    storageLocation: oneOf(STORAGE_LOCATIONS, form.storageLocation, 'cloud'),
+    defaultSorting: oneOf(SORTINGS, form.defaultSorting, 'modifiedTime'),
+  };
+}
+
+/** Re-creates the editor in the chosen mode; without an editor the choice waits for its creation. */
+function applyEditorMode(mode: string): void {
+  if (mode === storedEditorMode() || !(EDITOR_MODES as readonly string[]).includes(mode)) return;
+  if (!window.vditor) {
+    writeStored(EDITOR_MODE_STORAGE_KEY, mode);
+    return;
+  }
+  try {
+    void Promise.resolve(window.switchEditorMode?.(mode)).catch((error: unknown) => console.error('Failed to switch the editor mode:', error));
+  } catch (error) {
+    console.error('Failed to switch the editor mode:', error);
+  }
+}
+
+async function persistAssociation(enabled: boolean): Promise<void> {
+  if (typeof window.electron?.setMdAssociationEnabled !== 'function') return;
+  try {
+    await window.electron.setMdAssociationEnabled(enabled);
+  } catch (error) {
+    console.error('Failed to persist md association setting:', error);
+  }
+}
+
+/** The Save button. Invalid shortcuts or a toolbar of the wrong size keep the dialog open. */
+export async function saveSettings(): Promise<void> {
+  if (saving) return;
+  saving = true;
+  try {
+    await save();
+  } finally {
+    saving = false;
+  }
+}
+
+async function save(): Promise<void> {
+  const form = readForm();
+  // The editor mode applies at once, like a choice in the editor's own menu.
+  applyEditorMode(form.editorMode);
+  const languageChanged = !!form.language && form.language !== window.i18n?.getLanguage();
+
+  const shortcuts = await collectShortcutSettings();
+  if (!shortcuts) return;
+  if (!isValidToolbarButtonCount(form.toolbarButtons.length)) {
+    await window.customAlert?.(text('buttonCountError', '底部工具栏按钮数量必须在 5 到 7 个之间'));
+    return;
+  }
+
+  const record = recordFromForm(form, shortcuts);
+  const outlineChanged = record.showOutline !== (window.userSettings.showOutline === true);
+  storeUserSettings(record);
+  // Awaited: a reload below must not cut the desktop program's write short.
+  if (window.electron) await persistAssociation(record.mdFileAssociationEnabled);
+  window.applyFontSize?.(record.fontSize);
+
+  const night = nightModeOfTheme(record.themeMode);
+  const nightChanged = night !== (window.nightMode === true);
+  window.nightMode = night;
+  if (languageChanged) window.i18n?.setLanguage(form.language);
+
+  if (nightChanged || languageChanged || outlineChanged) {
+    snapshot = null;
+    window.location.reload();
+    return;
+  }
+  window.applyTranslations?.();
+  applyInterfaceMode(record);
+  wireMenus();
+  window.initSlashCommands?.();
+  void setDebugMode(record.enableDebugMode, true);
+  window.loadFiles?.();
+  hide();
+  window.showMessage?.(text('settingsSaved', '设置已保存'), 'success');
+}
+
+let bound = false;
+
+export function bindSettingsDialog(): void {
+  const dialog = overlay();
+  if (!dialog || bound) return;
+  bound = true;
+  byId('cancelSettingsBtn')?.addEventListener('click', () => void requestCloseSettings());
+  byId('saveSettingsBtn')?.addEventListener('click', () => void saveSettings());
+  dialog.addEventListener('click', (event) => {
+    if (event.target === dialog) void requestCloseSettings();
+  });
+  // Promise dialogs take Escape first (capture phase), so this only sees an Escape for the form.
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && isShown() && !event.defaultPrevented) {
+      event.preventDefault();
+      void requestCloseSettings();
+    }
+  });
+}
