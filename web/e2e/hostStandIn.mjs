@@ -43,6 +43,8 @@ export function installHostStandIn() {
           }
           case 'get_md_association_enabled':
             return true;
+          case 'set_md_association_enabled':
+            return args.enabled;
           case 'open_external_url':
             if (!/^(https?|mailto|tel):/i.test(args.url)) throw new Error('only http, https, mailto and tel addresses open');
             return null;
