@@ -1,0 +1,55 @@
+// The settings dialog inside the desktop program: the Markdown association checkbox shows the
+// desktop settings file and writes it back, and the choice holds across a restart.
+import assert from "node:assert/strict";
+import { readFile, rm } from "node:fs/promises";
+import path from "node:path";
+import { test } from "node:test";
+import { createTemporaryHome, startDesktopSession } from "../lib/desktop-session.mjs";
+
+async function inPage(session, body) {
+  const answer = await session.run(body);
+  assert.equal(answer.ok, true, answer.error);
+  return answer.value;
+}
+
+// Waits for the start-up, including the host's association answer, then opens the dialog.
+const openDialog = `
+  for (let tries = 0; typeof window.showSettingsDialog !== "function" || !window.userSettings; tries += 1) {
+    if (tries > 600) throw new Error("the page did not start");
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  const wanted = await window.electron.getMdAssociationEnabled();
+  while (window.userSettings.mdFileAssociationEnabled !== wanted) await new Promise((resolve) => setTimeout(resolve, 50));
+  window.showSettingsDialog();
+  const section = document.getElementById("mdAssociationSetting");
+  return {
+    host: wanted,
+    shown: section.style.display !== "none" && section.offsetParent !== null,
+    checked: document.getElementById("mdAssociationCheckbox").checked,
+  };`;
+
+test("the association checkbox shows and stores the desktop preference", async () => {
+  const home = await createTemporaryHome();
+  const settingsFile = path.join(home.config, "app.quillory.md", "desktop-settings.json");
+  const first = await startDesktopSession({ home });
+  try {
+    assert.deepEqual(await inPage(first, openDialog), { host: true, shown: true, checked: true });
+    const saved = await inPage(first, `
+      document.getElementById("mdAssociationCheckbox").checked = false;
+      document.getElementById("saveSettingsBtn").click();
+      while (document.getElementById("settingsModalOverlay").classList.contains("show")) await new Promise((resolve) => setTimeout(resolve, 50));
+      return JSON.parse(localStorage.getItem("vditor_settings")).mdFileAssociationEnabled;`);
+    assert.equal(saved, false);
+    assert.equal(await readFile(settingsFile, "utf8"), '{\n  "mdFileAssociationEnabled": false\n}');
+  } finally {
+    await first.close({ keepHome: true });
+  }
+
+  const second = await startDesktopSession({ home });
+  try {
+    assert.deepEqual(await inPage(second, openDialog), { host: false, shown: true, checked: false });
+  } finally {
+    await second.close({ keepHome: false });
+  }
+  await rm(home.root, { recursive: true, force: true });
+});
