@@ -42,7 +42,7 @@ export interface ShellWindowHandle {
   setFullscreen?: (on: boolean) => Promise<void>;
   setTheme?: (theme: 'dark' | 'light') => Promise<void>;
 }
-export interface ShellWindows {
+export interface ShellWindows extends ShellWindowHandle {
   getCurrentWindow?: () => ShellWindowHandle;
 }
 
@@ -85,7 +85,10 @@ export const shellWriteTextFile = () => member(part('fs'), 'writeTextFile');
 export const shellWriteFile = () => member(part('fs'), 'writeFile');
 export const shellOpenUrl = () => member(part('opener'), 'openUrl');
 
+/** The page's window: Android's shell hands it out, the desktop program's window part is it. */
 export function shellCurrentWindow(): ShellWindowHandle | null {
-  const getCurrentWindow = member(part('window'), 'getCurrentWindow');
-  return getCurrentWindow ? getCurrentWindow() : null;
+  const windows = part('window');
+  const getCurrentWindow = member(windows, 'getCurrentWindow');
+  if (getCurrentWindow) return getCurrentWindow();
+  return typeof windows?.setTheme === 'function' ? windows : null;
 }

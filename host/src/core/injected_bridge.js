@@ -117,6 +117,7 @@ function installQuilloryHost(settings) {
     onCloseRequested: (handler) => listen("window-close-requested", handler),
     onFocusChanged: (handler) => listen("window-focus-changed", handler),
     close: () => invoke("window.close"),
+    setTheme: (theme) => invoke("window.set_theme", { theme }),
   });
 
   const host = {

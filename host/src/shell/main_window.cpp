@@ -25,6 +25,13 @@ WebKitSettings* createSettings() {
       nullptr);
 }
 
+// GTK draws the window's title bar and frame in the theme's dark variant when asked, so the
+// whole window matches the page's night mode.
+void preferDarkTheme(bool dark) {
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE,
+               nullptr);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(WebKitWebContext* context, const AppContext& app, CommandContext& commands,
@@ -47,8 +54,9 @@ MainWindow::MainWindow(WebKitWebContext* context, const AppContext& app, Command
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
   // Closing is deferred so that the bridge is not destroyed while it answers the request.
-  bridge_ = std::make_unique<ScriptBridge>(view_, app.bridgeToken, commands,
-                                           [this] { postToMainThread([this] { close(); }); });
+  bridge_ = std::make_unique<ScriptBridge>(
+      view_, app.bridgeToken, commands,
+      WindowControls{[this] { postToMainThread([this] { close(); }); }, preferDarkTheme});
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete_event_cb), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_changed_cb), this);

@@ -27,12 +27,12 @@ std::string injectedScript(const std::string& token) {
 }  // namespace
 
 ScriptBridge::ScriptBridge(WebKitWebView* view, std::string token, CommandContext& context,
-                           std::function<void()> closeWindow)
+                           WindowControls window)
     : view_(view),
       manager_(webkit_web_view_get_user_content_manager(view)),
       token_(std::move(token)),
       context_(context),
-      closeWindow_(std::move(closeWindow)) {
+      window_(std::move(window)) {
   // Only the application's own pages get the interface, and only in their top frame.
   const std::string pages = std::string(identity::kAssetOrigin) + "/*";
   const char* const allowList[] = {pages.c_str(), nullptr};
@@ -134,7 +134,18 @@ bool ScriptBridge::answerOnMainThread(const std::string& command, const nlohmann
   }
   if (command == "window.close") {
     returnReply(js, reply, nlohmann::ordered_json(nullptr));
-    closeWindow_();
+    window_.close();
+    return true;
+  }
+  if (command == "window.set_theme") {
+    const auto theme = reader.requiredString("theme");
+    if (!theme || (*theme != "dark" && *theme != "light")) {
+      returnReply(js, reply, Failure{"invalid arguments for command window.set_theme: theme must be "
+                                     "\"dark\" or \"light\""});
+    } else {
+      window_.setDarkTheme(*theme == "dark");
+      returnReply(js, reply, nlohmann::ordered_json(nullptr));
+    }
     return true;
   }
   return false;

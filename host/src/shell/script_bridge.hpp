@@ -16,11 +16,18 @@
 
 namespace quillory::shell {
 
+// What the page may do to its window; both are called on the main thread.
+struct WindowControls {
+  std::function<void()> close;
+  // Dark or light window decorations, following the page's night mode.
+  std::function<void(bool dark)> setDarkTheme;
+};
+
 class ScriptBridge {
  public:
-  // closeWindow answers the page's request to close the window; context must outlive the bridge.
+  // window answers the page's requests for its window; context must outlive the bridge.
   ScriptBridge(WebKitWebView* view, std::string token, CommandContext& context,
-               std::function<void()> closeWindow);
+               WindowControls window);
   ~ScriptBridge();
   ScriptBridge(const ScriptBridge&) = delete;
   ScriptBridge& operator=(const ScriptBridge&) = delete;
@@ -36,7 +43,7 @@ class ScriptBridge {
 
   void answer(const std::string& message, JSCValue* value, WebKitScriptMessageReply* reply);
   bool isApplicationPage() const;
-  // Event registration and closing belong to the main thread; they answer at once.
+  // Event registration and the window belong to the main thread; they answer at once.
   bool answerOnMainThread(const std::string& command, const nlohmann::json& arguments,
                           JSCContext* js, WebKitScriptMessageReply* reply);
 
@@ -44,7 +51,7 @@ class ScriptBridge {
   WebKitUserContentManager* manager_;
   std::string token_;
   CommandContext& context_;
-  std::function<void()> closeWindow_;
+  WindowControls window_;
   std::map<std::uint64_t, std::string> listeners_;  // listener id -> event name
   gulong messageHandler_ = 0;
   gulong loadHandler_ = 0;

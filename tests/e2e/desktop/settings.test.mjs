@@ -1,10 +1,11 @@
-// The settings dialog inside the desktop program: the Markdown association checkbox shows the
-// desktop settings file and writes it back, and the choice holds across a restart.
+// Settings and theme inside the desktop program: the Markdown association checkbox shows the
+// desktop settings file and writes it back, the choice holds across a restart, and night mode
+// darkens the window itself.
 import assert from "node:assert/strict";
 import { readFile, rm } from "node:fs/promises";
 import path from "node:path";
 import { test } from "node:test";
-import { createTemporaryHome, startDesktopSession } from "../lib/desktop-session.mjs";
+import { createTemporaryHome, runX11Input, startDesktopSession } from "../lib/desktop-session.mjs";
 
 async function inPage(session, body) {
   const answer = await session.run(body);
@@ -52,4 +53,33 @@ test("the association checkbox shows and stores the desktop preference", async (
     await second.close({ keepHome: false });
   }
   await rm(home.root, { recursive: true, force: true });
+});
+
+test("night mode asks for the window's dark decorations, day mode for the default ones", async () => {
+  const session = await startDesktopSession();
+  try {
+    const variants = [(await runX11Input("variant", "Quillory")).trim()];
+    for (const expected of [true, false]) {
+      const night = await inPage(session, `
+        while (typeof window.toggleNightMode !== "function") await new Promise((resolve) => setTimeout(resolve, 50));
+        window.toggleNightMode();
+        return window.nightMode;`);
+      assert.equal(night, expected);
+      // The page's request reaches the window through the bridge; give the X server a moment.
+      let variant;
+      for (let tries = 0; tries < 100; tries += 1) {
+        variant = (await runX11Input("variant", "Quillory")).trim();
+        if (variant === (expected ? "dark" : "")) break;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      variants.push(variant);
+    }
+    assert.deepEqual(variants, ["", "dark", ""]);
+    assert.deepEqual(await session.invoke("window.set_theme", { theme: "blue" }), {
+      ok: false,
+      error: 'invalid arguments for command window.set_theme: theme must be "dark" or "light"',
+    });
+  } finally {
+    await session.close();
+  }
 });

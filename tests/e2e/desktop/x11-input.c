@@ -5,6 +5,8 @@
  *   x11-input dialog KEY...        waits for a dialog (a window transient for another), focuses
  *                                  it and presses the keys: X key names such as Escape, Return
  *                                  or ctrl+l, or text:SOME TEXT to type
+ *   x11-input variant TITLE        prints the theme variant GTK asks the window manager to draw
+ *                                  the window titled TITLE in ("dark", or nothing for the default)
  *
  * Exits 0 when done, 1 when no such window showed within 30 s, 2 on bad usage. */
 
@@ -109,9 +111,24 @@ static int typeIntoDialog(Display* display, int count, char** keys) {
   return 0;
 }
 
+static int printThemeVariant(Display* display, const char* title) {
+  Window window = awaitWindow(display, hasTitle, title);
+  if (window == None) return 1;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* value = NULL;
+  XGetWindowProperty(display, window, XInternAtom(display, "_GTK_THEME_VARIANT", False), 0, 64, False,
+                     AnyPropertyType, &type, &format, &count, &remaining, &value);
+  if (value != NULL && format == 8) printf("%.*s", (int)count, (const char*)value);
+  printf("\n");
+  if (value != NULL) XFree(value);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) {
-    fprintf(stderr, "usage: %s close TITLE | dialog KEY...\n", argv[0]);
+    fprintf(stderr, "usage: %s close TITLE | dialog KEY... | variant TITLE\n", argv[0]);
     return 2;
   }
   Display* display = XOpenDisplay(NULL);
@@ -122,6 +139,7 @@ int main(int argc, char** argv) {
   int status = 2;
   if (strcmp(argv[1], "close") == 0) status = closeWindow(display, argv[2]);
   else if (strcmp(argv[1], "dialog") == 0) status = typeIntoDialog(display, argc - 2, argv + 2);
+  else if (strcmp(argv[1], "variant") == 0) status = printThemeVariant(display, argv[2]);
   XCloseDisplay(display);
   return status;
 }

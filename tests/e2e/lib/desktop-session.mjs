@@ -178,16 +178,23 @@ export function invokeFromPage(driver, command, args) {
   return runInPage(driver, "return await window.__QUILLORY__.invoke(values[0], values[1]);", command, args);
 }
 
-// The X helper (x11-input.c) that answers native dialogs and sends the window manager's close.
+// The X helper (x11-input.c) that answers native dialogs, sends the window manager's close and
+// reads the window's theme variant.
 export const x11Input =
   process.env.QUILLORY_X11_INPUT ?? path.join(repositoryRoot, "build/tests/e2e/desktop/quillory-e2e-x11-input");
 
+// Resolves with what the helper printed.
 export function runX11Input(...args) {
   return new Promise((resolve, reject) => {
-    const child = spawn(x11Input, args, { stdio: ["ignore", "ignore", "inherit"] });
+    const child = spawn(x11Input, args, { stdio: ["ignore", "pipe", "inherit"] });
+    let output = "";
+    child.stdout.setEncoding("utf8");
+    child.stdout.on("data", (chunk) => {
+      output += chunk;
+    });
     child.once("error", reject);
-    child.once("exit", (code) =>
-      code === 0 ? resolve() : reject(new Error(`x11-input ${args.join(" ")} exited with ${code}`)),
+    child.once("close", (code) =>
+      code === 0 ? resolve(output) : reject(new Error(`x11-input ${args.join(" ")} exited with ${code}`)),
     );
   });
 }
