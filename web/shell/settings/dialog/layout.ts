@@ -12,8 +12,8 @@ function translated<K extends 'span' | 'h4' | 'p' | 'summary' | 'div'>(tag: K, t
   return el(tag, { text: label(textKey), attrs: { 'data-i18n': textKey }, ...(className && { className }) });
 }
 
-function field(labelKey: DictionaryKey, control: Node, note?: Node): HTMLElement {
-  return el('div', { className: 'settings-field' }, [translated('div', labelKey, 'settings-label'), control, note]);
+function field(labelKey: DictionaryKey, control: Node): HTMLElement {
+  return el('div', { className: 'settings-field' }, [translated('div', labelKey, 'settings-label'), control]);
 }
 
 function radios(name: string, choices: readonly Choice[], id?: string): HTMLElement {
@@ -66,7 +66,10 @@ function editorSection(): HTMLElement {
     field('interfaceStyleMode', radios('uiMode', [['auto', 'interfaceStyleAuto'], ['mobile', 'interfaceStyleMobile'], ['desktop', 'interfaceStyleDesktop']], 'interfaceStyleModeSetting')),
     field('language', radios('language', [['zh', 'chinese'], ['en', 'english']], 'languageMode')),
     field('fontSize', select('fontSizeSelect', FONT_SIZES.map((size) => [size] as const))),
-    field('showOutline', checkbox('showOutlineCheckbox', 'showOutline'), translated('span', 'settingsRequiresRefresh', 'settings-note')),
+    el('div', { className: 'settings-field' }, [
+      checkbox('showOutlineCheckbox', 'showOutline'),
+      translated('span', 'settingsRequiresRefresh', 'settings-note'),
+    ]),
   ]);
 }
 
