@@ -3,20 +3,11 @@
 // were wired.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { launchChromium, serveDist } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { useServedBrowser } from './harness.mjs';
 import { openSettings, recordMessages, startPage, unexpectedProblems, waitForMessage } from './shellPage.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const served = useServedBrowser();
 
 const ALL_BUTTONS_UNLOCKED = {
   settings: {
@@ -74,6 +65,15 @@ async function dropProbe(page, operation) {
   await page.evaluate((name) => delete window[name], operation);
 }
 
+/** Clicks an entry without its operation (nothing may break), then with a probe: reached once. */
+async function assertReaches(page, click, operation, label) {
+  await click();
+  await probe(page, operation);
+  await click();
+  assert.deepEqual((await reached(page)).map(([name]) => name), [operation], label);
+  await dropProbe(page, operation);
+}
+
 /** Clicks an entry of a menu, opening the menu first. */
 async function clickEntry(page, menuButton, entry) {
   if (menuButton) await page.click(`#${menuButton}`);
@@ -82,17 +82,11 @@ async function clickEntry(page, menuButton, entry) {
 
 describe('entries reach their features', () => {
   test('bottom toolbar', async () => {
-    const { context, page, problems } = await startPage(browser, server.origin, {
+    const { context, page, problems } = await startPage(served.browser, served.server.origin, {
       ...ALL_BUTTONS_UNLOCKED,
       settings: { ...ALL_BUTTONS_UNLOCKED.settings, uiMode: 'mobile' },
     });
-    for (const [id, operation] of BOTTOM_TOOLBAR) {
-      await page.click(`#${id}`);
-      await probe(page, operation);
-      await page.click(`#${id}`);
-      assert.deepEqual((await reached(page)).map(([name]) => name), [operation], id);
-      await dropProbe(page, operation);
-    }
+    for (const [id, operation] of BOTTOM_TOOLBAR) await assertReaches(page, () => page.click(`#${id}`), operation, id);
     // The save button waits for an explicit save and confirms it.
     await recordMessages(page);
     await probe(page, 'saveCurrentFile');
@@ -121,27 +115,17 @@ describe('entries reach their features', () => {
 
   test('overflow menus of both styles, and the menu bar', async () => {
     for (const uiMode of ['mobile', 'desktop']) {
-      const { context, page, problems } = await startPage(browser, server.origin, { settings: { uiMode } });
+      const { context, page, problems } = await startPage(served.browser, served.server.origin, { settings: { uiMode } });
       const menu = uiMode === 'mobile' ? 'mobileMenuBtn' : 'desktopMoreBtn';
       const dropdown = uiMode === 'mobile' ? 'mobileDropdown' : 'desktopMoreDropdown';
       for (const [mobileId, desktopId, operation] of OVERFLOW) {
         const entry = uiMode === 'mobile' ? mobileId : desktopId;
         await recordMessages(page);
-        await clickEntry(page, menu, entry);
-        await probe(page, operation);
-        await clickEntry(page, menu, entry);
-        assert.deepEqual((await reached(page)).map(([name]) => name), [operation], entry);
+        await assertReaches(page, () => clickEntry(page, menu, entry), operation, entry);
         assert.equal(await page.isVisible(`#${dropdown}`), false, `${entry} closes its menu`);
-        await dropProbe(page, operation);
       }
       if (uiMode === 'desktop') {
-        for (const [id, operation] of MENU_BAR) {
-          await page.click(`#${id}`);
-          await probe(page, operation);
-          await page.click(`#${id}`);
-          assert.deepEqual((await reached(page)).map(([name]) => name), [operation], id);
-          await dropProbe(page, operation);
-        }
+        for (const [id, operation] of MENU_BAR) await assertReaches(page, () => page.click(`#${id}`), operation, id);
         await page.click('#desktopSettingsBtn');
         await page.waitForSelector('#settingsModalOverlay.show');
       }
@@ -151,7 +135,7 @@ describe('entries reach their features', () => {
   });
 
   test('open local file without the feature says so; clear asks and empties the document', async () => {
-    const { context, page } = await startPage(browser, server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
     await recordMessages(page);
     await clickEntry(page, 'desktopMoreBtn', 'desktopOpenLocalFileBtn');
     await waitForMessage(page, '打开本地文件失败');
@@ -177,7 +161,7 @@ describe('entries reach their features', () => {
 
 describe('menus', () => {
   test('the menu bar shows shortcut suffixes; its dropdowns open below it, one at a time, and close on a click outside', async () => {
-    const { context, page } = await startPage(browser, server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
     const labels = await page.$$eval('#desktopToolbar button', (buttons) => buttons.map((button) => `${button.textContent}|${button.title}`));
     assert.deepEqual(labels, ['文件(F)|文件 [F]', '登录(U)|登录 [U]', '插入(I)|插入 [I]', 'AI助手(A)|AI助手 [A]', '编辑(E)|编辑 [E]', '设置(S)|设置 [S]', '更多(M)|更多 [M]']);
 
@@ -206,7 +190,7 @@ describe('menus', () => {
   });
 
   test('the mobile menu opens from its button and closes on a click outside', async () => {
-    const { context, page } = await startPage(browser, server.origin, { settings: { uiMode: 'mobile' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'mobile' } });
     await page.click('#mobileMenuBtn');
     assert.equal(await page.isVisible('#mobileDropdown'), true);
     assert.equal(await page.isVisible('#mobilePresentationBtn'), false, 'no presentation in mobile style');
@@ -216,7 +200,7 @@ describe('menus', () => {
   });
 
   test('after re-wiring and a settings save without reload, every entry and the night toggle act once per click', async () => {
-    const { context, page } = await startPage(browser, server.origin, { settings: { uiMode: 'mobile' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'mobile' } });
     await page.evaluate(() => {
       window.wireMenus();
       window.wireMenus();
@@ -240,7 +224,7 @@ describe('menus', () => {
   });
 
   test('presentation mode hides both toolbars until full screen ends', async () => {
-    const { context, page } = await startPage(browser, server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
     await recordMessages(page);
     await clickEntry(page, 'desktopMoreBtn', 'desktopPresentationBtn');
     await waitForMessage(page, '已进入演示模式，按 ESC 键退出');

@@ -1,9 +1,9 @@
 // The settings dialog, theme, interface style and language in a real Chromium.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { installHostStandIn } from './hostStandIn.mjs';
-import { launchChromium, serveDist } from './harness.mjs';
+import { useServedBrowser } from './harness.mjs';
 import {
   answerDialog,
   chooseToolbarButtons,
@@ -19,16 +19,7 @@ import {
   waitForMessage,
 } from './shellPage.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const served = useServedBrowser();
 
 const DEFAULT_BUTTONS = ['mobileInsertBtn', 'mobileFormulaBtn', 'mobileChartBtn', 'mobileUndoBtn', 'mobileRedoBtn', 'mobileAIBtn'];
 
@@ -49,7 +40,7 @@ function markPage(page) {
 
 describe('settings', () => {
   test('a first start shows the default toolbar, follows the platform and the device, and slash commands are on', async () => {
-    const { context, page, problems } = await startPage(browser, server.origin);
+    const { context, page, problems } = await startPage(served.browser, served.server.origin);
     const state = await page.evaluate(() => ({
       buttons: [...document.querySelectorAll('#bottomBarButtons .bottom-btn')].map((button) => button.id),
       labels: [...document.querySelectorAll('#bottomBarButtons .bottom-btn span')].map((span) => span.textContent),
@@ -74,7 +65,7 @@ describe('settings', () => {
   });
 
   test('a changed font size and toolbar are saved without reload and survive one', async () => {
-    const { context, page } = await startPage(browser, server.origin);
+    const { context, page } = await startPage(served.browser, served.server.origin);
     await recordMessages(page);
     await page.evaluate(() => {
       window.__fontSizes = [];
@@ -108,7 +99,7 @@ describe('settings', () => {
   });
 
   test('saving refuses a toolbar of four or eight buttons and bad shortcuts, keeping the dialog and the input', async () => {
-    const { context, page } = await startPage(browser, server.origin);
+    const { context, page } = await startPage(served.browser, served.server.origin);
     await openSettings(page);
     const cases = [
       [async () => chooseToolbarButtons(page, DEFAULT_BUTTONS.slice(0, 4)), '底部工具栏按钮数量必须在 5 到 7 个之间'],
@@ -153,7 +144,7 @@ describe('settings', () => {
   });
 
   test('closing asks only after a change: not saving discards, saving saves', async () => {
-    const { context, page } = await startPage(browser, server.origin);
+    const { context, page } = await startPage(served.browser, served.server.origin);
     await openSettings(page);
     await page.click('#cancelSettingsBtn');
     assert.equal(await page.isVisible('#settingsModalOverlay'), false);
@@ -183,7 +174,7 @@ describe('settings', () => {
   });
 
   test('five quick clicks on the toolbar heading unlock the uncertainty button for good', async () => {
-    const { context, page } = await startPage(browser, server.origin, {
+    const { context, page } = await startPage(served.browser, served.server.origin, {
       settings: { toolbarButtons: ['mobileUncertaintyBtn', ...DEFAULT_BUTTONS.slice(0, 5)] },
     });
     await recordMessages(page);
@@ -204,7 +195,7 @@ describe('settings', () => {
   });
 
   test('the debug console loads only when switched on', async () => {
-    const { context, page } = await startPage(browser, server.origin);
+    const { context, page } = await startPage(served.browser, served.server.origin);
     const requested = [];
     page.on('request', (request) => requested.push(request.url()));
     assert.equal(await page.locator('#eruda').count(), 0);
@@ -241,7 +232,7 @@ describe('theme', () => {
       ['light', 'dark', false],
     ];
     for (const [themeMode, colorScheme, night] of cases) {
-      const { context, page } = await startPage(browser, server.origin, { settings: { themeMode }, contextOptions: { colorScheme } });
+      const { context, page } = await startPage(served.browser, served.server.origin, { settings: { themeMode }, contextOptions: { colorScheme } });
       const state = await colours(page);
       const label = `${themeMode} on a ${colorScheme} platform`;
       assert.equal(state.night, night, label);
@@ -254,7 +245,7 @@ describe('theme', () => {
   });
 
   test('the night toggle lasts for this run only, and a saved theme change reloads', async () => {
-    const { context, page } = await startPage(browser, server.origin, { settings: { uiMode: 'mobile' }, contextOptions: { colorScheme: 'light' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'mobile' }, contextOptions: { colorScheme: 'light' } });
     await recordMessages(page);
     await page.evaluate(() => {
       window.__themes = [];
@@ -297,7 +288,7 @@ describe('language and interface style', () => {
     });
 
   test('switching to English changes every visible static text, in the page and in the dialog', async () => {
-    const { context, page } = await startPage(browser, server.origin, { settings: { uiMode: 'mobile' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'mobile' } });
     await openSettings(page);
     await page.check('input[name="language"][value="en"]');
     await saveSettings(page);
@@ -314,7 +305,7 @@ describe('language and interface style', () => {
 
   test('desktop style shows the menu bar and hides the bottom toolbar; mobile style the reverse', async () => {
     for (const [uiMode, menuBar, bottomBar] of [['desktop', true, false], ['mobile', false, true]]) {
-      const { context, page } = await startPage(browser, server.origin, { settings: { uiMode } });
+      const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode } });
       assert.equal(await page.isVisible('#desktopToolbar'), menuBar, uiMode);
       assert.equal(await page.isVisible('#desktopFileBtn'), menuBar, uiMode);
       assert.equal(await page.isVisible('.mobile-bottom-bar'), bottomBar, uiMode);
@@ -325,7 +316,7 @@ describe('language and interface style', () => {
   });
 
   test('a change of interface style applies at once on saving', async () => {
-    const { context, page } = await startPage(browser, server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
     await openSettings(page);
     await page.check('input[name="uiMode"][value="mobile"]');
     await saveSettings(page);
@@ -338,14 +329,14 @@ describe('language and interface style', () => {
 
 describe('Markdown association', () => {
   test('is hidden in a browser', async () => {
-    const { context, page } = await startPage(browser, server.origin);
+    const { context, page } = await startPage(served.browser, served.server.origin);
     await openSettings(page);
     assert.equal(await page.isVisible('#mdAssociationSetting'), false);
     await context.close();
   });
 
   test('shows the desktop program\'s answer and hands a change back to it', async () => {
-    const { context, page, problems } = await startPage(browser, server.origin, { initScript: installHostStandIn });
+    const { context, page, problems } = await startPage(served.browser, served.server.origin, { initScript: installHostStandIn });
     await openSettings(page);
     assert.equal(await page.isVisible('#mdAssociationSetting'), true);
     assert.equal(await page.isChecked('#mdAssociationCheckbox'), true);

@@ -2,20 +2,11 @@
 // changed shortcut takes over from the old one.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { launchChromium, serveDist } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { useServedBrowser } from './harness.mjs';
 import { openSettings, reloadPage, setShortcut, startPage } from './shellPage.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const served = useServedBrowser();
 
 const sidebarShown = (page) => page.evaluate(() => document.getElementById('fileListSidebar').classList.contains('show'));
 
@@ -34,7 +25,7 @@ async function addEditingSurface(page) {
 
 describe('keyboard shortcuts', () => {
   test('a plain letter opens its menu from the page but types in the editor and in form fields; Ctrl+S saves in the editor', async () => {
-    const { context, page } = await startPage(browser, server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
     await addEditingSurface(page);
     await page.keyboard.press('f');
     assert.equal(await sidebarShown(page), true);
@@ -63,7 +54,7 @@ describe('keyboard shortcuts', () => {
   });
 
   test('a changed shortcut opens its menu, the old one no longer does, and the menu bar shows it', async () => {
-    const { context, page } = await startPage(browser, server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
     await openSettings(page);
     await setShortcut(page, 'openEditMenu', '');
     // Pressing a combination in the field writes it.
@@ -85,7 +76,7 @@ describe('keyboard shortcuts', () => {
   });
 
   test('nothing fires behind an open dialog; the night toggle fires anywhere else', async () => {
-    const { context, page } = await startPage(browser, server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
     await openSettings(page);
     await page.focus('#saveSettingsBtn');
     await page.keyboard.press('m');
@@ -98,7 +89,7 @@ describe('keyboard shortcuts', () => {
   });
 
   test('a stored shortcut that no longer reads as one falls back to its default; a blank one stays off', async () => {
-    const { context, page } = await startPage(browser, server.origin, {
+    const { context, page } = await startPage(served.browser, served.server.origin, {
       settings: { uiMode: 'desktop', keyboardShortcuts: { openMoreMenu: 'Ctrl+A+B', openFileMenu: '' } },
     });
     assert.deepEqual(await page.evaluate(() => [window.userSettings.keyboardShortcuts.openMoreMenu, window.userSettings.keyboardShortcuts.openFileMenu]), ['M', '']);
