@@ -4,23 +4,14 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { distDir, launchChromium, openPage, serveDist } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { distDir, openPage, useServedPage } from './harness.mjs';
 import { installHostStandIn } from './hostStandIn.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const suite = useServedPage();
 
 function openInHost(initScript) {
-  return openPage(browser, server.origin, {
+  return openPage(suite.browser, suite.server.origin, {
     initScript: `(${installHostStandIn})(); ${initScript ? `(${initScript})();` : ''}`,
   });
 }
@@ -182,7 +173,7 @@ describe('inside the desktop program', () => {
       window.__host.savePath = '/home/u/elsewhere.md';
       const outside = await window.nativeFileOps.saveFile('# out', { filename: 'elsewhere.md' });
       return { image, text, cancelled, outside };
-    }, `${server.origin}/icon.svg`);
+    }, `${suite.server.origin}/icon.svg`);
     assert.deepEqual(answers, {
       image: { canceled: false, path: '/home/u/pictures/icon.svg' },
       text: { canceled: false, path: '/home/u/pictures/icon.svg' },
@@ -209,7 +200,7 @@ describe('on Android, without a save dialog', () => {
   test('a file is uploaded and opened by address, or downloaded when the upload fails', async () => {
     let uploadStatus = 200;
     const uploads = [];
-    const { context, page } = await openPage(browser, server.origin, {
+    const { context, page } = await openPage(suite.browser, suite.server.origin, {
       contextOptions: { userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 Chrome/156 Mobile Safari/537.36' },
       initScript: `(${installHostStandIn})();`,
       beforeLoad: (page) =>
@@ -243,7 +234,7 @@ describe('on Android, without a save dialog', () => {
 
 describe('in a browser', () => {
   test('there is no desktop bridge and saving a string downloads it', async () => {
-    const { context, page } = await openPage(browser, server.origin);
+    const { context, page } = await openPage(suite.browser, suite.server.origin);
     await page.waitForFunction(() => document.readyState === 'complete');
     assert.deepEqual(await page.evaluate(() => [typeof window.electron, typeof window.desktopRuntime, window.nativeFileOps.isNativeHostRuntime]), ['undefined', 'undefined', false]);
     const [download, answer] = await Promise.all([

@@ -7,6 +7,7 @@ import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from 'nod
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
@@ -133,6 +134,23 @@ export async function serveDist({ extraFiles = {} } = {}) {
     kind: 'static',
     stop: () => new Promise((done) => server.close(done)),
   };
+}
+
+/**
+ * For a suite: serves dist/ and launches Chromium before its tests, stops both after them.
+ * Answers an object whose `server` and `browser` are set once the suite has started.
+ */
+export function useServedPage(serveOptions) {
+  const suite = { server: null, browser: null };
+  before(async () => {
+    suite.server = await serveDist(serveOptions);
+    suite.browser = await launchChromium();
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.server?.stop();
+  });
+  return suite;
 }
 
 export function launchChromium() {

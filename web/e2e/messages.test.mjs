@@ -1,22 +1,13 @@
 // Messages and promise dialogs in a real Chromium: results, order, dismissal and inert text.
 
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, afterEach, describe, test } from 'node:test';
-import { launchChromium, openPage, serveDist } from './harness.mjs';
+import { beforeEach, afterEach, describe, test } from 'node:test';
+import { openPage, useServedPage } from './harness.mjs';
 
-let server;
-let browser;
+const suite = useServedPage();
 let session;
-before(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
 beforeEach(async () => {
-  session = await openPage(browser, server.origin);
+  session = await openPage(suite.browser, suite.server.origin);
   await session.page.waitForFunction(() => typeof window.customConfirm === 'function' && document.readyState === 'complete');
 });
 afterEach(async () => {

@@ -1,19 +1,10 @@
 // The page in a real Chromium: start-up, regions, language, notices and the text engine.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { launchChromium, openPage, serveDist } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { openPage, useServedPage } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const suite = useServedPage();
 
 const REGION_IDS = [
   'topNoticeBanner', 'topNoticeClose', 'loading', 'syncStatus', 'syncText', 'fileListSidebar', 'fileListHelp',
@@ -34,7 +25,7 @@ async function started(page) {
 
 describe('start-up', () => {
   test('the page starts in Chinese with every region and no uncaught error', async () => {
-    const { context, page, problems } = await openPage(browser, server.origin);
+    const { context, page, problems } = await openPage(suite.browser, suite.server.origin);
     await started(page);
     const state = await page.evaluate((ids) => ({
       missing: ids.filter((id) => !document.getElementById(id)),
@@ -65,7 +56,7 @@ describe('start-up', () => {
   });
 
   test('the text engine becomes ready and the gateway converts byte offsets', async () => {
-    const { context, page, problems } = await openPage(browser, server.origin);
+    const { context, page, problems } = await openPage(suite.browser, suite.server.origin);
     const answers = await page.evaluate(async () => {
       await window.ensureWasmTextEngineReady();
       const gateway = window.wasmTextEngineGateway;
@@ -106,7 +97,7 @@ describe('start-up', () => {
   test('a missing engine artifact is looked for again; a failing one disables the engine for the page', async () => {
     let missing = true;
     let loaderRequests = 0;
-    const { context, page, problems } = await openPage(browser, server.origin, {
+    const { context, page, problems } = await openPage(suite.browser, suite.server.origin, {
       beforeLoad: (page) =>
         page.route(/\/wasm_text_engine\//, (route) => {
           if (route.request().url().includes('text_engine.js')) loaderRequests += 1;
@@ -153,7 +144,7 @@ describe('start-up', () => {
   });
 
   test('English chosen once survives a reload', async () => {
-    const { context, page } = await openPage(browser, server.origin);
+    const { context, page } = await openPage(suite.browser, suite.server.origin);
     await started(page);
     await page.evaluate(() => window.i18n.setLanguage('en'));
     await page.reload();
@@ -189,7 +180,7 @@ describe('top notices', () => {
     }));
 
   test('going offline shows the network notice and coming back online hides it', async () => {
-    const { context, page } = await openPage(browser, server.origin);
+    const { context, page } = await openPage(suite.browser, suite.server.origin);
     await page.waitForSelector('#topNoticeBanner.type-guest');
     await context.setOffline(true);
     await page.waitForSelector('#topNoticeBanner.type-network-error');
@@ -206,7 +197,7 @@ describe('top notices', () => {
   });
 
   test('the guest notice survives an online event and, once dismissed, stays away after a reload', async () => {
-    const { context, page } = await openPage(browser, server.origin);
+    const { context, page } = await openPage(suite.browser, suite.server.origin);
     await page.waitForSelector('#topNoticeBanner.type-guest');
     await page.evaluate(() => window.dispatchEvent(new Event('online')));
     assert.equal((await bannerState(page)).visible, true);
@@ -221,7 +212,7 @@ describe('top notices', () => {
   });
 
   test('the cookie notice appears only in the listed time zones until accepted', async () => {
-    const paris = await openPage(browser, server.origin, { contextOptions: { timezoneId: 'Europe/Paris' } });
+    const paris = await openPage(suite.browser, suite.server.origin, { contextOptions: { timezoneId: 'Europe/Paris' } });
     await paris.page.waitForSelector('#cookieConsentBanner.show');
     await paris.page.click('#acceptCookiesBtn');
     assert.equal(await paris.page.evaluate(() => localStorage.getItem('cookieConsent')), 'true');
@@ -230,19 +221,19 @@ describe('top notices', () => {
     assert.equal(await paris.page.isVisible('#cookieConsentBanner'), false);
     await paris.context.close();
 
-    const tokyo = await openPage(browser, server.origin, { contextOptions: { timezoneId: 'Asia/Tokyo' } });
+    const tokyo = await openPage(suite.browser, suite.server.origin, { contextOptions: { timezoneId: 'Asia/Tokyo' } });
     await started(tokyo.page);
     assert.equal(await tokyo.page.isVisible('#cookieConsentBanner'), false);
     await tokyo.context.close();
   });
 
   test('a share address starts in editor mode even when the setting asks for the file list', async () => {
-    const { context, page } = await openPage(browser, server.origin, {
+    const { context, page } = await openPage(suite.browser, suite.server.origin, {
       initScript: () => localStorage.setItem('vditor_settings', JSON.stringify({ defaultFileOpening: 'fileList' })),
     });
     await started(page);
     assert.equal(await page.evaluate(() => document.body.classList.contains('file-management-mode')), true);
-    await page.goto(`${server.origin}/index.html?share_id=abc`);
+    await page.goto(`${suite.server.origin}/index.html?share_id=abc`);
     await started(page);
     const state = await page.evaluate(() => ({
       management: document.body.classList.contains('file-management-mode'),

@@ -1,22 +1,13 @@
 // The client version check against a stand-in desktop program and a routed version file.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { launchChromium, openPage, serveDist } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { openPage, useServedPage } from './harness.mjs';
 import { installHostStandIn } from './hostStandIn.mjs';
 
 const VERSION_FILE = 'http://127.0.0.1:8787/version.txt';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const suite = useServedPage();
 
 function recordOpenedWindows() {
   window.__openedWindows = [];
@@ -30,7 +21,7 @@ describe('version check', () => {
   test('in the desktop program: prompt, postpone, interval, forced check and acceptance', async () => {
     let versionText = 'v2.6.4\nrelease notes';
     let status = 200;
-    const { context, page } = await openPage(browser, server.origin, {
+    const { context, page } = await openPage(suite.browser, suite.server.origin, {
       initScript: `(${installHostStandIn})(); (${recordOpenedWindows})();`,
       beforeLoad: (page) =>
         page.route(VERSION_FILE, (route) => route.fulfill({ status, body: versionText, contentType: 'text/plain' })),
@@ -79,7 +70,7 @@ describe('version check', () => {
 
   test('in a browser the automatic check answers skipped without any request', async () => {
     let requests = 0;
-    const { context, page } = await openPage(browser, server.origin, {
+    const { context, page } = await openPage(suite.browser, suite.server.origin, {
       beforeLoad: (page) => page.route(VERSION_FILE, (route) => {
         requests += 1;
         return route.fulfill({ status: 200, body: '9.9.9' });
