@@ -9,7 +9,6 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const repoRoot = resolve(fileURLToPath(new URL('../..', import.meta.url)));
@@ -177,21 +176,4 @@ export async function openPage(browser, origin, { contextOptions = {}, path = '/
   if (beforeLoad) await beforeLoad(page);
   await page.goto(origin + path);
   return { context, page, problems };
-}
-
-/**
- * One served dist/ and one Chromium for the suite of the calling file: `served.server.origin`
- * and `served.browser` are there once the suite's `before` has run.
- */
-export function useServedBrowser() {
-  const served = { server: null, browser: null };
-  before(async () => {
-    served.server = await serveDist();
-    served.browser = await launchChromium();
-  });
-  after(async () => {
-    await served.browser?.close();
-    await served.server?.stop();
-  });
-  return served;
 }

@@ -4,10 +4,10 @@
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { useServedBrowser } from './harness.mjs';
+import { useServedPage } from './harness.mjs';
 import { openSettings, recordMessages, startPage, unexpectedProblems, waitForMessage } from './shellPage.mjs';
 
-const served = useServedBrowser();
+const served = useServedPage();
 
 const ALL_BUTTONS_UNLOCKED = {
   settings: {

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { installHostStandIn } from './hostStandIn.mjs';
-import { useServedBrowser } from './harness.mjs';
+import { useServedPage } from './harness.mjs';
 import {
   answerDialog,
   chooseToolbarButtons,
@@ -19,7 +19,7 @@ import {
   waitForMessage,
 } from './shellPage.mjs';
 
-const served = useServedBrowser();
+const served = useServedPage();
 
 const DEFAULT_BUTTONS = ['mobileInsertBtn', 'mobileFormulaBtn', 'mobileChartBtn', 'mobileUndoBtn', 'mobileRedoBtn', 'mobileAIBtn'];
 

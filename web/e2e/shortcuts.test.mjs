@@ -3,10 +3,10 @@
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { useServedBrowser } from './harness.mjs';
+import { useServedPage } from './harness.mjs';
 import { openSettings, reloadPage, setShortcut, startPage } from './shellPage.mjs';
 
-const served = useServedBrowser();
+const served = useServedPage();
 
 const sidebarShown = (page) => page.evaluate(() => document.getElementById('fileListSidebar').classList.contains('show'));
 
