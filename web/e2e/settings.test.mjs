@@ -173,6 +173,42 @@ describe('settings', () => {
     await context.close();
   });
 
+  test('a changed outline reloads the page', async () => {
+    const { context, page } = await startPage(served.browser, served.server.origin);
+    await markPage(page);
+    await openSettings(page);
+    await page.check('#showOutlineCheckbox');
+    await saveSettings(page);
+    await page.waitForFunction(() => window.__notReloaded !== true);
+    await pageStarted(page);
+    assert.equal((await storedSettings(page)).showOutline, true);
+    await context.close();
+  });
+
+  test('the editor mode switches the editor at once, or waits for the editor when there is none yet', async () => {
+    const { context, page } = await startPage(served.browser, served.server.origin);
+    await openSettings(page);
+    await page.check('input[name="editorMode"][value="sv"]');
+    await saveSettings(page);
+    await page.waitForSelector('#settingsModalOverlay', { state: 'hidden' });
+    assert.equal(await page.evaluate(() => localStorage.getItem('vditor_editor_mode')), 'sv');
+
+    await page.evaluate(() => {
+      window.__switches = [];
+      window.vditor = { setTheme() {} };
+      window.switchEditorMode = (mode) => window.__switches.push(mode);
+    });
+    await openSettings(page);
+    assert.equal(await page.isChecked('input[name="editorMode"][value="sv"]'), true);
+    await page.check('input[name="editorMode"][value="ir"]');
+    // The switch happens even when the rest of the form is refused.
+    await chooseToolbarButtons(page, DEFAULT_BUTTONS.slice(0, 4));
+    await saveSettings(page);
+    await answerDialog(page, 'confirm');
+    assert.deepEqual(await page.evaluate(() => window.__switches), ['ir']);
+    await context.close();
+  });
+
   test('five quick clicks on the toolbar heading unlock the uncertainty button for good', async () => {
     const { context, page } = await startPage(served.browser, served.server.origin, {
       settings: { toolbarButtons: ['mobileUncertaintyBtn', ...DEFAULT_BUTTONS.slice(0, 5)] },
