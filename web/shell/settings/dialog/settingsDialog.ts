@@ -148,20 +148,37 @@ export async function saveSettings(): Promise<void> {
   }
 }
 
+/** The record the form describes, or null after telling the user what keeps it from saving. */
+async function validRecord(form: FormReading): Promise<UserSettings | null> {
+  const shortcuts = await collectShortcutSettings();
+  if (!shortcuts) return null;
+  if (!isValidToolbarButtonCount(form.toolbarButtons.length)) {
+    await window.customAlert?.(text('buttonCountError', '底部工具栏按钮数量必须在 5 到 7 个之间'));
+    return null;
+  }
+  return recordFromForm(form, shortcuts);
+}
+
+/** What a save changes on the running page when it needs no reload. */
+function applyWithoutReload(record: UserSettings): void {
+  window.applyTranslations?.();
+  applyInterfaceMode(record);
+  wireMenus();
+  window.initSlashCommands?.();
+  void setDebugMode(record.enableDebugMode, true);
+  window.loadFiles?.();
+  hide();
+  window.showMessage?.(text('settingsSaved', '设置已保存'), 'success');
+}
+
 async function save(): Promise<void> {
   const form = readForm();
   // The editor mode applies at once, like a choice in the editor's own menu.
   applyEditorMode(form.editorMode);
   const languageChanged = !!form.language && form.language !== window.i18n?.getLanguage();
+  const record = await validRecord(form);
+  if (!record) return;
 
-  const shortcuts = await collectShortcutSettings();
-  if (!shortcuts) return;
-  if (!isValidToolbarButtonCount(form.toolbarButtons.length)) {
-    await window.customAlert?.(text('buttonCountError', '底部工具栏按钮数量必须在 5 到 7 个之间'));
-    return;
-  }
-
-  const record = recordFromForm(form, shortcuts);
   const outlineChanged = record.showOutline !== (window.userSettings.showOutline === true);
   storeUserSettings(record);
   // Awaited: a reload below must not cut the desktop program's write short.
@@ -172,20 +189,13 @@ async function save(): Promise<void> {
   const nightChanged = night !== (window.nightMode === true);
   window.nightMode = night;
   if (languageChanged) window.i18n?.setLanguage(form.language);
-
+  // Night mode, language and outline are set when the page and the editor are built.
   if (nightChanged || languageChanged || outlineChanged) {
     snapshot = null;
     window.location.reload();
     return;
   }
-  window.applyTranslations?.();
-  applyInterfaceMode(record);
-  wireMenus();
-  window.initSlashCommands?.();
-  void setDebugMode(record.enableDebugMode, true);
-  window.loadFiles?.();
-  hide();
-  window.showMessage?.(text('settingsSaved', '设置已保存'), 'success');
+  applyWithoutReload(record);
 }
 
 let bound = false;
