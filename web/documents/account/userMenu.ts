@@ -6,8 +6,6 @@ import { showLoginModal } from './loginDialog';
 import { logout } from './logout';
 import { showUserSettingsModal } from './accountSettings';
 
-const LOGIN_BUTTONS = ['mobileLoginBtn', 'desktopLoginBtn'];
-
 function closeUserMenu(): void {
   byId('userMenuDropdown')?.classList.remove('show');
 }
@@ -49,12 +47,11 @@ export function handleLoginButtonClick(event?: Event): void {
   byId('userMenuDropdown')?.classList.toggle('show');
 }
 
-/** Marks the login buttons as logged in (title "User Menu") or as the login (title "Login"). */
+/** Marks the login button as logged in (title "User Menu") or as the login (title "Login"). */
 export function showUserInfo(): void {
   const loggedIn = !!window.currentUser;
-  for (const id of LOGIN_BUTTONS) {
-    const control = byId(id);
-    if (!control) continue;
+  const control = byId('mobileLoginBtn');
+  if (control) {
     control.classList.toggle('logged-in', loggedIn);
     control.title = loggedIn ? text('userMenu', '用户菜单') : text('login', '登录');
   }
