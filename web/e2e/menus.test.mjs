@@ -67,6 +67,7 @@ async function dropProbe(page, operation) {
 
 /** Clicks an entry without its operation (nothing may break), then with a probe: reached once. */
 async function assertReaches(page, click, operation, label) {
+  await dropProbe(page, operation);
   await click();
   await probe(page, operation);
   await click();
