@@ -260,7 +260,7 @@ describe('the logged-in user', () => {
     assert.equal(await page.evaluate(() => window.__syncs), 1);
   });
 
-  test('the user menu shows the user name as text, and server messages stay text', async (t) => {
+  test('the user menu shows the user name as text, server messages stay text, and a network failure is named', async (t) => {
     if (needsService(t)) return;
     const hostile = '<img src=x onerror="window.__pwned=1">';
     const { page } = await start(suite.server, suite.browser, { vditor_user: JSON.stringify({ username: hostile, token: 'x' }) });
@@ -276,6 +276,13 @@ describe('the logged-in user', () => {
     await page.click('#loginSubmitBtn');
     await page.waitForFunction((text) => document.getElementById('loginMessage').textContent === text, hostile);
     assert.equal(await page.evaluate(() => document.querySelectorAll('.modal img').length + (window.__pwned ?? 0)), 0);
+
+    // A service out of reach: the network text, and nobody is logged in.
+    await page.unroute('**/auth/login');
+    await page.route('**/auth/login', (route) => route.abort());
+    await page.click('#loginSubmitBtn');
+    await page.waitForFunction(() => document.getElementById('loginMessage').textContent === '网络错误，请稍后重试');
+    assert.equal(await page.inputValue('#loginPassword'), 'secret1');
   });
 
   test('changing the password: mismatch, a wrong current password, then a change that renewal follows', async (t) => {
