@@ -223,6 +223,12 @@ declare global {
     bindFileListSearch?: () => void;
     isKnowledgeGraphOpen?: () => boolean;
     refreshKnowledgeGraph?: () => void;
+
+    // Cloud sync.
+    markPendingServerSync?: (id: string | null | undefined, flag: boolean) => void;
+    syncCurrentFileWithBeacon?: () => boolean;
+    showDiffModal?: (conflict: { filename: string; localContent: string; serverContent: string; localModified: number; serverModified: number }) => void;
+    createHistoryVersion?: (name: string, text: string) => Promise<unknown> | unknown;
     initSlashCommands?: () => void;
     showInsertPicker?: () => void;
     showInsertMenu?: () => void;
