@@ -17,6 +17,7 @@ import { installLibrary } from './documents/library';
 import { installFileTree } from './documents/tree';
 import { installSync } from './documents/sync';
 import { installTextEngineGateway } from './engine';
+import { installEditor } from './shell/editor';
 import { installI18n } from './shell/i18n';
 import { installMenus } from './shell/menus';
 import { installMessages } from './shell/messages';
@@ -39,6 +40,7 @@ installTheme();
 installShortcuts();
 installMenus();
 installSettings();
+installEditor();
 installStartup();
 // After the start-up, so that its DOM-ready step has read the user record when this one runs.
 installAccount();
