@@ -13,6 +13,7 @@ import { installServiceAddresses } from './documents/api/addresses';
 import { installLibrary } from './documents/library';
 import { installFileTree } from './documents/tree';
 import { installTextEngineGateway } from './engine';
+import { installEditor } from './shell/editor';
 import { installI18n } from './shell/i18n';
 import { installMenus } from './shell/menus';
 import { installMessages } from './shell/messages';
@@ -34,6 +35,7 @@ installTheme();
 installShortcuts();
 installMenus();
 installSettings();
+installEditor();
 installStartup();
 
 // The engine's files were announced in the page head; starting its set-up now, instead of at

@@ -90,6 +90,7 @@ describe('first start', () => {
   ]) {
     test(`creates, stores and opens the welcome document (${language})`, async () => {
       const { context, page, problems } = await libraryPage({ language });
+      await page.waitForFunction((line) => window.vditorReady && window.vditor.getValue().startsWith(line.slice(2)) || window.vditor?.getValue().startsWith(line), firstLine);
       const state = await page.evaluate(() => ({
         stored: JSON.parse(localStorage.getItem('vditor_files')),
         current: window.currentFileId,
@@ -215,6 +216,40 @@ describe('tree operations', () => {
     const state = await page.evaluate(() => ({ current: window.currentFileId, files: window.files.map((entry) => entry.name) }));
     assert.deepEqual(state.files, [ORDERS, 'Untitled']);
     assert.equal(state.current, await page.evaluate(() => window.files[1].id));
+    await context.close();
+  });
+});
+
+describe('editing', () => {
+  const SURFACES = { wysiwyg: '.vditor-wysiwyg pre.vditor-reset', ir: '.vditor-ir pre.vditor-reset', sv: '.vditor-sv' };
+
+  for (const mode of Object.keys(SURFACES)) {
+    test(`typing in ${mode} marks the document unsaved and the auto-save stores it`, async () => {
+      const { context, page, problems } = await libraryPage({ files: [doc('d1', 'note', { content: 'start' })], storage: { vditor_editor_mode: mode } });
+      await page.waitForFunction(() => window.vditorReady && window.currentFileId === 'd1' && window.vditor.getValue().includes('start'));
+      await page.click(SURFACES[mode]);
+      await page.keyboard.press('End');
+      await page.keyboard.type(' typed');
+      assert.equal(await page.evaluate(() => window.unsavedChanges.d1), true);
+      await page.waitForFunction(() => JSON.parse(localStorage.getItem('vditor_files'))[0].content.includes('typed'));
+      assert.equal(await page.evaluate(() => !!window.unsavedChanges.d1), false);
+      await reloadLibrary(page);
+      await page.waitForFunction(() => window.vditorReady && /start[\s\S]*typed/.test(window.vditor.getValue()));
+      assert.deepEqual(unexpectedProblems(problems), []);
+      await context.close();
+    });
+  }
+
+  test('switching documents in the tree saves the open one and shows the other', async () => {
+    const { context, page } = await libraryPage({ files: [doc('a', 'a', { content: 'first' }), doc('b', 'b', { content: 'second' })], settings: { defaultFileOpening: 'firstFile' } });
+    await page.waitForFunction(() => window.vditorReady && window.vditor.getValue().includes('first'));
+    await page.evaluate(() => window.vditor.setValue('first changed'));
+    await page.evaluate(() => document.getElementById('fileListSidebar').classList.add('show'));
+    await page.click('[id="b"] > a');
+    await page.waitForFunction(() => window.currentFileId === 'b' && window.vditor.getValue().includes('second'));
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('vditor_files')).map((entry) => entry.content.trim()));
+    assert.deepEqual(stored, ['first changed', 'second']);
+    assert.equal(await page.evaluate(() => localStorage.getItem('vditor_last_opened_file')), 'b');
     await context.close();
   });
 });
