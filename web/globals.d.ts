@@ -248,7 +248,6 @@ declare global {
     triggerFileUpload?: () => unknown;
     initInlineImageTools?: () => void;
     appLifecycle?: { init?: () => void };
-    draftRecovery?: { markDirty?: () => void };
     importFiles?: () => unknown;
     handleLoginButtonClick?: (event?: Event) => unknown;
     showFileManager?: () => unknown;

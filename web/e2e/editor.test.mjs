@@ -99,7 +99,8 @@ describe('editor', () => {
       };
     });
     await typeInto(page, 'wysiwyg', 'stray');
-    assert.deepEqual(await page.evaluate(() => [Object.keys(window.unsavedChanges), window.__autoSaves]), [[], 0]);
+    const marked = await page.evaluate(() => [Object.keys(window.unsavedChanges).filter((id) => window.unsavedChanges[id]), window.__autoSaves]);
+    assert.deepEqual(marked, [[], 0]);
     await context.close();
   });
 

@@ -4,15 +4,19 @@
 import type { FileEntry } from '../../globals';
 import { enterLongFileMode, isLongFileActiveFor, isLongText, leaveLongFileMode, longFileTextArea, replaceLongFileText } from './longFile';
 
+type EngineHolder = { lute?: { Md2VditorDOM?: unknown } };
+
 /** The editor can take and give text: created, ready, and its Markdown engine loaded. */
 export function editorIsUsable(): boolean {
-  const editor = window.vditor as (typeof window.vditor & { lute?: { Md2VditorDOM?: unknown } }) | null;
+  // The component keeps its engine on its inner state object.
+  const editor = window.vditor as (typeof window.vditor & EngineHolder & { vditor?: EngineHolder }) | null;
+  const engine = editor?.vditor?.lute ?? editor?.lute;
   return (
     !!editor &&
     typeof editor.getValue === 'function' &&
     typeof editor.setValue === 'function' &&
     window.vditorReady !== false &&
-    typeof editor.lute?.Md2VditorDOM === 'function'
+    typeof engine?.Md2VditorDOM === 'function'
   );
 }
 
