@@ -102,7 +102,14 @@ export default defineConfig({
       output: {
         // The dictionaries change with every feature; as their own chunk they download beside
         // the entry chunk and stay cached when only code changed.
-        codeSplitting: { groups: [{ name: 'dictionary', test: /shell[\\/]i18n[\\/]texts\.ts$/ }] },
+        // The password-strength estimator is loaded on the first keystroke of a new password;
+        // named, its chunk is recognisable in the network log.
+        codeSplitting: {
+          groups: [
+            { name: 'dictionary', test: /shell[\\/]i18n[\\/]texts\.ts$/ },
+            { name: 'zxcvbn', test: /node_modules[\\/]zxcvbn[\\/]/ },
+          ],
+        },
       },
     },
   },

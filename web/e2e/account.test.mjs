@@ -58,7 +58,7 @@ function userFilesAddress(page) {
 }
 
 async function openUserMenuEntry(page, entryId) {
-  await page.click('#mobileLoginBtn');
+  await page.click('#desktopLoginBtn');
   await page.waitForSelector('#userMenuDropdown.show');
   await page.click(`#${entryId}`);
 }
@@ -264,7 +264,7 @@ describe('the logged-in user', () => {
     if (needsService(t)) return;
     const hostile = '<img src=x onerror="window.__pwned=1">';
     const { page } = await start(suite.server, suite.browser, { vditor_user: JSON.stringify({ username: hostile, token: 'x' }) });
-    await page.click('#mobileLoginBtn');
+    await page.click('#desktopLoginBtn');
     await page.waitForSelector('#userMenuDropdown.show');
     assert.equal((await page.textContent('#userInfoItem span')).trim(), hostile);
 
