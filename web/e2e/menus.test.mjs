@@ -68,6 +68,8 @@ async function dropProbe(page, operation) {
 /** Clicks an entry without its operation (nothing may break), then with a probe: reached once. */
 async function assertReaches(page, click, operation, label) {
   await click();
+  // Where the feature is built, the first click opened it; its sheet must not cover the next click.
+  await page.evaluate(() => window.hideMobileActionSheet?.());
   await probe(page, operation);
   await click();
   assert.deepEqual((await reached(page)).map(([name]) => name), [operation], label);
