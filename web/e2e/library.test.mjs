@@ -269,8 +269,7 @@ describe('stored data', () => {
 
   test('a damaged library is reported and kept', async () => {
     const { context, page } = await startPage(suite.browser, suite.server.origin, { storage: { vditor_language: 'en', vditor_files: '[{"id":"1",' } });
-    await page.waitForFunction(() => document.querySelector('.toast-error'));
-    assert.match(await page.textContent('.toast-error'), /vditor_files is not a list of documents/);
+    assert.match(await page.textContent('#topNoticeBanner .notice-text'), /vditor_files is not a list of documents/);
     assert.equal(await page.evaluate(() => localStorage.getItem('vditor_files_unreadable')), '[{"id":"1",');
     await context.close();
   });
