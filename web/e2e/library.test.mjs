@@ -267,6 +267,13 @@ describe('stored data', () => {
     await context.close();
   });
 
+  test('a damaged library is reported and kept', async () => {
+    const { context, page } = await startPage(suite.browser, suite.server.origin, { storage: { vditor_language: 'en', vditor_files: '[{"id":"1",' } });
+    assert.match(await page.textContent('#topNoticeBanner .notice-text'), /vditor_files is not a list of documents/);
+    assert.equal(await page.evaluate(() => localStorage.getItem('vditor_files_unreadable')), '[{"id":"1",');
+    await context.close();
+  });
+
   test('hostile names show their characters and run nothing', async () => {
     const hostile = '<img src=x onerror="window.__ran=1;alert(1)">';
     const { context, page } = await libraryPage({ files: [folder('f', hostile), doc('d', `${hostile}/${hostile}`, { content: hostile })], settings: { defaultFileOpening: 'fileList' } });

@@ -68,6 +68,8 @@ async function assertReaches(page, click, operation, label) {
     delete window[name];
   }, operation);
   await click();
+  // Where the feature is built, the first click opened it; its sheet must not cover the next click.
+  await page.evaluate(() => window.hideMobileActionSheet?.());
   await probe(page, operation);
   await click();
   assert.deepEqual((await reached(page)).map(([name]) => name), [operation], label);

@@ -346,7 +346,9 @@ describe('language and interface style', () => {
     });
 
   test('switching to English changes every visible static text, in the page and in the dialog', async () => {
-    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'mobile' } });
+    // A library of its own: the Chinese welcome document would be the user's text, not the page's.
+    const library = JSON.stringify([{ id: '1', name: 'note', type: 'file', content: 'hello', lastModified: 1 }]);
+    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'mobile' }, storage: { vditor_files: library } });
     await openSettings(page);
     await page.check('input[name="language"][value="en"]');
     await saveSettings(page);
@@ -408,7 +410,9 @@ describe('Markdown association', () => {
     const calls = await page.evaluate(() => window.__host.calls.filter(([command]) => command.includes('md_association')));
     assert.deepEqual(calls, [['get_md_association_enabled', {}], ['set_md_association_enabled', { enabled: false }]]);
     assert.equal((await storedSettings(page)).mdFileAssociationEnabled, false);
-    assert.deepEqual(unexpectedProblems(problems), []);
+    // The stand-in desktop program has no version file to offer; the check may run meanwhile.
+    const versionCheck = (line) => line.includes('[version-check]') || line.includes('ERR_CONNECTION_REFUSED');
+    assert.deepEqual(unexpectedProblems(problems).filter((line) => !versionCheck(line)), []);
     await context.close();
   });
 });

@@ -11,13 +11,24 @@ export function storeLibrary(): void {
   window.localStorage.setItem(LIBRARY_KEY, JSON.stringify(window.files));
 }
 
-/** The stored array; a missing key gives []. Text that does not parse throws (start-up reports it). */
+export const UNREADABLE_LIBRARY_KEY = 'vditor_files_unreadable';
+
+/**
+ * The stored array; a missing key gives []. Text that is not a list throws (start-up reports it)
+ * after keeping a copy under its own key, because the next change would rewrite the library.
+ */
 export function readStoredLibrary(): unknown[] {
   const text = readStored(LIBRARY_KEY);
   if (text === null) return [];
-  const value: unknown = JSON.parse(text);
-  if (!Array.isArray(value)) throw new Error(`${LIBRARY_KEY} is not a list of documents`);
-  return value;
+  let value: unknown;
+  try {
+    value = JSON.parse(text);
+  } catch {
+    value = undefined;
+  }
+  if (Array.isArray(value)) return value;
+  writeStored(UNREADABLE_LIBRARY_KEY, text);
+  throw new Error(`${LIBRARY_KEY} is not a list of documents; a copy was kept under ${UNREADABLE_LIBRARY_KEY}`);
 }
 
 export function rememberLastOpened(id: string): void {
