@@ -1,0 +1,57 @@
+import { describe, expect, it } from 'vitest';
+import { addressScheme, isAddressAllowed, isStyleAllowed } from './policy';
+
+describe('addresses', () => {
+  // [tag, attribute, value, allowed]
+  const cases: [string, string, string, boolean][] = [
+    ['a', 'href', 'https://example.org/a?b#c', true],
+    ['a', 'href', 'mailto:someone@example.org', true],
+    ['a', 'href', '#footnote-1', true],
+    ['a', 'href', 'docs/note.md', true],
+    ['img', 'src', 'blob:http://127.0.0.1/2b6f', true],
+    ['img', 'src', 'local://1700000000-a.png', true],
+    ['img', 'src', 'data:image/png;base64,iVBORw0KGgo=', true],
+    ['img', 'src', 'data:image/svg+xml;base64,PHN2Zz4=', true],
+    ['a', 'href', 'javascript:alert(1)', false],
+    ['a', 'href', 'JaVaScRiPt:alert(1)', false],
+    ['a', 'href', ' \tjava\nscript:alert(1)', false],
+    ['a', 'href', 'java\u0000script:alert(1)', false],
+    ['a', 'href', 'vbscript:msgbox(1)', false],
+    ['a', 'href', 'data:text/html;base64,PHNjcmlwdD4=', false],
+    ['a', 'href', 'data:image/png;base64,iVBORw0KGgo=', false],
+    ['img', 'src', 'data:text/html,<script>alert(1)</script>', false],
+    ['video', 'src', 'data:video/mp4;base64,AAAA', false],
+    ['svg:use', 'href', 'data:image/svg+xml;base64,PHN2Zz4=', false],
+    ['embed', 'src', 'data:image/svg+xml;base64,PHN2Zz4=', false],
+    ['a', 'href', 'file:///etc/passwd', false],
+    ['a', 'xlink:href', 'javascript:alert(1)', false],
+  ];
+  it.each(cases)('%s %s=%j allowed: %s', (tag, attribute, value, allowed) => {
+    expect(isAddressAllowed(tag, attribute, value)).toBe(allowed);
+  });
+
+  it('reads the scheme the way a browser does, through blanks and control characters', () => {
+    expect([' JAVA\tSCRIPT:x', 'https://x', '/rel:ative', 'a/b:c'].map(addressScheme).join('|')).toBe('javascript|https||');
+  });
+});
+
+describe('inline styles', () => {
+  const cases: [string, boolean][] = [
+    ['color: red; font-weight: bold', true],
+    ['background: url(https://example.org/a.png)', true],
+    ['background: url("data:image/png;base64,iVBORw0KGgo=")', true],
+    ['width: expression(alert(1))', false],
+    ['width: EXPRESSION(alert(1))', false],
+    ['width: ex/**/pression(alert(1))', false],
+    ['width: \\65 xpression(alert(1))', false],
+    ['background: url(javascript:alert(1))', false],
+    ["background: url('  javascript:alert(1)')", false],
+    ['background: url(data:text/html,x)', false],
+    ['behavior: url(x.htc)', false],
+    ['-moz-binding: url(x.xml#xss)', false],
+    ['@import "https://example.org/x.css"', false],
+  ];
+  it.each(cases)('%j allowed: %s', (style, allowed) => {
+    expect(isStyleAllowed(style)).toBe(allowed);
+  });
+});
