@@ -10,6 +10,7 @@ import './styles/settings.css';
 import { installHostBridge, installNativeFileOps, installVersionCheck } from './bridge';
 import { installServiceAddresses } from './documents/api/addresses';
 import { installTextEngineGateway } from './engine';
+import { installEditor } from './shell/editor';
 import { installI18n } from './shell/i18n';
 import { installMenus } from './shell/menus';
 import { installMessages } from './shell/messages';
@@ -31,6 +32,7 @@ installTheme();
 installShortcuts();
 installMenus();
 installSettings();
+installEditor();
 installStartup();
 
 // The engine's files were announced in the page head; starting its set-up now, instead of at
