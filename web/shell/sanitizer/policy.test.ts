@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { addressScheme, isAddressAllowed, isStyleAllowed } from './policy';
+import { addressScheme, isAddressAllowed, isStyleAllowed, quotedSafeAddress } from './policy';
 
 describe('addresses', () => {
   // [tag, attribute, value, allowed]
@@ -32,6 +32,11 @@ describe('addresses', () => {
 
   it('reads the scheme the way a browser does, through blanks and control characters', () => {
     expect([' JAVA\tSCRIPT:x', 'https://x', '/rel:ative', 'a/b:c'].map(addressScheme).join('|')).toBe('javascript|https||');
+  });
+
+  it('keeps an address from breaking out of the quotes a renderer puts it in', () => {
+    expect(quotedSafeAddress('x" onerror="alert(1)<b>')).toBe('x%22 onerror=%22alert(1)%3Cb%3E');
+    expect(quotedSafeAddress('https://example.org/a?b=1&c=2')).toBe('https://example.org/a?b=1&c=2');
   });
 });
 

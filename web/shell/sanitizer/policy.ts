@@ -65,6 +65,15 @@ export function isAddressAllowed(tag: string, attribute: string, value: string):
 }
 
 /**
+ * The address with quotes and angle brackets percent-encoded, as a browser would request it.
+ * Some renderers copy an address from the page back into markup between double quotes (the
+ * editor's image viewer does); an address that cannot break out of its quotes stays harmless.
+ */
+export function quotedSafeAddress(value: string): string {
+  return value.replace(/["<>]/g, (char) => `%${char.charCodeAt(0).toString(16).toUpperCase()}`);
+}
+
+/**
  * Inline styles that could run script in old engines or load a script address
  * (`expression(`, `url(javascript:…)`, behaviours and bindings, imports) are refused whole.
  * CSS escapes are undone first, since `\65xpression(` means `expression(` to the CSS parser.

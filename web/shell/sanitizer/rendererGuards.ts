@@ -1,10 +1,40 @@
-// The editor component loads its diagram and formula renderers as classic scripts that publish
-// one global each (`mermaid`, `katex`) and configures them itself, Mermaid with its loose
-// security level. These guards catch each global as it is published and pin the safe settings:
-// Mermaid's strict level (labels sanitized, no click directives that call script) and KaTeX
-// without `trust` (no `\href`, `\url` or `\htmlData` that could carry a script address).
+// The editor component loads its Markdown engine and its diagram and formula renderers as
+// classic scripts that publish one global each (`Lute`, `mermaid`, `katex`) and configures them
+// itself, Mermaid with its loose security level. These guards catch each global as it is
+// published and pin the safe behaviour: every piece of markup the engine hands to the editor
+// (in all three editing modes and the preview) passes the page's sanitizer, Mermaid runs at its
+// strict level (labels sanitized, no click directives that call script) and KaTeX without
+// `trust` (no `\href`, `\url` or `\includegraphics` that could carry a script address).
+
+import { sanitizeHtml } from './sanitizer';
 
 type Wrapper = (library: Record<string, unknown>) => void;
+
+/**
+ * The engine's operations whose answer the editor sets as markup: Markdown or pasted HTML to
+ * the preview and to the DOM of each editing mode (`Md2HTML`, `Md2VditorIRDOM`,
+ * `SpinVditorDOM`, `HTML2VditorDOM`, …). Operations answering Markdown or JSON end otherwise.
+ */
+const MARKUP_OPERATION = /(?:DOM|HTML)$/;
+
+function sanitizeEngineMarkup(engine: Record<string, unknown>): Record<string, unknown> {
+  // for…in: the engine's operations may sit on its prototype.
+  for (const name in engine) {
+    const operation = engine[name];
+    if (!MARKUP_OPERATION.test(name) || typeof operation !== 'function') continue;
+    engine[name] = (...args: unknown[]) => {
+      const markup = operation.apply(engine, args);
+      return typeof markup === 'string' ? sanitizeHtml(markup) : markup;
+    };
+  }
+  return engine;
+}
+
+function sanitizeLuteEngines(lute: Record<string, unknown>): void {
+  const create = lute.New;
+  if (typeof create !== 'function') return;
+  lute.New = (...args: unknown[]) => sanitizeEngineMarkup(create.apply(lute, args));
+}
 
 function forceMermaidStrict(mermaid: Record<string, unknown>): void {
   const initialize = mermaid.initialize;
@@ -43,6 +73,7 @@ function guardGlobal(name: string, wrap: Wrapper): void {
 
 /** Installs the guards; call before the editor loads any renderer. */
 export function installRendererGuards(): void {
+  guardGlobal('Lute', sanitizeLuteEngines);
   guardGlobal('mermaid', forceMermaidStrict);
   guardGlobal('katex', forceKatexUntrusted);
 }

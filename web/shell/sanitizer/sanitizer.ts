@@ -12,6 +12,7 @@ import {
   isAddressAllowed,
   isAddressAttribute,
   isStyleAllowed,
+  quotedSafeAddress,
 } from './policy';
 
 // DOMPurify's defaults already refuse script, every event-handler attribute and unknown
@@ -31,8 +32,9 @@ function checkAttribute(node: Element, data: UponSanitizeAttributeHookEvent): vo
   const name = data.attrName;
   if (name === 'style') {
     if (!isStyleAllowed(data.attrValue)) data.keepAttr = false;
-  } else if (isAddressAttribute(name) && !isAddressAllowed(node.nodeName, name, data.attrValue)) {
-    data.keepAttr = false;
+  } else if (isAddressAttribute(name)) {
+    if (isAddressAllowed(node.nodeName, name, data.attrValue)) data.attrValue = quotedSafeAddress(data.attrValue);
+    else data.keepAttr = false;
   }
 }
 
