@@ -17,6 +17,24 @@ type Wrapper = (library: Record<string, unknown>) => void;
  */
 const MARKUP_OPERATION = /(?:DOM|HTML)$/;
 
+/**
+ * The raw HTML of an HTML block, as the engine places it in an editing mode's preview pane
+ * (the Markdown itself sits escaped in the code element before it).
+ */
+const HTML_BLOCK_PREVIEW =
+  /(data-type="html-block"[^>]*>(?:<pre[^>]*>)?<code[^>]*>[^<]*<\/code><\/pre><pre class="vditor-(?:wysiwyg|ir)__preview" data-render="2">)([\s\S]*?)(<\/pre><\/div>)/g;
+
+/**
+ * The engine's markup made safe. An HTML block's raw HTML is sanitized on its own first: left
+ * unbalanced (an open `<math>` or `<style>`) it would swallow every block after it when the
+ * whole is parsed, and the editing modes read the document's text back from that DOM, so the
+ * rest of the document would be lost. Then the whole passes the sanitizer.
+ */
+export function sanitizeEngineOutput(markup: string): string {
+  const balanced = markup.replace(HTML_BLOCK_PREVIEW, (_whole, open: string, raw: string, close: string) => open + sanitizeHtml(raw) + close);
+  return sanitizeHtml(balanced);
+}
+
 function sanitizeEngineMarkup(engine: Record<string, unknown>): Record<string, unknown> {
   // for…in: the engine's operations may sit on its prototype.
   for (const name in engine) {
@@ -24,7 +42,7 @@ function sanitizeEngineMarkup(engine: Record<string, unknown>): Record<string, u
     if (!MARKUP_OPERATION.test(name) || typeof operation !== 'function') continue;
     engine[name] = (...args: unknown[]) => {
       const markup = operation.apply(engine, args);
-      return typeof markup === 'string' ? sanitizeHtml(markup) : markup;
+      return typeof markup === 'string' ? sanitizeEngineOutput(markup) : markup;
     };
   }
   return engine;
