@@ -16,3 +16,10 @@ interface ImportMeta {
 
 /** The program's version, taken from the repository's VERSION file at build time. */
 declare const __QUILLORY_VERSION__: string;
+
+// jQuery and jsTree are used through the small typed surface in documents/tree/treeWidget.ts.
+declare module 'jquery' {
+  const jquery: unknown;
+  export default jquery;
+}
+declare module 'jstree';

@@ -11,6 +11,7 @@ import type { I18n } from './shell/i18n';
 import type { ActionSheetItem, DialogOptions, MessageType, SyncState, UploadStatusType } from './shell/messages';
 import type { ToolbarButton } from './shell/menus/toolbarCatalogue';
 import type { UserSettings } from './shell/settings';
+import type { IndexedDBManager } from './documents/library/indexedDb';
 
 /** One document or folder of the library. */
 export interface FileEntry {
@@ -148,9 +149,9 @@ declare global {
     startAutoSync?: () => void;
     loadFilesFromServer?: () => Promise<unknown> | void;
     loadLocalFiles?: () => Promise<unknown> | void;
-    loadFiles?: () => void;
-    createNewFile?: () => void;
-    createNewFolder?: () => void;
+    loadFiles?: () => Promise<void> | void;
+    createNewFile?: () => Promise<void> | void;
+    createNewFolder?: () => Promise<void> | void;
     openExternalLocalFileByPath?: (path: string) => Promise<boolean>;
     openSharedLink?: (shareId: string, sharePassword: string) => void;
 
@@ -174,6 +175,43 @@ declare global {
     applyFontSize?: (size: string) => void;
     setEditorContentForFile?: (fileId: string, content: string) => void;
     startAutoSave?: () => void;
+
+    // Document library and file tree.
+    fileOrders: Record<string, number>;
+    pendingServerSync: Record<string, boolean>;
+    IndexedDBManager?: IndexedDBManager;
+    createDefaultFile?: () => Promise<void>;
+    getCurrentEditorContent?: (fileId: string | null, fallback: unknown) => string;
+    syncCurrentEditorSnapshotIntoFiles?: (list: FileEntry[], options?: { fileId?: string | null }) => void;
+    applyFileOrders?: () => void;
+    saveFileOrders?: (changes: Record<string, number>) => void;
+    clearAutoSave?: () => void;
+    openFile?: (id: string) => Promise<void>;
+    expandActiveFile?: () => void;
+    renameFile?: (id: string) => Promise<void>;
+    moveFile?: (id: string) => void;
+    deleteFile?: (id: string) => Promise<void>;
+
+    // Operations of later modules that the library and the tree call when they are present.
+    syncAfterLocalSave?: (id: string, entry: FileEntry, text: string, explicit: boolean, changed: boolean) => Promise<unknown>;
+    syncFileToServer?: (id: string, options?: { background?: boolean }) => Promise<boolean | undefined>;
+    deleteFileFromServer?: (name: string) => Promise<unknown>;
+    writeExternalLocalFile?: (entry: FileEntry, text: string, explicit: boolean) => Promise<boolean>;
+    showHistoryModal?: (id: string, path: string) => unknown;
+    checkOwnerSharedSession?: () => Promise<unknown>;
+    checkExternalFileChanged?: () => Promise<unknown>;
+    sharedDocState?: { ownerFileId?: string | null } | null;
+    scheduleSharedDocSync?: () => void;
+    draftRecovery?: { markDirty?: () => void; clearDraft?: () => void };
+    LocalImageManager?: { convertLocalToBlob?: (text: string) => Promise<string>; convertBlobToLocal?: (text: string) => string };
+    longFileEditorState?: { active: boolean; fileId: string | null };
+    enterLongFileMode?: (id: string, text: string) => boolean;
+    leaveLongFileMode?: () => void;
+    scheduleLongFilePreview?: () => void;
+    applyFileListSearchFilter?: () => void;
+    bindFileListSearch?: () => void;
+    isKnowledgeGraphOpen?: () => boolean;
+    refreshKnowledgeGraph?: () => void;
     initSlashCommands?: () => void;
     showInsertPicker?: () => void;
     showInsertMenu?: () => void;
