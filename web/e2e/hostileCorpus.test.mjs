@@ -152,20 +152,26 @@ describe('hostile corpus as documents', () => {
 });
 
 describe('hostile corpus as file names', () => {
-  test('payloads as document names run nothing in the messages and dialogs that show them', async () => {
+  test('payloads as document names run nothing in the file tree, the messages and the dialogs', async () => {
     const { context, page, watch } = await startEditorWatched('wysiwyg');
     const names = corpus.map((entry) => entry.markdown.replace(/\n/g, ' '));
-    await page.evaluate(async (fileNames) => {
+    const shown = await page.evaluate(async (fileNames) => {
       window.files = fileNames.map((name, index) => ({ id: `named-${index}`, name, type: 'file', content: 'x', lastModified: Date.now() }));
-      window.loadFiles?.();
-      for (const name of fileNames) {
-        window.showMessage?.(`File opened: ${name}`, 'success');
-        const answer = window.customConfirm?.(name, { title: name });
-        await new Promise((done) => setTimeout(done, 10));
+      window.loadFiles();
+      await new Promise((done) => setTimeout(done, 500));
+      // Opening a document names it in a message; dialogs name documents too.
+      for (const [index, name] of fileNames.entries()) {
+        if (index % 10 === 0) await window.openFile(`named-${index}`);
+        const answer = window.customConfirm(name, { title: name });
+        await new Promise((done) => setTimeout(done, 5));
         document.querySelector('.custom-dialog-cancel')?.click();
         await answer;
       }
+      return document.querySelectorAll('#fileList .jstree-anchor').length;
     }, names);
+    assert.ok(shown >= names.length, `the tree shows ${shown} nodes`);
+    // File-management mode adds each document's preview line and time to the tree.
+    await page.evaluate(() => window.enterFileManagementMode({ refresh: true }));
     await page.waitForTimeout(1000);
     await provoke(page);
     assertNothingRan(await watch.report(), await liveScriptIn(page, '#fileList, #customDialogContainer, .toast-message'), 'file names');
