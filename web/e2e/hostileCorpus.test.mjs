@@ -143,6 +143,7 @@ describe('hostile corpus as documents', () => {
       await page.waitForTimeout(1500);
       await provoke(page);
       await page.waitForTimeout(500);
+      assert.equal(await page.evaluate(() => window.mermaid.mermaidAPI.getConfig().securityLevel), 'strict');
       const text = await page.evaluate(() => window.vditor.getValue());
       assert.deepEqual(sentinels.filter((sentinel) => !text.includes(sentinel)), [], `text lost in ${mode}`);
       assertNothingRan(await watch.report(), await liveScriptIn(page, '#vditor .vditor-content'), mode);

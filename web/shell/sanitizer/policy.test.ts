@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { addressScheme, isAddressAllowed, isStyleAllowed, quotedSafeAddress } from './policy';
+import { addressScheme, isAddressAllowed, isInertChartOption, isStyleAllowed, quotedSafeAddress } from './policy';
 
 describe('addresses', () => {
   // [tag, attribute, value, allowed]
@@ -58,5 +58,19 @@ describe('inline styles', () => {
   ];
   it.each(cases)('%j allowed: %s', (style, allowed) => {
     expect(isStyleAllowed(style)).toBe(allowed);
+  });
+});
+
+describe('chart blocks', () => {
+  const cases: [string, boolean][] = [
+    ['{"series": [{"type": "pie", "data": [1, 2]}], "tooltip": {"formatter": "{b}: {c}"}}', true],
+    ['[1, 2, 3]', true],
+    ['{series: [{type: "pie"}]}', false],
+    ['(alert(1))', false],
+    ['{"a": 1}) || alert(1) || ({', false],
+    ['{"formatter": function () { return 1; }}', false],
+  ];
+  it.each(cases)('%j reaches the renderer: %s', (text, inert) => {
+    expect(isInertChartOption(text)).toBe(inert);
   });
 });

@@ -97,3 +97,16 @@ function unescapeCss(value: string): string {
     return char ?? '';
   });
 }
+
+/**
+ * Whether a chart block's text may reach the chart renderer, which evaluates it as script to
+ * read it. Only strict JSON qualifies: JSON is an expression that runs nothing.
+ */
+export function isInertChartOption(text: string): boolean {
+  try {
+    JSON.parse(text);
+    return true;
+  } catch {
+    return false;
+  }
+}

@@ -1,14 +1,16 @@
 // The editor component loads its Markdown engine and its diagram and formula renderers as
-// classic scripts that publish one global each (`Lute`, `mermaid`, `katex`) and configures them
+// classic scripts that publish one global each (`Lute`, `mermaid`, `katex`, `echarts`) and configures them
 // itself, Mermaid with its loose security level. These guards catch each global as it is
 // published and pin the safe behaviour: every piece of markup the engine hands to the editor
 // (in all three editing modes and the preview) passes the page's sanitizer, Mermaid runs at its
 // strict level (labels sanitized, no click directives that call script) and KaTeX without
-// `trust` (no `\href`, `\url` or `\includegraphics` that could carry a script address).
+// `trust` (no `\href`, `\url` or `\includegraphics` that could carry a script address), and
+// ECharts with its tooltip formatter templates sanitized (they are rendered as HTML).
 
 import { sanitizeHtml } from './sanitizer';
 
-type Wrapper = (library: Record<string, unknown>) => void;
+/** Wraps a library's operations; answers false while they are not there yet. */
+type Wrapper = (library: Record<string, unknown>) => boolean;
 
 /**
  * The engine's operations whose answer the editor sets as markup: Markdown or pasted HTML to
@@ -48,43 +50,74 @@ function sanitizeEngineMarkup(engine: Record<string, unknown>): Record<string, u
   return engine;
 }
 
-function sanitizeLuteEngines(lute: Record<string, unknown>): void {
+function sanitizeLuteEngines(lute: Record<string, unknown>): boolean {
   const create = lute.New;
-  if (typeof create !== 'function') return;
+  if (typeof create !== 'function') return false;
   lute.New = (...args: unknown[]) => sanitizeEngineMarkup(create.apply(lute, args));
+  return true;
 }
 
-function forceMermaidStrict(mermaid: Record<string, unknown>): void {
+function forceMermaidStrict(mermaid: Record<string, unknown>): boolean {
   const initialize = mermaid.initialize;
-  if (typeof initialize !== 'function') return;
+  if (typeof initialize !== 'function') return false;
   mermaid.initialize = (config: Record<string, unknown> = {}) =>
     initialize.call(mermaid, { ...config, securityLevel: 'strict' });
+  return true;
 }
 
-function forceKatexUntrusted(katex: Record<string, unknown>): void {
-  for (const name of ['render', 'renderToString']) {
-    const render = katex[name];
-    if (typeof render !== 'function') continue;
-    katex[name] = (tex: unknown, target: unknown, options?: Record<string, unknown>) => {
-      // renderToString takes (tex, options), render takes (tex, element, options).
-      if (name === 'renderToString') return render.call(katex, tex, { ...(target as object), trust: false });
-      return render.call(katex, tex, target, { ...options, trust: false });
-    };
-  }
+function forceKatexUntrusted(katex: Record<string, unknown>): boolean {
+  const { render, renderToString } = katex;
+  if (typeof render !== 'function' || typeof renderToString !== 'function') return false;
+  katex.renderToString = (tex: unknown, options?: Record<string, unknown>) =>
+    renderToString.call(katex, tex, { ...options, trust: false });
+  katex.render = (tex: unknown, element: unknown, options?: Record<string, unknown>) =>
+    render.call(katex, tex, element, { ...options, trust: false });
+  return true;
 }
 
-/** Wraps the library published under `name` at the moment it is published, once per value. */
+/** Chart options from documents are data: formatter templates are rendered as HTML in tooltips. */
+function sanitizeFormatters(option: unknown): unknown {
+  if (Array.isArray(option)) return option.map(sanitizeFormatters);
+  if (!option || typeof option !== 'object') return option;
+  return Object.fromEntries(
+    Object.entries(option).map(([key, value]) => [key, key === 'formatter' && typeof value === 'string' ? sanitizeHtml(value) : sanitizeFormatters(value)]),
+  );
+}
+
+function sanitizeChartOptions(echarts: Record<string, unknown>): boolean {
+  const init = echarts.init;
+  if (typeof init !== 'function') return false;
+  echarts.init = (...args: unknown[]) => {
+    const chart = init.apply(echarts, args) as Record<string, unknown>;
+    const setOption = chart.setOption;
+    if (typeof setOption === 'function') {
+      chart.setOption = (option: unknown, ...rest: unknown[]) => setOption.call(chart, sanitizeFormatters(option), ...rest);
+    }
+    return chart;
+  };
+  return true;
+}
+
+/**
+ * Wraps the library published under `name` the first time it is read with its operations in
+ * place: some libraries publish an empty object first and fill it afterwards.
+ */
 function guardGlobal(name: string, wrap: Wrapper): void {
   const globals = window as unknown as Record<string, unknown>;
   let current = globals[name];
-  if (current && typeof current === 'object') wrap(current as Record<string, unknown>);
+  let wrapped = false;
   Object.defineProperty(window, name, {
     configurable: true,
     enumerable: true,
-    get: () => current,
+    get: () => {
+      if (!wrapped && current && (typeof current === 'object' || typeof current === 'function')) {
+        wrapped = wrap(current as Record<string, unknown>);
+      }
+      return current;
+    },
     set: (value: unknown) => {
-      if (value && (typeof value === 'object' || typeof value === 'function')) wrap(value as Record<string, unknown>);
       current = value;
+      wrapped = false;
     },
   });
 }
@@ -94,4 +127,5 @@ export function installRendererGuards(): void {
   guardGlobal('Lute', sanitizeLuteEngines);
   guardGlobal('mermaid', forceMermaidStrict);
   guardGlobal('katex', forceKatexUntrusted);
+  guardGlobal('echarts', sanitizeChartOptions);
 }

@@ -11,6 +11,7 @@ import {
   FORBIDDEN_TAGS,
   isAddressAllowed,
   isAddressAttribute,
+  isInertChartOption,
   isStyleAllowed,
   quotedSafeAddress,
 } from './policy';
@@ -38,11 +39,23 @@ function checkAttribute(node: Element, data: UponSanitizeAttributeHookEvent): vo
   }
 }
 
+/**
+ * The editor's chart renderer evaluates a chart block's text with `Function` to read it; a block
+ * that is not plain JSON is shown as code instead of reaching it. The Markdown source of the
+ * block sits in a separate code element and is not changed.
+ */
+function checkChartBlock(node: Node): void {
+  if (!(node instanceof Element) || node.localName === 'code' || !node.classList.contains('language-echarts')) return;
+  if (isInertChartOption(node.textContent ?? '')) return;
+  node.classList.replace('language-echarts', 'language-json');
+}
+
 /** The configured DOMPurify instance of this window, made on first use. */
 function instance(): DOMPurify {
   if (!purifier) {
     purifier = createDOMPurify(window);
     purifier.addHook('uponSanitizeAttribute', checkAttribute);
+    purifier.addHook('afterSanitizeElements', checkChartBlock);
   }
   return purifier;
 }
