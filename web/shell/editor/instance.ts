@@ -105,11 +105,11 @@ export function switchEditorMode(mode: string): void {
     return;
   }
   let value: string | null = null;
-  let destroyed = false;
+  let removalStarted = false;
   try {
     value = current.getValue();
     storeEditorMode(mode);
-    destroyed = true;
+    removalStarted = true;
     current.destroy();
     recreate(mode, value);
     window.showMessage?.(`${text('switchedTo', '已切换到')}${modeLabel(mode)}`, 'success');
@@ -117,6 +117,6 @@ export function switchEditorMode(mode: string): void {
     console.error('切换编辑器模式失败', error);
     window.showMessage?.(`${text('switchFailed', '切换失败：')}${errorMessage(error)}`, 'error');
     // Before the old instance is gone it still holds the text; replacing it would only risk it.
-    if (destroyed && window.vditor === current) recreate((startupOptions ?? buildStartupOptions()).mode, value ?? '');
+    if (removalStarted && window.vditor === current) recreate((startupOptions ?? buildStartupOptions()).mode, value ?? '');
   }
 }
