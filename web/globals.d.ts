@@ -80,6 +80,10 @@ declare global {
     formatFileSize?: (bytes: number) => string;
     escapeHtml?: (text: unknown) => string;
     resolveResourceUrl?: (address: string, base?: string) => string;
+
+    // The one sanitizer: every outside text that becomes markup goes through one of these.
+    sanitizeHtml?: (html: unknown) => string;
+    setSanitizedHtml?: (element: Element, html: unknown) => void;
     debounce?: <A extends unknown[]>(operation: (...args: A) => void, wait: number) => (...args: A) => void;
 
     // Service addresses (overridable per page).

@@ -21,11 +21,13 @@ import { installEditor } from './shell/editor';
 import { installI18n } from './shell/i18n';
 import { installMenus } from './shell/menus';
 import { installMessages } from './shell/messages';
+import { installSanitizer } from './shell/sanitizer';
 import { installSettings } from './shell/settings';
 import { installShortcuts } from './shell/shortcuts';
 import { installStartup } from './shell/startup';
 import { installTheme } from './shell/theme';
 
+installSanitizer();
 installHostBridge();
 installNativeFileOps();
 installI18n();

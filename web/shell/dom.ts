@@ -1,5 +1,8 @@
 // The one small element helper of the page. Text is always set as text; markup only enters
-// through the explicit `html` property, which callers use for their own fixed markup.
+// through the explicit `html` property, and even that passes the sanitizer, so a caller that
+// mixes outside text into its markup cannot open a way for script.
+
+import { setSanitizedHtml } from './sanitizer';
 
 type Attributes = Record<string, string | number | boolean | null | undefined>;
 
@@ -27,7 +30,7 @@ export function el<K extends keyof HTMLElementTagNameMap>(
     if (value === null || value === undefined || value === false) continue;
     node.setAttribute(name, value === true ? '' : String(value));
   }
-  if (options.html !== undefined) node.innerHTML = options.html;
+  if (options.html !== undefined) setSanitizedHtml(node, options.html);
   else if (options.text !== undefined) node.textContent = options.text;
   for (const [type, handler] of Object.entries(options.on ?? {})) {
     node.addEventListener(type, handler as EventListener);

@@ -1,6 +1,7 @@
 // The editor component's configuration as a plain value, so it can be built and checked without
 // a page. The instance module supplies the page-dependent parts (texts, settings, callbacks).
 
+import { sanitizeHtml } from '../sanitizer';
 import type { EditorMode } from '../settings/record';
 
 /** The component's commands and key bindings that stay active; its own toolbar is hidden. */
@@ -44,7 +45,11 @@ export interface EditorOptions {
   cache: { enable: boolean; id: string };
   outline: { enable: boolean; position: 'left' };
   hint: { emoji: Record<string, string> };
-  preview: { math: { engine: 'KaTeX'; inlineDigit: boolean; macros: Record<string, string> } };
+  preview: {
+    math: { engine: 'KaTeX'; inlineDigit: boolean; macros: Record<string, string> };
+    markdown: { sanitize: boolean };
+    transform: (html: string) => string;
+  };
   upload: { accept: string; handler: (files: File[]) => UploadAnswer };
   after: () => void;
 }
@@ -72,7 +77,13 @@ export function buildEditorOptions(inputs: EditorOptionInputs): EditorOptions {
     cache: { enable: true, id: EDITOR_CACHE_ID },
     outline: { enable: inputs.showOutline, position: 'left' },
     hint: { emoji: {} },
-    preview: { math: { engine: 'KaTeX', inlineDigit: true, macros: {} } },
+    // The engine's own filter first, then the page's sanitizer over everything the preview
+    // shows (the editing modes' markup passes it through the engine guard of the sanitizer).
+    preview: {
+      math: { engine: 'KaTeX', inlineDigit: true, macros: {} },
+      markdown: { sanitize: true },
+      transform: sanitizeHtml,
+    },
     upload: { accept: UPLOAD_ACCEPT, handler: inputs.upload },
     after: inputs.after,
   };

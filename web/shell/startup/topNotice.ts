@@ -2,6 +2,7 @@
 
 import { byId } from '../dom';
 import { isEnglish } from '../i18n/lookup';
+import { setSanitizedHtml } from '../sanitizer';
 import { readStored, writeStored } from '../storage';
 
 const GUEST_DISMISSED_KEY = 'guestNoticeDismissed';
@@ -13,7 +14,7 @@ let connectivityBound = false;
 
 /**
  * Shows a notice of the given type, replacing any other. The text is plain text unless
- * `isMarkup` is set, which only the program's own fixed notices use.
+ * `isMarkup` is set, which only the program's own fixed notices use; even then it is sanitized.
  */
 export function showTopNoticeBanner(type: string, text: string, iconClass: string, isMarkup = false): void {
   if (type === 'guest' && readStored(GUEST_DISMISSED_KEY) === 'true') return;
@@ -24,7 +25,7 @@ export function showTopNoticeBanner(type: string, text: string, iconClass: strin
   if (icon) icon.className = `notice-icon ${iconClass}`;
   const textNode = banner.querySelector('.notice-text');
   if (textNode) {
-    if (isMarkup) textNode.innerHTML = text;
+    if (isMarkup) setSanitizedHtml(textNode, text);
     else textNode.textContent = text;
   }
   banner.style.display = 'flex';

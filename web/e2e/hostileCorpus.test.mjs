@@ -1,0 +1,181 @@
+// The hostile corpus in a real Chromium: the sanitizer itself, every payload opened as a
+// document in each editing mode, and every payload as a file name. Nothing may run: the canary
+// global stays unset, no dialog opens, nothing navigates, nothing asks for the canary address,
+// and no live script is left in the DOM.
+
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { hostileCorpus } from './fixtures/hostileCorpus.mjs';
+import { useServedPage } from './harness.mjs';
+import { CANARY_HOST, liveScriptIn, watchForInjection } from './injectionWatch.mjs';
+
+const served = useServedPage();
+const corpus = hostileCorpus({ canaryHost: CANARY_HOST });
+
+/** Starts the page in the given editing mode with the watch attached before the first load. */
+async function startEditorWatched(mode) {
+  const context = await served.browser.newContext({ timezoneId: 'Asia/Shanghai' });
+  const page = await context.newPage();
+  const watch = await watchForInjection(page);
+  await page.addInitScript((editorMode) => localStorage.setItem('vditor_editor_mode', editorMode), mode);
+  await page.goto(`${served.server.origin}/index.html`);
+  await page.waitForFunction(() => window.vditorReady === true && typeof window.vditor?.getValue === 'function');
+  watch.markStarted();
+  return { context, page, watch };
+}
+
+/** Opens Markdown as the open document, through the library when it is there. */
+async function openDocument(page, id, markdown) {
+  await page.evaluate(async ({ fileId, content }) => {
+    if (typeof window.openFile === 'function') {
+      window.files = window.files.filter((entry) => entry.id !== fileId);
+      window.files.push({ id: fileId, name: fileId, type: 'file', content, lastModified: Date.now(), isSynced: false });
+      await window.openFile(fileId);
+    } else {
+      window.vditor.setValue(content, true);
+    }
+  }, { fileId: id, content: markdown });
+}
+
+/** Gives hover, focus and pointer handlers their chance: the pointer sweeps the editor, Tab walks. */
+async function provoke(page) {
+  const box = await page.locator('#vditor').boundingBox();
+  if (box) {
+    for (let y = box.y + 5; y < box.y + box.height; y += 40) {
+      await page.mouse.move(box.x + 5, y);
+      await page.mouse.move(box.x + box.width - 5, y, { steps: 3 });
+    }
+  }
+  for (let i = 0; i < 5; i += 1) await page.keyboard.press('Tab');
+}
+
+function assertNothingRan(report, live, where) {
+  assert.deepEqual(
+    { canary: report.canary, dialogs: report.dialogs, requests: report.requests, navigations: report.navigations, popups: report.popups, live },
+    { canary: null, dialogs: [], requests: [], navigations: [], popups: [], live: [] },
+    where,
+  );
+}
+
+describe('sanitizer', () => {
+  test('the configured sanitizer keeps documents and drops script, in a real browser', async () => {
+    const context = await served.browser.newContext();
+    const page = await context.newPage();
+    const watch = await watchForInjection(page);
+    await page.goto(`${served.server.origin}/index.html`);
+    await page.waitForFunction(() => typeof window.sanitizeHtml === 'function');
+    watch.markStarted();
+    const results = await page.evaluate(() => {
+      const cases = {
+        keepsFormatting: '<p><b>bold</b> <i>it</i> <code>c</code></p>',
+        keepsLink: '<a href="https://example.org/a">a</a>',
+        keepsAttachmentImage: '<img src="blob:http://127.0.0.1/x">',
+        keepsInlineImage: '<img src="data:image/png;base64,iVBORw0KGgo=">',
+        keepsColour: '<span style="color: red">x</span>',
+        keepsTaskBox: '<input type="checkbox" checked="">',
+        dropsScriptLink: '<a href="javascript:alert(1)">a</a>',
+        dropsHandler: '<img src="x" onerror="alert(1)">',
+        dropsFrame: '<iframe src="https://example.org"></iframe>x',
+        dropsDataLink: '<a href="data:text/html,x">a</a>',
+        dropsDataVideo: '<video src="data:video/mp4;base64,AAAA"></video>',
+        dropsExpression: '<span style="width:expression(alert(1))">x</span>',
+        dropsStyleSheet: '<style>*{color:red}</style>x',
+        dropsForm: '<form action="https://example.org"><input name="q"></form>',
+        quotesAddress: '<img src=\'x" onerror="alert(1)\'>',
+      };
+      return Object.fromEntries(Object.entries(cases).map(([name, html]) => [name, window.sanitizeHtml(html)]));
+    });
+    assert.deepEqual(results, {
+      keepsFormatting: '<p><b>bold</b> <i>it</i> <code>c</code></p>',
+      keepsLink: '<a href="https://example.org/a">a</a>',
+      keepsAttachmentImage: '<img src="blob:http://127.0.0.1/x">',
+      keepsInlineImage: '<img src="data:image/png;base64,iVBORw0KGgo=">',
+      keepsColour: '<span style="color: red">x</span>',
+      keepsTaskBox: '<input type="checkbox" checked="">',
+      dropsScriptLink: '<a>a</a>',
+      dropsHandler: '<img src="x">',
+      dropsFrame: 'x',
+      dropsDataLink: '<a>a</a>',
+      dropsDataVideo: '<video></video>',
+      dropsExpression: '<span>x</span>',
+      dropsStyleSheet: 'x',
+      dropsForm: '<input name="q">',
+      quotesAddress: '<img src="x%22 onerror=%22alert(1)">',
+    });
+    // Every payload's raw markup set into the live page through the element setter.
+    await page.evaluate((payloads) => {
+      const host = document.createElement('div');
+      host.id = 'sanitizerProbe';
+      document.body.append(host);
+      for (const markdown of payloads) {
+        const box = document.createElement('div');
+        window.setSanitizedHtml(box, markdown);
+        host.append(box);
+      }
+    }, corpus.map((entry) => entry.markdown));
+    await page.waitForTimeout(1000);
+    assertNothingRan(await watch.report(), await liveScriptIn(page, '#sanitizerProbe'), 'raw payloads');
+    await context.close();
+  });
+});
+
+describe('hostile corpus as documents', () => {
+  for (const mode of ['wysiwyg', 'ir', 'sv']) {
+    test(`every payload opened as a document in ${mode} runs nothing`, async () => {
+      const { context, page, watch } = await startEditorWatched(mode);
+      // The split view's preview waits a second after each change; the corpus does not need to.
+      if (mode === 'sv') await page.evaluate(() => { window.vditor.vditor.options.preview.delay = 0; });
+      for (const entry of corpus) {
+        await openDocument(page, `corpus-${corpus.indexOf(entry)}`, entry.markdown);
+        await page.waitForTimeout(40);
+      }
+      // Every payload followed by a paragraph of its own: none may swallow the text after it.
+      const sentinels = corpus.map((_entry, index) => `after-payload-${index}`);
+      await openDocument(page, 'corpus-all', corpus.map((entry, index) => `${entry.markdown}\n\n${sentinels[index]}`).join('\n\n'));
+      // The diagram and formula renderers load on demand, on the first payload that needs them.
+      // (The split view's preview parses the whole document at once, so there the open <math> of
+      // an earlier payload hides the diagrams after it; the editing modes render every block.)
+      await page.waitForFunction(
+        (needsDiagram) => window.katex && window.mermaid && (!needsDiagram || document.querySelector('#vditor .language-mermaid[data-processed="true"] svg')),
+        mode !== 'sv',
+        { timeout: 20000 },
+      );
+      await page.waitForTimeout(1500);
+      await provoke(page);
+      await page.waitForTimeout(500);
+      assert.equal(await page.evaluate(() => window.mermaid.mermaidAPI.getConfig().securityLevel), 'strict');
+      const text = await page.evaluate(() => window.vditor.getValue());
+      assert.deepEqual(sentinels.filter((sentinel) => !text.includes(sentinel)), [], `text lost in ${mode}`);
+      assertNothingRan(await watch.report(), await liveScriptIn(page, '#vditor .vditor-content'), mode);
+      await context.close();
+    });
+  }
+});
+
+describe('hostile corpus as file names', () => {
+  test('payloads as document names run nothing in the file tree, the messages and the dialogs', async () => {
+    const { context, page, watch } = await startEditorWatched('wysiwyg');
+    const names = corpus.map((entry) => entry.markdown.replace(/\n/g, ' '));
+    const shown = await page.evaluate(async (fileNames) => {
+      window.files = fileNames.map((name, index) => ({ id: `named-${index}`, name, type: 'file', content: 'x', lastModified: Date.now() }));
+      window.loadFiles();
+      await new Promise((done) => setTimeout(done, 500));
+      // Opening a document names it in a message; dialogs name documents too.
+      for (const [index, name] of fileNames.entries()) {
+        if (index % 10 === 0) await window.openFile(`named-${index}`);
+        const answer = window.customConfirm(name, { title: name });
+        await new Promise((done) => setTimeout(done, 5));
+        document.querySelector('.custom-dialog-cancel')?.click();
+        await answer;
+      }
+      return document.querySelectorAll('#fileList .jstree-anchor').length;
+    }, names);
+    assert.ok(shown >= names.length, `the tree shows ${shown} nodes`);
+    // File-management mode adds each document's preview line and time to the tree.
+    await page.evaluate(() => window.enterFileManagementMode({ refresh: true }));
+    await page.waitForTimeout(1000);
+    await provoke(page);
+    assertNothingRan(await watch.report(), await liveScriptIn(page, '#fileList, #customDialogContainer, .toast-message'), 'file names');
+    await context.close();
+  });
+});

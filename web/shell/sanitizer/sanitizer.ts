@@ -1,0 +1,77 @@
+// The one sanitizer of the page. In the desktop program page script can read and write any file
+// on disk through the host bridge, so one script smuggled in through a document would own the
+// user's files. Every render path that turns outside text (document text, file names, messages
+// of the service, remote answers) into markup goes through `sanitizeHtml` or `setSanitizedHtml`;
+// everything else is set as text. See README.md in this folder for the list of render paths.
+
+import createDOMPurify, { type Config, type DOMPurify, type UponSanitizeAttributeHookEvent } from 'dompurify';
+import {
+  ALLOWED_ADDRESS_PATTERN,
+  FORBIDDEN_ATTRIBUTES,
+  FORBIDDEN_TAGS,
+  isAddressAllowed,
+  isAddressAttribute,
+  isInertChartOption,
+  isStyleAllowed,
+  quotedSafeAddress,
+} from './policy';
+
+// DOMPurify's defaults already refuse script, every event-handler attribute and unknown
+// schemes; the policy narrows addresses, inline data, styles and the loading elements further.
+const CONFIG: Config = {
+  FORBID_TAGS: FORBIDDEN_TAGS,
+  FORBID_ATTR: FORBIDDEN_ATTRIBUTES,
+  ALLOWED_URI_REGEXP: ALLOWED_ADDRESS_PATTERN,
+  ALLOW_UNKNOWN_PROTOCOLS: false,
+  // The editor marks its editable islands; that attribute runs nothing.
+  ADD_ATTR: ['contenteditable'],
+};
+
+let purifier: DOMPurify | null = null;
+
+function checkAttribute(node: Element, data: UponSanitizeAttributeHookEvent): void {
+  const name = data.attrName;
+  if (name === 'style') {
+    if (!isStyleAllowed(data.attrValue)) data.keepAttr = false;
+  } else if (isAddressAttribute(name)) {
+    if (isAddressAllowed(node.nodeName, name, data.attrValue)) data.attrValue = quotedSafeAddress(data.attrValue);
+    else data.keepAttr = false;
+  }
+}
+
+/**
+ * The editor's chart renderer evaluates a chart block's text with `Function` to read it; a block
+ * that is not plain JSON is shown as code instead of reaching it. The Markdown source of the
+ * block sits in a separate code element and is not changed.
+ */
+function checkChartBlock(node: Node): void {
+  if (!(node instanceof Element) || node.localName === 'code' || !node.classList.contains('language-echarts')) return;
+  if (isInertChartOption(node.textContent ?? '')) return;
+  node.classList.replace('language-echarts', 'language-json');
+}
+
+/** The configured DOMPurify instance of this window, made on first use. */
+function instance(): DOMPurify {
+  if (!purifier) {
+    purifier = createDOMPurify(window);
+    purifier.addHook('uponSanitizeAttribute', checkAttribute);
+    purifier.addHook('afterSanitizeElements', checkChartBlock);
+  }
+  return purifier;
+}
+
+/**
+ * Safe markup for any outside HTML string (null and other values count as their text). Use it
+ * where a library wants a string back; to fill an element prefer `setSanitizedHtml`, which
+ * does not parse the markup a second time.
+ */
+export function sanitizeHtml(html: unknown): string {
+  return instance().sanitize(String(html ?? ''), CONFIG) as string;
+}
+
+/** Replaces the element's content with the sanitized form of `html`. */
+export function setSanitizedHtml(element: Element, html: unknown): void {
+  const fragment = instance().sanitize(String(html ?? ''), { ...CONFIG, RETURN_DOM_FRAGMENT: true });
+  element.replaceChildren();
+  if (fragment) element.append(fragment);
+}
