@@ -7,6 +7,8 @@ import type { HostBridge } from './bridge/hostBridge';
 import type { NativeFileOps } from './bridge/nativeFileOps';
 import type { VersionCheckAnswer } from './bridge/versionCheck';
 import type { TextEngineGateway } from './engine/gateway';
+import type { ServiceAnswer } from './documents/api/responses';
+import type { SealedSecret } from './documents/account/passwordVault';
 import type { I18n } from './shell/i18n';
 import type { ActionSheetItem, DialogOptions, MessageType, SyncState, UploadStatusType } from './shell/messages';
 import type { ToolbarButton } from './shell/menus/toolbarCatalogue';
@@ -27,10 +29,14 @@ export interface FileEntry {
   localFileMode?: string;
 }
 
+/**
+ * The logged-in user. The password is kept sealed (documents/account/passwordVault.ts); ask
+ * getStoredPassword for it right before sending it.
+ */
 export interface CurrentUser {
   username: string;
   token?: string;
-  password?: string;
+  sealedPassword?: SealedSecret;
 }
 
 /** The editor instance's contract towards the rest of the page. */
@@ -76,6 +82,19 @@ declare global {
     APP_ORIGIN?: string;
     getApiBaseUrl?: () => string;
     getAppOrigin?: () => string;
+
+    // Service answers, token renewal and the account.
+    parseJsonResponse?: (response: Response) => Promise<ServiceAnswer>;
+    isTokenError?: (answer: unknown) => boolean;
+    refreshToken?: () => Promise<boolean>;
+    handleTokenExpired?: () => Promise<boolean>;
+    authenticatedFetch?: (url: string, options?: RequestInit) => Promise<ServiceAnswer>;
+    verifyToken?: () => Promise<boolean>;
+    getStoredPassword?: () => Promise<string | null>;
+    hideLoginModal?: () => void;
+    logout?: () => Promise<void>;
+    showUserSettingsModal?: () => void;
+    hideUserSettingsModal?: () => void;
 
     // Text engine.
     wasmTextEngineGateway?: TextEngineGateway;
@@ -137,7 +156,9 @@ declare global {
     showUserInfo?: () => void;
     showLoginModal?: () => void;
     startAutoSync?: () => void;
-    loadFilesFromServer?: () => Promise<unknown> | void;
+    stopAutoSync?: () => void;
+    syncAllFiles?: () => Promise<unknown>;
+    loadFilesFromServer?: (openFileName?: string) => Promise<unknown> | void;
     loadLocalFiles?: () => Promise<unknown> | void;
     loadFiles?: () => Promise<void> | void;
     createNewFile?: () => Promise<void> | void;
@@ -206,7 +227,7 @@ declare global {
     showInsertPicker?: () => void;
     showInsertMenu?: () => void;
     importFiles?: () => unknown;
-    handleLoginButtonClick?: () => unknown;
+    handleLoginButtonClick?: (event?: Event) => unknown;
     showFileManager?: () => unknown;
     showFileDiffDialog?: () => unknown;
     showFindDialog?: () => unknown;

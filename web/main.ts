@@ -7,9 +7,11 @@ import './styles/messages.css';
 import './styles/toolbars.css';
 import './styles/settings.css';
 import './styles/fileTree.css';
+import './styles/account.css';
 
 import { installHostBridge, installNativeFileOps, installVersionCheck } from './bridge';
-import { installServiceAddresses } from './documents/api/addresses';
+import { installAccount } from './documents/account';
+import { installApiClient } from './documents/api';
 import { installLibrary } from './documents/library';
 import { installFileTree } from './documents/tree';
 import { installTextEngineGateway } from './engine';
@@ -25,7 +27,7 @@ installHostBridge();
 installNativeFileOps();
 installI18n();
 installMessages();
-installServiceAddresses();
+installApiClient();
 installVersionCheck();
 installTextEngineGateway();
 installLibrary();
@@ -35,6 +37,8 @@ installShortcuts();
 installMenus();
 installSettings();
 installStartup();
+// After the start-up, so that its DOM-ready step has read the user record when this one runs.
+installAccount();
 
 // The engine's files were announced in the page head; starting its set-up now, instead of at
 // the DOM-ready event, lets the library start the moment the page is ready. The start-up's own

@@ -1,0 +1,59 @@
+// The login button: the user menu for a logged-in user, the login dialog for a guest.
+
+import { byId, el } from '../../shell/dom';
+import { text } from '../../shell/i18n/lookup';
+import { showLoginModal } from './loginDialog';
+import { logout } from './logout';
+import { showUserSettingsModal } from './accountSettings';
+
+function closeUserMenu(): void {
+  byId('userMenuDropdown')?.classList.remove('show');
+}
+
+function fillUserInfo(username: string): void {
+  const item = byId('userInfoItem');
+  if (!item) return;
+  let name = item.querySelector('span');
+  if (!name) {
+    name = el('span');
+    item.prepend(name);
+  }
+  name.replaceChildren(el('i', { className: 'fas fa-user' }), ` ${username}`);
+}
+
+/** The login button's click; it never reaches the page-wide menu closer. */
+export function handleLoginButtonClick(event?: Event): void {
+  event?.stopPropagation();
+  const user = window.currentUser;
+  if (!user) {
+    showLoginModal();
+    return;
+  }
+  fillUserInfo(user.username);
+  const settings = byId('userSettingsBtn');
+  if (settings) {
+    settings.onclick = () => {
+      closeUserMenu();
+      showUserSettingsModal();
+    };
+  }
+  const logoutItem = byId('logoutItem');
+  if (logoutItem) {
+    logoutItem.onclick = () => {
+      closeUserMenu();
+      void logout();
+    };
+  }
+  byId('userMenuDropdown')?.classList.toggle('show');
+}
+
+/** Marks the login button as logged in (title "User Menu") or as the login (title "Login"). */
+export function showUserInfo(): void {
+  const loggedIn = !!window.currentUser;
+  const control = byId('mobileLoginBtn');
+  if (control) {
+    control.classList.toggle('logged-in', loggedIn);
+    control.title = loggedIn ? text('userMenu', '用户菜单') : text('login', '登录');
+  }
+  if (!loggedIn) closeUserMenu();
+}

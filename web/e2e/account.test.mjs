@@ -1,0 +1,408 @@
+// The account against the real service: registration and login, the sealed stored password and
+// silent token renewal, logout, password change, account deletion and the rate-limit notice.
+
+import assert from 'node:assert/strict';
+import { after, afterEach, before, describe, test } from 'node:test';
+import { launchChromium, serveDist, useServedPage } from './harness.mjs';
+import { answerDialog, messages, promiseDialog, recordMessages, reloadPage, startPage, waitForMessage } from './shellPage.mjs';
+
+const suite = useServedPage();
+const PASSWORD = 'Secret-pass1';
+let sessions = [];
+let nameCounter = 0;
+
+function uniqueName(prefix = 'user') {
+  nameCounter += 1;
+  return `${prefix}${Date.now().toString(36)}${nameCounter}`;
+}
+
+async function start(server = suite.server, browser = suite.browser, storage = {}) {
+  const session = await startPage(browser, server.origin, {
+    storage: { vditor_language: 'zh', apiBaseUrl: `${server.origin}/api`, ...storage },
+  });
+  sessions.push(session);
+  await recordMessages(session.page);
+  return session;
+}
+
+afterEach(async () => {
+  for (const session of sessions) await session.context.close();
+  sessions = [];
+});
+
+function needsService(t) {
+  if (suite.server.kind === 'service') return false;
+  t.skip('the service binary is not built');
+  return true;
+}
+
+async function fillRegister(page, username, password) {
+  await page.evaluate(() => window.showLoginModal());
+  await page.fill('#registerUsername', username);
+  await page.fill('#registerPassword', password);
+  await page.click('#registerSubmitBtn');
+}
+
+async function register(page, username, password = PASSWORD) {
+  await fillRegister(page, username, password);
+  await waitForMessage(page, '注册成功，开始同步文件');
+  await page.waitForSelector('#loginModalOverlay', { state: 'hidden' });
+}
+
+function storedUser(page) {
+  return page.evaluate(() => localStorage.getItem('vditor_user'));
+}
+
+function userFilesAddress(page) {
+  return page.evaluate(() => `${window.getApiBaseUrl()}/files?username=${encodeURIComponent(window.currentUser.username)}`);
+}
+
+async function openUserMenuEntry(page, entryId) {
+  await page.click('#mobileLoginBtn');
+  await page.waitForSelector('#userMenuDropdown.show');
+  await page.click(`#${entryId}`);
+}
+
+describe('registration and login', () => {
+  test('registering logs in; local storage holds only ciphertext, and renewal opens it after a reload', async (t) => {
+    if (needsService(t)) return;
+    const { page } = await start();
+    const name = uniqueName();
+    await register(page, name);
+    assert.equal(await page.isVisible('#loginModalOverlay'), false);
+    assert.equal(await page.getAttribute('#mobileLoginBtn', 'title'), '用户菜单');
+    assert.ok(await page.evaluate(() => document.getElementById('mobileLoginBtn').classList.contains('logged-in')));
+
+    const raw = await storedUser(page);
+    const record = JSON.parse(raw);
+    assert.deepEqual(Object.keys(record).sort(), ['sealedPassword', 'token', 'username']);
+    assert.equal(record.username, name);
+    assert.ok(!raw.includes(PASSWORD), 'the password is not stored in the clear');
+    assert.equal(await page.evaluate(() => window.getStoredPassword()), PASSWORD);
+
+    // An invalid token, a fresh page: the key comes back from IndexedDB and renews silently.
+    await page.evaluate(() => {
+      const user = JSON.parse(localStorage.getItem('vditor_user'));
+      user.token = 'expired-token';
+      localStorage.setItem('vditor_user', JSON.stringify(user));
+    });
+    await reloadPage(page);
+    await recordMessages(page);
+    const address = await userFilesAddress(page);
+    const answer = await page.evaluate((url) => window.authenticatedFetch(url), address);
+    assert.equal(answer.code, 200);
+    const renewed = JSON.parse(await storedUser(page));
+    assert.notEqual(renewed.token, 'expired-token');
+    assert.ok(!JSON.stringify(renewed).includes(PASSWORD));
+    await waitForMessage(page, '登录状态已刷新');
+
+    // Copied into another browser profile, the stored record proves nothing.
+    const other = await start(suite.server, suite.browser, { vditor_user: JSON.stringify({ ...renewed, token: 'expired-token' }) });
+    assert.equal(await other.page.evaluate(() => window.getStoredPassword()), null);
+    await assert.rejects(
+      other.page.evaluate((url) => window.authenticatedFetch(url), address),
+      /会话已过期/,
+    );
+    assert.equal(await storedUser(other.page), null);
+    assert.ok(await other.page.isVisible('#loginModalOverlay.show'));
+    await waitForMessage(other.page, '登录会话已过期，请重新登录');
+  });
+
+  test('a record of an older version with the password in the clear is sealed at start', async (t) => {
+    if (needsService(t)) return;
+    const name = uniqueName();
+    const setup = await start();
+    await register(setup.page, name);
+    const { token } = JSON.parse(await storedUser(setup.page));
+    const { page } = await start(suite.server, suite.browser, {
+      vditor_user: JSON.stringify({ username: name, token, password: PASSWORD }),
+    });
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem('vditor_user')).sealedPassword !== undefined);
+    const raw = await storedUser(page);
+    assert.ok(!raw.includes(PASSWORD));
+    assert.equal(await page.evaluate(() => window.getStoredPassword()), PASSWORD);
+  });
+
+  test('the login tab: empty fields, a wrong password, then a login', async (t) => {
+    if (needsService(t)) return;
+    const name = uniqueName();
+    const first = await start();
+    await register(first.page, name);
+    const { page } = await start();
+    await page.evaluate(() => window.showLoginModal());
+    assert.equal(await page.textContent('#modalSubtitle'), '注册新账户以保存文档至服务器');
+    await page.click('#loginTabBtn');
+    assert.equal(await page.textContent('#modalSubtitle'), '请登录以保存您的文档');
+    assert.equal(await page.isVisible('#registerForm'), false);
+    await page.click('#loginSubmitBtn');
+    assert.equal(await page.textContent('#loginMessage'), '请输入用户名和密码');
+    await page.fill('#loginUsername', name);
+    await page.fill('#loginPassword', 'wrong-password');
+    await page.press('#loginPassword', 'Enter');
+    await page.waitForFunction(() => document.getElementById('loginMessage').textContent === 'Invalid username or password');
+    assert.equal(await page.getAttribute('#loginMessage', 'class'), 'modal-message error');
+    await page.fill('#loginPassword', `  ${PASSWORD} `);
+    await page.press('#loginPassword', 'Enter');
+    await page.waitForFunction(() => document.getElementById('loginMessage').textContent === '登录成功！正在同步文件...');
+    await waitForMessage(page, '登录成功，开始同步文件');
+    assert.equal(await page.evaluate(() => window.getStoredPassword()), PASSWORD);
+  });
+
+  test('registering an existing name logs in with the right password, and sends to the login tab with a wrong one', async (t) => {
+    if (needsService(t)) return;
+    const name = uniqueName();
+    const first = await start();
+    await register(first.page, name);
+
+    const { page } = await start();
+    await fillRegister(page, name, 'another-password');
+    await page.waitForFunction(() => document.getElementById('registerMessage').textContent === '用户已存在，密码错误，请前往登录');
+    await page.waitForSelector('#loginTabBtn.active');
+    assert.equal(await page.isVisible('#loginForm'), true);
+    assert.equal(await storedUser(page), null);
+
+    await fillRegister(page, name, PASSWORD);
+    await page.waitForFunction(() => document.getElementById('registerMessage').textContent === '账户已存在，自动登录成功！');
+    await waitForMessage(page, '登录成功，开始同步文件');
+    assert.equal(JSON.parse(await storedUser(page)).username, name);
+  });
+
+  test('registration rules and live hints are checked before anything is sent', async (t) => {
+    if (needsService(t)) return;
+    const { page } = await start();
+    let registrations = 0;
+    page.on('request', (request) => {
+      if (request.url().endsWith('/auth/register')) registrations += 1;
+    });
+    await page.evaluate(() => window.showLoginModal());
+    const hint = (id) => page.evaluate((hintId) => [document.getElementById(hintId).textContent, document.getElementById(hintId).className], id);
+    await page.fill('#registerUsername', 'a!');
+    assert.deepEqual(await hint('registerUsernameHint'), ['用户名格式不正确', 'field-hint error']);
+    await page.fill('#registerUsername', 'alice1');
+    assert.deepEqual(await hint('registerUsernameHint'), ['用户名必须是3-20个字符，仅包含英文和数字', 'field-hint success']);
+    await page.fill('#registerUsername', '');
+    assert.deepEqual(await hint('registerUsernameHint'), ['用户名必须是3-20个字符，仅包含英文和数字', 'field-hint']);
+    await page.fill('#registerPassword', '123');
+    assert.deepEqual(await hint('registerPasswordHint'), ['密码长度不正确', 'field-hint error']);
+
+    for (const [username, password, expected] of [
+      ['', 'secret1', '请输入用户名和密码'],
+      ['a_b', 'secret1', '用户名格式不正确'],
+      ['alice1', '12345', '密码长度不正确'],
+    ]) {
+      await page.fill('#registerUsername', username);
+      await page.fill('#registerPassword', password);
+      await page.click('#registerSubmitBtn');
+      assert.equal(await page.textContent('#registerMessage'), expected);
+    }
+    assert.equal(registrations, 0);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.isVisible('#loginModalOverlay'), false);
+  });
+
+  test('the strength meter scores with the fallback until zxcvbn is there, then with zxcvbn', async (t) => {
+    if (needsService(t)) return;
+    const { page, context } = await start();
+    await context.route(/zxcvbn/, (route) => route.abort());
+    await page.evaluate(() => window.showLoginModal());
+    assert.equal(await page.isVisible('#passwordStrengthContainer'), false);
+    await page.fill('#registerPassword', 'Abcdefghij1!');
+    await page.waitForFunction(() => document.getElementById('passwordStrengthText').textContent === '非常强');
+    assert.ok(await page.evaluate(() => document.getElementById('passwordStrengthFill').classList.contains('strength-4')));
+    await page.fill('#registerPassword', '');
+    assert.equal(await page.isVisible('#passwordStrengthContainer'), false);
+
+    const fresh = await start();
+    const loaded = fresh.page.waitForResponse((response) => /zxcvbn/.test(response.url()));
+    await fresh.page.evaluate(() => window.showLoginModal());
+    await fresh.page.type('#registerPassword', 'p');
+    await loaded;
+    await fresh.page.waitForTimeout(100);
+    // "password1" is a common word with a digit: the fallback would say Fair, zxcvbn says Very Weak.
+    await fresh.page.fill('#registerPassword', 'password1');
+    await fresh.page.waitForFunction(() => document.getElementById('passwordStrengthText').textContent === '非常弱');
+  });
+});
+
+describe('the logged-in user', () => {
+  test('logging out with unsaved documents asks first; no logs out without syncing, yes syncs', async (t) => {
+    if (needsService(t)) return;
+    const name = uniqueName();
+    const { page } = await start();
+    await register(page, name);
+    await page.evaluate(() => {
+      window.__syncs = 0;
+      window.syncAllFiles = async () => {
+        window.__syncs += 1;
+      };
+      window.unsavedChanges = { doc1: true };
+    });
+    await openUserMenuEntry(page, 'logoutItem');
+    assert.equal((await promiseDialog(page)).message, '有文件尚未保存，是否保存？');
+    await answerDialog(page, 'cancel');
+    await waitForMessage(page, '已退出登录');
+    assert.equal(await page.evaluate(() => window.__syncs), 0);
+    assert.equal(await storedUser(page), null);
+    assert.equal(await page.evaluate(() => window.currentUser), null);
+    assert.ok(await page.isVisible('#loginModalOverlay.show'));
+    assert.equal(await page.getAttribute('#mobileLoginBtn', 'title'), '登录');
+    assert.ok(await page.isVisible('#topNoticeBanner'));
+
+    await page.click('#loginTabBtn');
+    await page.fill('#loginUsername', name);
+    await page.fill('#loginPassword', PASSWORD);
+    await page.click('#loginSubmitBtn');
+    await waitForMessage(page, '登录成功，开始同步文件');
+    await openUserMenuEntry(page, 'logoutItem');
+    await promiseDialog(page);
+    await answerDialog(page, 'confirm');
+    await page.waitForFunction(() => window.currentUser === null);
+    assert.equal(await page.evaluate(() => window.__syncs), 1);
+  });
+
+  test('the user menu shows the user name as text, and server messages stay text', async (t) => {
+    if (needsService(t)) return;
+    const hostile = '<img src=x onerror="window.__pwned=1">';
+    const { page } = await start(suite.server, suite.browser, { vditor_user: JSON.stringify({ username: hostile, token: 'x' }) });
+    await page.click('#mobileLoginBtn');
+    await page.waitForSelector('#userMenuDropdown.show');
+    assert.equal((await page.textContent('#userInfoItem span')).trim(), hostile);
+
+    await page.route('**/auth/login', (route) => route.fulfill({ status: 401, contentType: 'application/json', body: JSON.stringify({ code: 401, message: hostile }) }));
+    await page.evaluate(() => window.showLoginModal());
+    await page.click('#loginTabBtn');
+    await page.fill('#loginUsername', 'alice1');
+    await page.fill('#loginPassword', 'secret1');
+    await page.click('#loginSubmitBtn');
+    await page.waitForFunction((text) => document.getElementById('loginMessage').textContent === text, hostile);
+    assert.equal(await page.evaluate(() => document.querySelectorAll('.modal img').length + (window.__pwned ?? 0)), 0);
+  });
+
+  test('changing the password: mismatch, a wrong current password, then a change that renewal follows', async (t) => {
+    if (needsService(t)) return;
+    const name = uniqueName();
+    const { page } = await start();
+    await register(page, name);
+    await openUserMenuEntry(page, 'userSettingsBtn');
+    await page.waitForSelector('#userSettingsModalOverlay.show');
+    await page.click('#openChangePasswordBtn');
+    await page.waitForSelector('#changePasswordModalOverlay.show');
+    assert.equal(await page.isVisible('#userSettingsModalOverlay'), false);
+
+    const change = async (current, next, confirmation) => {
+      await page.fill('#currentPassword', current);
+      await page.fill('#newPassword', next);
+      await page.fill('#confirmNewPassword', confirmation);
+      await page.evaluate(() => {
+        document.getElementById('changePasswordMessage').textContent = '';
+      });
+      await page.click('#changePasswordBtn');
+      await page.waitForFunction(() => document.getElementById('changePasswordMessage').textContent !== '');
+      return page.textContent('#changePasswordMessage');
+    };
+    assert.equal(await change(PASSWORD, 'new-pass-1', ''), '请输入用户名和密码');
+    assert.equal(await change(PASSWORD, 'new-pass-1', 'new-pass-2'), '两次输入的新密码不一致');
+    assert.equal(await change('wrong-pass', 'new-pass-1', 'new-pass-1'), 'Current password is incorrect');
+    assert.equal(await change(PASSWORD, 'new-pass-1', 'new-pass-1'), '密码修改成功');
+    assert.equal(await page.inputValue('#newPassword'), '');
+    assert.equal(await page.evaluate(() => window.getStoredPassword()), 'new-pass-1');
+    assert.ok(!(await storedUser(page)).includes('new-pass-1'));
+
+    // The service ended the old session; the next request renews with the new password.
+    const answer = await page.evaluate((url) => window.authenticatedFetch(url), await userFilesAddress(page));
+    assert.equal(answer.code, 200);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.isVisible('#changePasswordModalOverlay'), false);
+  });
+
+  test('deleting the account: the name must match, the browser asks, then the account and the library are gone', async (t) => {
+    if (needsService(t)) return;
+    const name = uniqueName();
+    const { page } = await start();
+    await register(page, name);
+    await page.evaluate(() => localStorage.setItem('vditor_files', '[]'));
+    await openUserMenuEntry(page, 'userSettingsBtn');
+    await page.click('#openDeleteAccountBtn');
+    await page.waitForSelector('#deleteAccountModalOverlay.show');
+    await page.click('#deleteAccountBtn');
+    assert.equal(await page.textContent('#deleteAccountMessage'), '请输入用户名以确认注销账户');
+    await page.fill('#deleteAccountConfirmUsername', `${name}x`);
+    await page.click('#deleteAccountBtn');
+    assert.equal(await page.textContent('#deleteAccountMessage'), '输入的用户名不正确');
+
+    const questions = [];
+    page.on('dialog', (dialog) => {
+      questions.push(dialog.message());
+      void (questions.length === 1 ? dialog.dismiss() : dialog.accept());
+    });
+    await page.fill('#deleteAccountConfirmUsername', name);
+    await page.click('#deleteAccountBtn');
+    assert.equal(await storedUser(page) !== null, true, 'declining keeps the account');
+    await page.click('#deleteAccountBtn');
+    await waitForMessage(page, '账户已成功注销');
+    assert.deepEqual(questions, Array(2).fill('您确定要注销账户吗？此操作不可撤销，将删除您的所有文件和历史记录。'));
+    assert.deepEqual(await page.evaluate(() => [localStorage.getItem('vditor_user'), localStorage.getItem('vditor_files'), window.currentUser]), [null, null, null]);
+    assert.ok(await page.isVisible('#loginModalOverlay.show'));
+
+    const login = await page.evaluate(
+      ({ username, password }) => fetch(`${window.getApiBaseUrl()}/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ username, password }) }).then((response) => response.json()),
+      { username: name, password: PASSWORD },
+    );
+    assert.equal(login.code, 401);
+  });
+});
+
+describe('a rate-limited service', () => {
+  let server;
+  let browser;
+  before(async () => {
+    process.env.QUILLORY_GUEST_RATE = '2';
+    try {
+      server = await serveDist();
+    } finally {
+      delete process.env.QUILLORY_GUEST_RATE;
+    }
+    browser = await launchChromium();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.stop();
+  });
+
+  test('a 429 answer shows the notice once and still reaches the caller; a guest is offered the login', async (t) => {
+    if (server.kind !== 'service') return t.skip('the service binary is not built');
+    const { page } = await start(server, browser);
+    const answers = await page.evaluate(async () => {
+      const results = [];
+      for (let attempt = 0; attempt < 5; attempt += 1) {
+        const response = await fetch(`${window.getApiBaseUrl()}/auth/verify`, {
+          method: 'POST',
+          headers: { 'Content-Type': 'application/json' },
+          body: JSON.stringify({ username: 'nobody', token: 'x' }),
+        });
+        results.push(await window.parseJsonResponse(response));
+      }
+      return results;
+    });
+    const limited = answers.filter((answer) => answer.code === 429);
+    assert.ok(limited.length >= 1, JSON.stringify(answers));
+    assert.match(limited[0].message, /^Too many requests, please wait \d+ seconds and try again$/);
+    assert.equal(await page.locator('.rate-limit-layer').count(), 1);
+    assert.equal(await page.textContent('.rate-limit-card h3'), '请求过于频繁');
+    assert.equal(await page.textContent('.rate-limit-message'), limited.at(-1).message);
+    await page.click('.rate-limit-login');
+    assert.equal(await page.locator('.rate-limit-layer').count(), 0);
+    assert.ok(await page.isVisible('#loginModalOverlay.show'));
+
+    // A hostile message stays text; a logged-in user gets no login offer; OK closes.
+    await page.evaluate(() => {
+      window.currentUser = { username: 'alice1', token: 't' };
+      return window.parseJsonResponse(new Response(JSON.stringify({ code: 429, message: '<b id="bold">slow</b>' }), { status: 429 }));
+    });
+    assert.equal(await page.textContent('.rate-limit-message'), '<b id="bold">slow</b>');
+    assert.equal(await page.locator('#bold, .rate-limit-login').count(), 0);
+    await page.click('.rate-limit-ok');
+    assert.equal(await page.locator('.rate-limit-layer').count(), 0);
+    assert.deepEqual((await messages(page)).filter((line) => line.startsWith('error')), []);
+  });
+});
