@@ -46,6 +46,11 @@ export interface EditorInstance {
   insertValue(text: string): void;
   focus(): void;
   setTheme(theme: string): void;
+  deleteValue?(): void;
+  getCursorPosition?(): { top: number; left: number };
+  getCurrentMode?(): string;
+  disabled?(): void;
+  destroy?(): void;
 }
 
 declare global {
@@ -138,6 +143,7 @@ declare global {
 
     // Operations of later modules that the start-up calls when they are present.
     createVditorInstance?: (onReady: (instance: EditorInstance) => void) => void;
+    Vditor?: unknown;
     loadUserSettings?: () => UserSettings;
     initToolbarCatalogue?: () => void;
     resolveKeyboardShortcuts?: (settings: { keyboardShortcuts?: Record<string, unknown> } | null | undefined) => Record<string, string>;
@@ -145,7 +151,7 @@ declare global {
     applyInterfaceMode?: (settings: { uiMode?: unknown } | null | undefined) => void;
     bindUncertaintyUnlock?: () => void;
     syncThemeColor?: () => void;
-    buildEditorOptions?: () => void;
+    buildEditorOptions?: () => unknown;
     bindSettingsDialog?: () => void;
     bindStorageManagement?: () => void;
     bindAboutDialog?: () => void;
@@ -226,6 +232,17 @@ declare global {
     initSlashCommands?: () => void;
     showInsertPicker?: () => void;
     showInsertMenu?: () => void;
+    showFormatMenu?: () => void;
+    insertText?: (markdown: string) => void;
+    insertTable?: () => void;
+    // Parts the editor calls into when they are present.
+    isLongFileMode?: boolean;
+    uploadFiles?: (files: File[], insert: boolean) => string | null | Promise<string | null>;
+    triggerImageUpload?: () => unknown;
+    triggerFileUpload?: () => unknown;
+    initInlineImageTools?: () => void;
+    appLifecycle?: { init?: () => void };
+    draftRecovery?: { markDirty?: () => void };
     importFiles?: () => unknown;
     handleLoginButtonClick?: (event?: Event) => unknown;
     showFileManager?: () => unknown;

@@ -15,6 +15,7 @@ import { installApiClient } from './documents/api';
 import { installLibrary } from './documents/library';
 import { installFileTree } from './documents/tree';
 import { installTextEngineGateway } from './engine';
+import { installEditor } from './shell/editor';
 import { installI18n } from './shell/i18n';
 import { installMenus } from './shell/menus';
 import { installMessages } from './shell/messages';
@@ -36,6 +37,7 @@ installTheme();
 installShortcuts();
 installMenus();
 installSettings();
+installEditor();
 installStartup();
 // After the start-up, so that its DOM-ready step has read the user record when this one runs.
 installAccount();

@@ -1,4 +1,5 @@
-import { readFileSync } from 'node:fs';
+import { cpSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { defineConfig, type Plugin } from 'vitest/config';
 import { ARTIFACT_VERSION_TAG } from './engine/artifact.ts';
@@ -64,6 +65,21 @@ function textEngineHints(): Plugin {
   };
 }
 
+// The editor component loads its engine, renderers, styles, fonts, icons and emoji images on
+// demand from `${cdn}/dist/...`; its whole distribution is copied beside the page so all of them
+// come from the page's own origin (and from the desktop program's asset table).
+function editorDistribution(): Plugin {
+  const source = fileURLToPath(new URL('./node_modules/vditor/dist', import.meta.url));
+  return {
+    name: 'quillory-editor-distribution',
+    apply: 'build',
+    writeBundle(options) {
+      if (!options.dir) throw new Error('the build has no output folder for the editor distribution');
+      cpSync(source, join(options.dir, 'vditor', 'dist'), { recursive: true });
+    },
+  };
+}
+
 // The page is built into the repository's dist/, which the service serves and the desktop
 // program packs. Relative asset addresses keep the page working from any base path, a file
 // address and the desktop program's own scheme alike.
@@ -72,7 +88,7 @@ export default defineConfig({
   base: './',
   envPrefix: 'QUILLORY_',
   define: { __QUILLORY_VERSION__: JSON.stringify(version) },
-  plugins: [deploymentTags(), textEngineHints()],
+  plugins: [deploymentTags(), textEngineHints(), editorDistribution()],
   build: {
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),
     emptyOutDir: true,

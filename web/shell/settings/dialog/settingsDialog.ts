@@ -5,12 +5,11 @@ import { byId } from '../../dom';
 import { text } from '../../i18n/lookup';
 import { renderToolbarButtonSettings, wireMenus } from '../../menus';
 import { collectShortcutSettings, renderShortcutSettings } from '../../shortcuts';
-import { readStored, writeStored } from '../../storage';
+import { isEditorMode, storedEditorMode, storeEditorMode } from '../../editor/modes';
 import { nightModeOfTheme } from '../../theme';
 import { setDebugMode } from '../debugConsole';
 import { applyInterfaceMode } from '../interfaceMode';
 import {
-  EDITOR_MODES,
   FILE_OPENINGS,
   FONT_SIZES,
   isValidToolbarButtonCount,
@@ -24,7 +23,6 @@ import {
 import { storeUserSettings } from '../store';
 import { fillForm, readForm, type FormReading } from './form';
 
-const EDITOR_MODE_STORAGE_KEY = 'vditor_editor_mode';
 const COLLAPSIBLES = ['slashCommandDetails', 'keyboardShortcutsDetails', 'toolbarButtonsDetails', 'storageManagementDetails'];
 
 let snapshot: string | null = null;
@@ -42,11 +40,6 @@ function isShown(): boolean {
 function hide(): void {
   snapshot = null;
   overlay()?.classList.remove('show');
-}
-
-function storedEditorMode(): string {
-  const stored = readStored(EDITOR_MODE_STORAGE_KEY);
-  return (EDITOR_MODES as readonly string[]).includes(stored ?? '') ? stored! : 'wysiwyg';
 }
 
 /** Fills and shows the dialog; while it is shown, asking again changes nothing the user typed. */
@@ -116,9 +109,9 @@ function recordFromForm(form: FormReading, shortcuts: Record<string, string>): U
 
 /** Re-creates the editor in the chosen mode; without an editor the choice waits for its creation. */
 function applyEditorMode(mode: string): void {
-  if (mode === storedEditorMode() || !(EDITOR_MODES as readonly string[]).includes(mode)) return;
+  if (mode === storedEditorMode() || !isEditorMode(mode)) return;
   if (!window.vditor) {
-    writeStored(EDITOR_MODE_STORAGE_KEY, mode);
+    storeEditorMode(mode);
     return;
   }
   try {

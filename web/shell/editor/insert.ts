@@ -1,0 +1,78 @@
+// Small inserts at the caret, and the insert and format menus that offer them.
+
+import { label, text } from '../i18n/lookup';
+import {
+  DIVIDER_MARKDOWN,
+  FORMAT_ENTRIES,
+  LINK_MARKDOWN,
+  ORDERED_ITEM_MARKDOWN,
+  TABLE_MARKDOWN,
+  TASK_ITEM_MARKDOWN,
+  UNORDERED_ITEM_MARKDOWN,
+  WEB_IMAGE_MARKDOWN,
+  withTrailingEmptyLine,
+} from './insertTexts';
+import type { DictionaryKey } from '../i18n/texts';
+import type { ActionSheetItem } from '../messages';
+
+function insertAtCaret(markdown: string): void {
+  if (!window.vditor) throw new Error('editor not ready');
+  window.vditor.insertValue(markdown);
+}
+
+/** Inserts Markdown at the caret followed by an empty line; a failure leaves the text as it was. */
+export function insertText(markdown: string): void {
+  try {
+    insertAtCaret(withTrailingEmptyLine(markdown));
+  } catch (error) {
+    console.error('插入文本错误', error);
+    window.showMessage?.(text('insertFailed', '插入失败'), 'error');
+  } finally {
+    window.hideMobileActionSheet?.();
+  }
+}
+
+export function insertTable(): void {
+  try {
+    insertAtCaret(TABLE_MARKDOWN);
+    window.showMessage?.(text('tableInserted', '表格已插入'), 'success');
+  } catch (error) {
+    console.error('插入表格错误', error);
+    window.showMessage?.(text('insertTableFailed', '插入表格失败'), 'error');
+  } finally {
+    window.hideMobileActionSheet?.();
+  }
+}
+
+function sheetItem(key: DictionaryKey, icon: string, action: () => void): ActionSheetItem {
+  return { icon: `<i class="fas ${icon}"></i>`, text: label(key), action };
+}
+
+function openFeature(feature: (() => unknown) | undefined, missing: string): void {
+  if (typeof feature === 'function') feature();
+  else console.log(missing);
+}
+
+/** The insert choices; the insert picker replaces this menu where it is available. */
+export function showInsertMenu(): void {
+  window.showMobileActionSheet?.(text('insertContent', '插入内容'), [
+    sheetItem('link', 'fa-link', () => insertText(LINK_MARKDOWN)),
+    sheetItem('uploadImage', 'fa-image', () => window.triggerImageUpload?.()),
+    sheetItem('uploadFile', 'fa-file-upload', () => window.triggerFileUpload?.()),
+    sheetItem('webImage', 'fa-globe', () => insertText(WEB_IMAGE_MARKDOWN)),
+    sheetItem('table', 'fa-table', insertTable),
+    sheetItem('unorderedList', 'fa-list-ul', () => insertText(UNORDERED_ITEM_MARKDOWN)),
+    sheetItem('orderedList', 'fa-list-ol', () => insertText(ORDERED_ITEM_MARKDOWN)),
+    sheetItem('taskList', 'fa-tasks', () => insertText(TASK_ITEM_MARKDOWN)),
+    sheetItem('divider', 'fa-minus', () => insertText(DIVIDER_MARKDOWN)),
+    sheetItem('emoji', 'fa-smile', () => openFeature(window.showEmojiPicker, 'Emoji picker not loaded')),
+    sheetItem('formula', 'fa-superscript', () => openFeature(window.showFormulaPicker, 'Formula picker not loaded')),
+  ]);
+}
+
+export function showFormatMenu(): void {
+  window.showMobileActionSheet?.(
+    text('selectFormat', '选择格式'),
+    FORMAT_ENTRIES.map((entry) => sheetItem(entry.key, entry.icon, () => insertText(entry.markdown))),
+  );
+}
