@@ -14,6 +14,8 @@ import type { ActionSheetItem, DialogOptions, MessageType, SyncState, UploadStat
 import type { ToolbarButton } from './shell/menus/toolbarCatalogue';
 import type { UserSettings } from './shell/settings';
 import type { IndexedDBManager } from './documents/library/indexedDb';
+import type { DraftRecoveryApi, AppLifecycleApi } from './documents/drafts/api';
+import type { HistoryVersion } from './documents/history/versions';
 
 /** One document or folder of the library. */
 export interface FileEntry {
@@ -219,7 +221,7 @@ declare global {
     checkExternalFileChanged?: () => Promise<unknown>;
     sharedDocState?: { ownerFileId?: string | null } | null;
     scheduleSharedDocSync?: () => void;
-    draftRecovery?: { markDirty?: () => void; clearDraft?: () => void };
+    draftRecovery?: DraftRecoveryApi;
     LocalImageManager?: { convertLocalToBlob?: (text: string) => Promise<string>; convertBlobToLocal?: (text: string) => string };
     longFileEditorState?: { active: boolean; fileId: string | null };
     enterLongFileMode?: (id: string, text: string) => boolean;
@@ -241,8 +243,16 @@ declare global {
     triggerImageUpload?: () => unknown;
     triggerFileUpload?: () => unknown;
     initInlineImageTools?: () => void;
-    appLifecycle?: { init?: () => void };
-    draftRecovery?: { markDirty?: () => void };
+    appLifecycle?: AppLifecycleApi;
+    createFileWithContent?: (name: string, content: string) => Promise<void>;
+    syncCurrentFileWithBeacon?: () => unknown;
+
+    // Version history and file comparison.
+    createHistoryVersion?: (filename: string, content: string) => Promise<boolean>;
+    getFileHistory?: (filename: string) => Promise<HistoryVersion[]>;
+    previewHistoryVersion?: (filename: string, versionId: number, content: string, timestamp: unknown) => Promise<void>;
+    restoreFromHistory?: (filename: string, versionId: number, content: string, fileId: string) => Promise<void>;
+    deleteHistoryVersion?: (filename: string, versionId: number, historyId: unknown, fileId: string) => void;
     importFiles?: () => unknown;
     handleLoginButtonClick?: (event?: Event) => unknown;
     showFileManager?: () => unknown;

@@ -11,6 +11,7 @@ import './styles/account.css';
 
 import { installHostBridge, installNativeFileOps, installVersionCheck } from './bridge';
 import { installAccount } from './documents/account';
+import { installDrafts } from './documents/drafts';
 import { installApiClient } from './documents/api';
 import { installLibrary } from './documents/library';
 import { installFileTree } from './documents/tree';
@@ -33,6 +34,7 @@ installVersionCheck();
 installTextEngineGateway();
 installLibrary();
 installFileTree();
+installDrafts();
 installTheme();
 installShortcuts();
 installMenus();
