@@ -211,7 +211,7 @@ describe('editor', () => {
     }));
     assert.equal(format.title, '选择格式');
     assert.equal(format.items.length, 8);
-    await page.click('#mobileActionSheet .action-sheet-item:nth-of-type(5) >> nth=0');
+    await page.click('#mobileActionSheet .action-sheet-item:has-text("粗体")');
     assert.equal(await page.evaluate(() => document.getElementById('mobileActionSheet').classList.contains('show')), false);
     assert.match(await page.evaluate(() => window.vditor.getValue()), /\*\*粗体文字\*\*/);
 

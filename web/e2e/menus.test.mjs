@@ -61,17 +61,21 @@ function reached(page) {
   return page.evaluate(() => window.__reached);
 }
 
-async function dropProbe(page, operation) {
-  await page.evaluate((name) => delete window[name], operation);
-}
-
 /** Clicks an entry without its operation (nothing may break), then with a probe: reached once. */
 async function assertReaches(page, click, operation, label) {
+  await page.evaluate((name) => {
+    window.__withoutProbe = window[name];
+    delete window[name];
+  }, operation);
   await click();
   await probe(page, operation);
   await click();
   assert.deepEqual((await reached(page)).map(([name]) => name), [operation], label);
-  await dropProbe(page, operation);
+  // Operations this build has come back for the next entry.
+  await page.evaluate((name) => {
+    if (window.__withoutProbe) window[name] = window.__withoutProbe;
+    else delete window[name];
+  }, operation);
 }
 
 /** Clicks an entry of a menu, opening the menu first. */

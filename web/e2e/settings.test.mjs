@@ -1,6 +1,7 @@
 // The settings dialog, theme, interface style and language in a real Chromium.
 
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import { installHostStandIn } from './hostStandIn.mjs';
 import { useServedPage } from './harness.mjs';
@@ -20,6 +21,9 @@ import {
 } from './shellPage.mjs';
 
 const served = useServedPage();
+
+const VERSION_FILE = 'http://127.0.0.1:8787/version.txt';
+const CURRENT_VERSION = readFileSync(new URL('../../VERSION', import.meta.url), 'utf8').trim();
 
 const DEFAULT_BUTTONS = ['mobileInsertBtn', 'mobileFormulaBtn', 'mobileChartBtn', 'mobileUndoBtn', 'mobileRedoBtn', 'mobileAIBtn'];
 
@@ -69,7 +73,11 @@ describe('settings', () => {
     await recordMessages(page);
     await page.evaluate(() => {
       window.__fontSizes = [];
-      window.applyFontSize = (size) => window.__fontSizes.push(size);
+      const apply = window.applyFontSize;
+      window.applyFontSize = (size) => {
+        window.__fontSizes.push(size);
+        apply(size);
+      };
     });
     await markPage(page);
     await openSettings(page);
@@ -82,6 +90,7 @@ describe('settings', () => {
     assert.equal(await page.isVisible('#settingsModalOverlay'), false);
     assert.equal(await page.evaluate(() => window.__notReloaded), true);
     assert.deepEqual(await page.evaluate(() => window.__fontSizes), ['20px']);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#vditor .vditor-reset')).fontSize), '20px');
     const expectedButtons = ['mobileBottomSaveBtn', 'mobileBottomSettingsBtn', 'mobileFormulaBtn', 'mobileUndoBtn', 'mobileRedoBtn'];
     assert.deepEqual(await page.$$eval('#bottomBarButtons .bottom-btn', (buttons) => buttons.map((button) => button.id)), expectedButtons);
     const stored = await storedSettings(page);
@@ -187,19 +196,32 @@ describe('settings', () => {
 
   test('the editor mode switches the editor at once, or waits for the editor when there is none yet', async () => {
     const { context, page } = await startPage(served.browser, served.server.origin);
+    await page.waitForFunction(() => window.vditorReady === true);
     await openSettings(page);
     await page.check('input[name="editorMode"][value="sv"]');
     await saveSettings(page);
     await page.waitForSelector('#settingsModalOverlay', { state: 'hidden' });
+    await page.waitForFunction(() => window.vditor.getCurrentMode() === 'sv');
     assert.equal(await page.evaluate(() => localStorage.getItem('vditor_editor_mode')), 'sv');
 
+    // Without an editor the choice is only stored, for the editor still to come.
     await page.evaluate(() => {
       window.__switches = [];
-      window.vditor = { setTheme() {} };
+      window.__editor = window.vditor;
+      window.vditor = null;
       window.switchEditorMode = (mode) => window.__switches.push(mode);
     });
     await openSettings(page);
-    assert.equal(await page.isChecked('input[name="editorMode"][value="sv"]'), true);
+    await page.check('input[name="editorMode"][value="wysiwyg"]');
+    await saveSettings(page);
+    await page.waitForSelector('#settingsModalOverlay', { state: 'hidden' });
+    assert.deepEqual(await page.evaluate(() => [window.__switches, localStorage.getItem('vditor_editor_mode')]), [[], 'wysiwyg']);
+
+    await page.evaluate(() => {
+      window.vditor = window.__editor;
+    });
+    await openSettings(page);
+    assert.equal(await page.isChecked('input[name="editorMode"][value="wysiwyg"]'), true);
     await page.check('input[name="editorMode"][value="ir"]');
     // The switch happens even when the rest of the form is refused.
     await chooseToolbarButtons(page, DEFAULT_BUTTONS.slice(0, 4));
@@ -372,7 +394,11 @@ describe('Markdown association', () => {
   });
 
   test('shows the desktop program\'s answer and hands a change back to it', async () => {
-    const { context, page, problems } = await startPage(served.browser, served.server.origin, { initScript: installHostStandIn });
+    const { context, page, problems } = await startPage(served.browser, served.server.origin, {
+      initScript: installHostStandIn,
+      // The desktop program's version check runs while the test does; it finds this version.
+      beforeLoad: (page) => page.route(VERSION_FILE, (route) => route.fulfill({ body: CURRENT_VERSION, contentType: 'text/plain' })),
+    });
     await openSettings(page);
     assert.equal(await page.isVisible('#mdAssociationSetting'), true);
     assert.equal(await page.isChecked('#mdAssociationCheckbox'), true);

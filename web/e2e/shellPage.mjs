@@ -4,7 +4,7 @@
 import { openPage } from './harness.mjs';
 
 /** Opens the page with local storage prepared (settings record and other keys) and waits for the start. */
-export async function startPage(browser, origin, { settings, storage = {}, contextOptions, initScript } = {}) {
+export async function startPage(browser, origin, { settings, storage = {}, contextOptions, initScript, beforeLoad } = {}) {
   const values = { ...storage, ...(settings && { vditor_settings: JSON.stringify(settings) }) };
   const session = await openPage(browser, origin, {
     contextOptions,
@@ -16,6 +16,7 @@ export async function startPage(browser, origin, { settings, storage = {}, conte
         for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
       }, values);
       if (initScript) await page.addInitScript(initScript);
+      if (beforeLoad) await beforeLoad(page);
     },
   });
   await pageStarted(session.page);

@@ -8,8 +8,6 @@ import { applyFontSize } from './fontSize';
 import { insertTable, insertText, showFormatMenu, showInsertMenu } from './insert';
 import { buildStartupOptions, createVditorInstance, switchEditorMode } from './instance';
 
-export { storedEditorMode, EDITOR_MODE_STORAGE_KEY } from './modes';
-
 export function installEditor(): void {
   Object.assign(window, {
     Vditor,

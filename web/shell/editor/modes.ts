@@ -5,7 +5,7 @@ import { label } from '../i18n/lookup';
 import { EDITOR_MODES, type EditorMode } from '../settings/record';
 import { readStored, writeStored } from '../storage';
 
-export const EDITOR_MODE_STORAGE_KEY = 'vditor_editor_mode';
+const EDITOR_MODE_STORAGE_KEY = 'vditor_editor_mode';
 
 const MODE_LABEL_KEYS: Record<EditorMode, DictionaryKey> = {
   wysiwyg: 'wysiwyg',

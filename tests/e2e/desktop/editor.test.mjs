@@ -1,0 +1,44 @@
+// The editor inside the desktop program's real window: the component loads its Lute engine and
+// a renderer from the program's packed asset table, and nothing from anywhere else.
+
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { startDesktopSession } from "../lib/desktop-session.mjs";
+
+let session;
+before(async () => {
+  session = await startDesktopSession();
+});
+after(async () => {
+  await session?.close();
+});
+
+async function inPage(body, ...values) {
+  const answer = await session.run(body, ...values);
+  assert.equal(answer.ok, true, answer.error);
+  return answer.value;
+}
+
+test("the editor's engine and its formula renderer come from the asset table", async () => {
+  const state = await inPage(`
+    const editor = await window.ensureVditorInitialized();
+    editor.setValue("Energy $E = mc^2$ here", true);
+    const deadline = Date.now() + 20000;
+    while (!document.querySelector("#vditor .katex") && Date.now() < deadline) {
+      await new Promise((done) => setTimeout(done, 100));
+    }
+    const loaded = performance.getEntriesByType("resource").map((entry) => entry.name);
+    return {
+      origin: location.origin,
+      mode: editor.getCurrentMode(),
+      formula: document.querySelector("#vditor .katex") !== null,
+      lute: loaded.filter((url) => url.endsWith("/vditor/dist/js/lute/lute.min.js")),
+      katex: loaded.some((url) => url.includes("/vditor/dist/js/katex/katex.min.js")),
+      elsewhere: loaded.filter((url) => !url.startsWith(location.origin + "/")),
+    };`);
+  assert.equal(state.mode, "wysiwyg");
+  assert.equal(state.formula, true, "the formula is rendered");
+  assert.deepEqual(state.lute, [`${state.origin}/vditor/dist/js/lute/lute.min.js`]);
+  assert.equal(state.katex, true);
+  assert.deepEqual(state.elsewhere, []);
+});
