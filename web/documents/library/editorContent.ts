@@ -6,13 +6,16 @@ import { enterLongFileMode, isLongFileActiveFor, isLongText, leaveLongFileMode, 
 
 /** The editor can take and give text: created, ready, and its Markdown engine loaded. */
 export function editorIsUsable(): boolean {
-  const editor = window.vditor as (typeof window.vditor & { lute?: { Md2VditorDOM?: unknown } }) | null;
+  type Lute = { Md2VditorDOM?: unknown };
+  const editor = window.vditor as (typeof window.vditor & { lute?: Lute; vditor?: { lute?: Lute } }) | null;
+  // The component keeps its Markdown engine on its inner state object, not on the instance.
+  const lute = editor?.lute ?? editor?.vditor?.lute;
   return (
     !!editor &&
     typeof editor.getValue === 'function' &&
     typeof editor.setValue === 'function' &&
     window.vditorReady !== false &&
-    typeof editor.lute?.Md2VditorDOM === 'function'
+    typeof lute?.Md2VditorDOM === 'function'
   );
 }
 
