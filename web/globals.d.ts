@@ -231,6 +231,10 @@ declare global {
     bindFileListSearch?: () => void;
     isKnowledgeGraphOpen?: () => boolean;
     refreshKnowledgeGraph?: () => void;
+
+    // Cloud sync.
+    markPendingServerSync?: (id: string | null | undefined, flag: boolean) => void;
+    showDiffModal?: (conflict: { filename: string; localContent: string; serverContent: string; localModified: number; serverModified: number }) => void;
     initSlashCommands?: () => void;
     showInsertPicker?: () => void;
     showInsertMenu?: () => void;
