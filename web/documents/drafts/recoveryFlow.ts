@@ -10,6 +10,17 @@ import { conflictQuestion } from './conflictQuestion';
 import { createFileWithContent } from './recreate';
 
 const OFFER_DELAY_MS = 1000;
+// The library loads after the editor is ready (for a logged-in user from the service). Deciding
+// before it has arrived would take every draft's document for deleted and re-create it.
+const LIBRARY_WAIT_MS = 15_000;
+const LIBRARY_POLL_MS = 200;
+
+async function libraryArrived(): Promise<void> {
+  const deadline = Date.now() + LIBRARY_WAIT_MS;
+  while ((window.files ?? []).length === 0 && Date.now() < deadline) {
+    await new Promise((done) => setTimeout(done, LIBRARY_POLL_MS));
+  }
+}
 
 function reportRecovered(fileName: string): void {
   window.showMessage?.(fillPlaceholders(label('draftRecovered'), { fileName }), 'success');
@@ -53,6 +64,7 @@ async function offerPlainQuestion(): Promise<void> {
 }
 
 async function offerNow(): Promise<void> {
+  await libraryArrived();
   let status: RecoveryStatus;
   try {
     status = await checkDraftRecoveryStatus();
