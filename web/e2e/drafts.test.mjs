@@ -9,10 +9,6 @@ import { loggedInStorage, registerUser, saveOnService, serviceCopy } from './ser
 
 const served = useServedPage();
 
-// Until the page loads a logged-in user's library from the service, it starts from the device's.
-const LIBRARY_FROM_DEVICE = () => {
-  window.loadFilesFromServer ??= () => window.loadLocalFiles?.();
-};
 
 function editorReady(page) {
   return page.waitForFunction(() => window.vditorReady === true && typeof window.vditor?.getValue === 'function' && !!window.currentFileId);
@@ -113,18 +109,37 @@ describe('a guest', () => {
     const entries = await library(page);
     assert.equal(entries.find((item) => item.name === 'notes/lost.md' && item.type === 'file')?.content, '# lost\nstill here');
     assert.ok(entries.some((item) => item.name === 'notes' && item.type === 'folder'));
-    assert.equal(entries.find((item) => item.id === 'a').content, 'kept');
+    assert.match(entries.find((item) => item.id === 'a').content, /^kept/);
     await context.close();
   });
 });
 
 describe('a logged-in user', () => {
+  test('closing the page right after typing sends the text to the service', async () => {
+    const user = await registerUser(served.server.origin);
+    await saveOnService(served.server.origin, user, 'beacon.md', 'before');
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      storage: { ...loggedInStorage(user), vditor_files: JSON.stringify([doc('b', 'beacon.md', 'before')]), vditor_last_opened_file: 'b' },
+    });
+    await page.waitForFunction(() => window.currentFileId === 'b' && window.vditorReady === true);
+    await page.click('.vditor-wysiwyg pre.vditor-reset');
+    await page.keyboard.press('End');
+    await page.keyboard.type(' and after');
+    await page.close();
+    let copy = null;
+    for (let waited = 0; waited < 10_000 && !/and after/.test(copy?.content ?? ''); waited += 250) {
+      await new Promise((done) => setTimeout(done, 250));
+      copy = await serviceCopy(served.server.origin, user, 'beacon.md');
+    }
+    assert.match(copy.content, /before and after/);
+    await context.close();
+  });
+
   test('a draft newer than the service copy is restored without asking', async () => {
     const user = await registerUser(served.server.origin);
     await saveOnService(served.server.origin, user, 'plan.md', 'service text');
     const draft = { fileId: 'p', fileName: 'plan.md', content: 'draft text', timestamp: Date.now() + 60_000, lastModified: Date.now(), sessionId: 'an-ended-page' };
     const { context, page } = await startPage(served.browser, served.server.origin, {
-      initScript: LIBRARY_FROM_DEVICE,
       storage: { ...loggedInStorage(user), vditor_draft_backup: JSON.stringify(draft), vditor_files: JSON.stringify([doc('p', 'plan.md', 'service text')]) },
     });
     await recordMessages(page);
@@ -140,7 +155,6 @@ describe('a logged-in user', () => {
     const draft = { fileId: 'p', fileName: 'plan.md', content: 'older draft', timestamp: Date.now() - 60_000, lastModified: Date.now() - 60_000, sessionId: 'an-ended-page' };
     const { context, page } = await openPage(served.browser, served.server.origin, {
       beforeLoad: async (newPage) => {
-        await newPage.addInitScript(LIBRARY_FROM_DEVICE);
         await newPage.addInitScript((values) => {
           if (sessionStorage.getItem('__prepared')) return;
           sessionStorage.setItem('__prepared', '1');

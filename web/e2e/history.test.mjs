@@ -9,25 +9,20 @@ import { loggedInStorage, registerUser, saveOnService, serviceCopy, serviceHisto
 
 const served = useServedPage();
 
-// Until the page loads a logged-in user's library from the service, it starts from the device's.
-const LIBRARY_FROM_DEVICE = () => {
-  window.loadFilesFromServer ??= () => window.loadLocalFiles?.();
-};
 
 const doc = (id, name, content) => ({ id, name, type: 'file', content, lastModified: 1, isSynced: true });
 
 /** A logged-in page whose library holds `files`, and the document's versions on the service. */
 async function startWithHistory(files, name, versions) {
   const user = await registerUser(served.server.origin);
+  for (const file of files) await saveOnService(served.server.origin, user, file.name, file.content);
   const session = await startPage(served.browser, served.server.origin, {
-    initScript: LIBRARY_FROM_DEVICE,
     storage: { ...loggedInStorage(user), vditor_files: JSON.stringify(files) },
   });
   await session.page.waitForFunction(() => window.files.length > 0);
   for (const content of versions) {
     assert.equal(await session.page.evaluate(([file, text]) => window.createHistoryVersion(file, text), [name, content]), true);
   }
-  await saveOnService(served.server.origin, user, name, versions[versions.length - 1]);
   await recordMessages(session.page);
   return { ...session, user };
 }
@@ -52,6 +47,24 @@ function rows(page) {
 async function clickRowButton(page, versionId, label) {
   await page.click(`#historyList .history-version[data-version-id="${versionId}"] button:text-is("${label}")`);
 }
+
+describe('versions made by saves', () => {
+  test('an explicit save that changed the text keeps a version; an unchanged save does not', async () => {
+    const { context, page, user } = await startWithHistory([doc('v', 'v.md', 'start')], 'v.md', []);
+    await page.evaluate(() => window.openFile('v'));
+    await page.waitForFunction(() => window.currentFileId === 'v' && window.vditorReady === true);
+    await page.click('.vditor-wysiwyg pre.vditor-reset');
+    await page.keyboard.press('End');
+    await page.keyboard.type(' edited');
+    await page.evaluate(() => window.saveCurrentFile(true));
+    const versions = await serviceHistory(served.server.origin, user, 'v.md');
+    assert.equal(versions.length, 1);
+    assert.match(versions[0].content, /start edited/);
+    await page.evaluate(() => window.saveCurrentFile(true));
+    assert.equal((await serviceHistory(served.server.origin, user, 'v.md')).length, 1);
+    await context.close();
+  });
+});
 
 describe('history dialog', () => {
   test('a guest sees no history versions', async () => {

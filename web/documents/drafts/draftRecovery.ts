@@ -93,7 +93,8 @@ export function stopBackupTimer(): void {
   backupTimer = null;
 }
 
-export function clearDraft(): void {
+/** Removes the stored draft whoever wrote it: after a recovery or the user's refusal. */
+export function discardDraft(): void {
   try {
     window.localStorage.removeItem(DRAFT_KEY);
     window.localStorage.removeItem(DRAFT_META_KEY);
@@ -101,6 +102,20 @@ export function clearDraft(): void {
     console.error('[Draft] Failed to clear draft:', error);
   }
   dirty = false;
+}
+
+/**
+ * Called by every local save. A save stores this page's text, so it ends this page's draft; a
+ * draft left by an ended page is kept until the recovery has decided about it, because a save
+ * made while the page starts would otherwise lose it unseen.
+ */
+export function clearDraft(): void {
+  const draft = readDraft();
+  if (draft && !isOwnDraft(draft, window.appSessionId ?? '')) {
+    dirty = false;
+    return;
+  }
+  discardDraft();
 }
 
 function observeEditor(): void {
@@ -193,7 +208,7 @@ export function recoverDraft(): RecoverResult | null {
     window.unsavedChanges[entry.id] = true;
     markPendingForUser(entry.id);
     if (entry.id === window.currentFileId) window.setEditorContentForFile?.(entry.id, draft.content);
-    clearDraft();
+    discardDraft();
     return { action: 'restored', fileName: entry.name, draft };
   } catch (error) {
     console.error('[Draft] Failed to recover draft:', error);

@@ -4,7 +4,7 @@
 
 import { isEnglish, label } from '../../shell/i18n/lookup';
 import { fillPlaceholders } from '../../shell/i18n';
-import { checkDraftRecoveryStatus, clearDraft, getDraftInfo, hasRecoverableDraft, recoverDraft } from './draftRecovery';
+import { checkDraftRecoveryStatus, discardDraft, getDraftInfo, hasRecoverableDraft, recoverDraft } from './draftRecovery';
 import type { RecoveryStatus } from './draftModel';
 import { conflictQuestion } from './conflictQuestion';
 import { createFileWithContent } from './recreate';
@@ -48,7 +48,7 @@ async function offerConflictChoice(status: RecoveryStatus): Promise<void> {
   if (!info) return;
   const question = conflictQuestion(info.fileName, info.date, formatTime(status.cloudModified), isEnglish());
   if (window.confirm(question)) {
-    clearDraft();
+    discardDraft();
     window.showMessage?.(isEnglish() ? 'Using server version' : '已使用云端版本', 'info');
     return;
   }
@@ -60,7 +60,7 @@ async function offerPlainQuestion(): Promise<void> {
   if (!info) return;
   const question = fillPlaceholders(label('draftRecoveryMessage'), { fileName: info.fileName, date: info.date });
   if (window.confirm(question)) await recoverAndReport();
-  else clearDraft();
+  else discardDraft();
 }
 
 async function offerNow(): Promise<void> {
@@ -75,7 +75,7 @@ async function offerNow(): Promise<void> {
   if (!status.hasDraft) return;
   if (status.shouldAutoRecover) await recoverAndReport();
   else if (status.hasConflict) await offerConflictChoice(status);
-  else clearDraft();
+  else discardDraft();
 }
 
 /** A second later, restores, asks about or drops a draft a previous page left behind. */
