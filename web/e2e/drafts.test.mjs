@@ -4,10 +4,24 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { openPage, useServedPage } from './harness.mjs';
-import { pageStarted, recordMessages, startPage, waitForMessage } from './shellPage.mjs';
+import { pageStarted, startPage, waitForMessage } from './shellPage.mjs';
 import { loggedInStorage, registerUser, saveOnService, serviceCopy } from './serviceUser.mjs';
 
 const served = useServedPage();
+
+// Records every message from the first moment, since a start may show one before the test looks.
+const RECORD_MESSAGES = () => {
+  window.__messages = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        for (const node of change.addedNodes) {
+          if (node.classList?.contains('toast-message')) window.__messages.push(`${node.className.match(/toast-(\w+)$/)?.[1]}: ${node.textContent}`);
+        }
+      }
+    }).observe(document.body, { childList: true });
+  });
+};
 
 
 function editorReady(page) {
@@ -55,7 +69,6 @@ async function nextStart(context, origin, initScript) {
   if (initScript) await page.addInitScript(initScript);
   await page.goto(`${origin}/index.html`);
   await pageStarted(page);
-  await recordMessages(page);
   return page;
 }
 
@@ -82,7 +95,7 @@ describe('a guest', () => {
     assert.notEqual(draft.sessionId, '');
     await crash(context, page);
 
-    const next = await nextStart(context, served.server.origin);
+    const next = await nextStart(context, served.server.origin, RECORD_MESSAGES);
     const asked = [];
     next.on('dialog', (dialog) => {
       asked.push(dialog.message());
@@ -102,9 +115,9 @@ describe('a guest', () => {
   test('a draft whose document was deleted meanwhile re-creates it under its name', async () => {
     const lost = { fileId: 'gone', fileName: 'notes/lost.md', content: '# lost\nstill here', timestamp: Date.now() - 5000, lastModified: Date.now() - 5000, sessionId: 'an-ended-page' };
     const { context, page } = await startPage(served.browser, served.server.origin, {
+      initScript: RECORD_MESSAGES,
       storage: { vditor_draft_backup: JSON.stringify(lost), vditor_files: JSON.stringify([doc('a', 'a.md', 'kept')]) },
     });
-    await recordMessages(page);
     await waitForMessage(page, '草稿「notes/lost.md」已恢复');
     const entries = await library(page);
     assert.equal(entries.find((item) => item.name === 'notes/lost.md' && item.type === 'file')?.content, '# lost\nstill here');
@@ -140,9 +153,9 @@ describe('a logged-in user', () => {
     await saveOnService(served.server.origin, user, 'plan.md', 'service text');
     const draft = { fileId: 'p', fileName: 'plan.md', content: 'draft text', timestamp: Date.now() + 60_000, lastModified: Date.now(), sessionId: 'an-ended-page' };
     const { context, page } = await startPage(served.browser, served.server.origin, {
+      initScript: RECORD_MESSAGES,
       storage: { ...loggedInStorage(user), vditor_draft_backup: JSON.stringify(draft), vditor_files: JSON.stringify([doc('p', 'plan.md', 'service text')]) },
     });
-    await recordMessages(page);
     await waitForMessage(page, '草稿「plan.md」已恢复');
     assert.equal((await library(page)).find((item) => item.id === 'p').content, 'draft text');
     assert.equal(await page.evaluate(() => window.pendingServerSync.p), true);
@@ -155,6 +168,7 @@ describe('a logged-in user', () => {
     const draft = { fileId: 'p', fileName: 'plan.md', content: 'older draft', timestamp: Date.now() - 60_000, lastModified: Date.now() - 60_000, sessionId: 'an-ended-page' };
     const { context, page } = await openPage(served.browser, served.server.origin, {
       beforeLoad: async (newPage) => {
+        await newPage.addInitScript(RECORD_MESSAGES);
         await newPage.addInitScript((values) => {
           if (sessionStorage.getItem('__prepared')) return;
           sessionStorage.setItem('__prepared', '1');
@@ -167,7 +181,6 @@ describe('a logged-in user', () => {
       },
     });
     await pageStarted(page);
-    await recordMessages(page);
     await waitForMessage(page, '已使用云端版本');
     assert.match(page.__question, /^文件「plan\.md」在两端都有修改：\n\n本地草稿时间: .+\n云端版本时间: .+\n\n云端版本较新。/);
     assert.equal(await storedDraft(page), null);

@@ -53,6 +53,10 @@ describe('versions made by saves', () => {
     const { context, page, user } = await startWithHistory([doc('v', 'v.md', 'start')], 'v.md', []);
     await page.evaluate(() => window.openFile('v'));
     await page.waitForFunction(() => window.currentFileId === 'v' && window.vditorReady === true);
+    // Only the explicit saves below store the text, as when the user saves before the auto-save.
+    await page.evaluate(() => {
+      window.startAutoSave = () => {};
+    });
     await page.click('.vditor-wysiwyg pre.vditor-reset');
     await page.keyboard.press('End');
     await page.keyboard.type(' edited');

@@ -13,7 +13,7 @@ async function call(origin, path, { token, body, query } = {}) {
   return response.json();
 }
 
-/** Registers and logs in a fresh user; answers { username, password, token }. */
+/** Registers and logs in a fresh user; answers { origin, username, password, token }. */
 export async function registerUser(origin) {
   counter += 1;
   const username = `u${Date.now().toString(36)}${counter}`.slice(0, 20);
@@ -22,12 +22,12 @@ export async function registerUser(origin) {
   if (registered.code !== 200) throw new Error(`registration failed: ${registered.message}`);
   const login = await call(origin, '/auth/login', { body: { username, password } });
   if (login.code !== 200) throw new Error(`login failed: ${login.message}`);
-  return { username, password, token: login.data.token };
+  return { origin, username, password, token: login.data.token };
 }
 
-/** Local storage that starts the page logged in as `user`. */
+/** Local storage that starts the page logged in as `user`, talking to the service that made it. */
 export function loggedInStorage(user) {
-  return { vditor_user: JSON.stringify({ username: user.username, token: user.token }) };
+  return { vditor_user: JSON.stringify({ username: user.username, token: user.token }), apiBaseUrl: `${user.origin}/api` };
 }
 
 export async function saveOnService(origin, user, filename, content) {
