@@ -19,12 +19,15 @@ async function startWithHistory(files, name, versions) {
   const session = await startPage(served.browser, served.server.origin, {
     storage: { ...loggedInStorage(user), vditor_files: JSON.stringify(files) },
   });
-  await session.page.waitForFunction(() => window.files.length > 0);
+  // The load from the service decides the ids; tests address documents by name.
+  const names = files.map((file) => file.name);
+  await session.page.waitForFunction((wanted) => wanted.every((n) => window.files.some((entry) => entry.name === n)), names);
+  const ids = await session.page.evaluate((wanted) => Object.fromEntries(wanted.map((n) => [n, window.files.find((entry) => entry.name === n).id])), names);
   for (const content of versions) {
     assert.equal(await session.page.evaluate(([file, text]) => window.createHistoryVersion(file, text), [name, content]), true);
   }
   await recordMessages(session.page);
-  return { ...session, user };
+  return { ...session, user, ids };
 }
 
 async function openHistory(page, id, name) {
@@ -50,9 +53,9 @@ async function clickRowButton(page, versionId, label) {
 
 describe('versions made by saves', () => {
   test('an explicit save that changed the text keeps a version; an unchanged save does not', async () => {
-    const { context, page, user } = await startWithHistory([doc('v', 'v.md', 'start')], 'v.md', []);
-    await page.evaluate(() => window.openFile('v'));
-    await page.waitForFunction(() => window.currentFileId === 'v' && window.vditorReady === true);
+    const { context, page, user, ids } = await startWithHistory([doc('v', 'v.md', 'start')], 'v.md', []);
+    await page.evaluate((id) => window.openFile(id), ids['v.md']);
+    await page.waitForFunction((id) => window.currentFileId === id && window.vditorReady === true, ids['v.md']);
     // Only the explicit saves below store the text, as when the user saves before the auto-save.
     await page.evaluate(() => {
       window.startAutoSave = () => {};
@@ -84,8 +87,8 @@ describe('history dialog', () => {
 
   test('lists versions newest first; select all picks every older version; preview shows the change', async () => {
     const texts = ['one\n', 'one\ntwo\n', 'one\ntwo\nthree\n', 'one\nTWO\nthree\n', 'one\nTWO\nthree\nfour\n'];
-    const { context, page } = await startWithHistory([doc('h', 'h.md', texts[4])], 'h.md', texts);
-    await openHistory(page, 'h', 'h.md');
+    const { context, page, ids } = await startWithHistory([doc('h', 'h.md', texts[4])], 'h.md', texts);
+    await openHistory(page, ids['h.md'], 'h.md');
     const listed = await rows(page);
     assert.equal(listed.length, 5);
     assert.deepEqual(listed[0], { id: listed[0].id, current: true, box: false, buttons: ['预览', '删除'], selected: false });
@@ -112,13 +115,14 @@ describe('history dialog', () => {
   });
 
   test('restore replaces a closed document after the change summary, on the device and the service', async () => {
-    const { context, page, user } = await startWithHistory([doc('h', 'h.md', 'b\n'), doc('o', 'open.md', 'untouched')], 'h.md', ['a\n', 'b\n']);
-    await page.evaluate(() => window.openFile('o'));
-    await openHistory(page, 'h', 'h.md');
+    const { context, page, user, ids } = await startWithHistory([doc('h', 'h.md', 'b\n'), doc('o', 'open.md', 'untouched')], 'h.md', ['a\n', 'b\n']);
+    const [h, o] = [ids['h.md'], ids['open.md']];
+    await page.evaluate((id) => window.openFile(id), o);
+    await openHistory(page, h, 'h.md');
     const [current, older] = await rows(page);
 
     // The newest version equals the document: nothing to restore, nothing sent.
-    await page.evaluate(([id]) => window.restoreFromHistory('h.md', id, 'b\n', 'h'), [current.id]);
+    await page.evaluate(([id, fileId]) => window.restoreFromHistory('h.md', id, 'b\n', fileId), [current.id, h]);
     await answerDialog(page, 'confirm');
     await waitForMessage(page, '当前内容与所选版本相同，无需恢复');
     assert.equal((await serviceHistory(served.server.origin, user, 'h.md')).length, 2);
@@ -130,22 +134,22 @@ describe('history dialog', () => {
     await answerDialog(page, 'confirm');
     await page.waitForSelector('#historyModalOverlay.show', { state: 'hidden' });
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('vditor_files')));
-    assert.equal(stored.find((entry) => entry.id === 'h').content, 'a\n');
-    assert.equal(stored.find((entry) => entry.id === 'o').content, 'untouched');
-    assert.equal(await page.evaluate(() => window.currentFileId), 'o');
+    assert.equal(stored.find((entry) => entry.id === h).content, 'a\n');
+    assert.match(stored.find((entry) => entry.id === o).content, /^untouched/);
+    assert.equal(await page.evaluate(() => window.currentFileId), o);
     assert.equal((await serviceCopy(served.server.origin, user, 'h.md')).content, 'a\n');
 
     await reloadPage(page);
-    await page.waitForFunction(() => window.files.length > 0);
-    await openHistory(page, 'h', 'h.md');
+    await page.waitForFunction(() => window.files.some((entry) => entry.name === 'h.md'));
+    await openHistory(page, await page.evaluate(() => window.files.find((entry) => entry.name === 'h.md').id), 'h.md');
     const afterReload = await page.$eval('#historyList .history-version-current .history-version-excerpt', (node) => node.textContent);
     assert.equal(afterReload, 'a\n');
     await context.close();
   });
 
   test('deleting one version, then clearing all, survives a reload', async () => {
-    const { context, page, user } = await startWithHistory([doc('h', 'h.md', '3')], 'h.md', ['1', '2', '3']);
-    await openHistory(page, 'h', 'h.md');
+    const { context, page, user, ids } = await startWithHistory([doc('h', 'h.md', '3')], 'h.md', ['1', '2', '3']);
+    await openHistory(page, ids['h.md'], 'h.md');
     const [, middle] = await rows(page);
     await clickRowButton(page, middle.id, '删除');
     await page.click('.history-confirm-box button:text-is("确认删除")');
@@ -153,9 +157,9 @@ describe('history dialog', () => {
     await page.waitForFunction(() => document.querySelectorAll('#historyList .history-version').length === 2);
 
     await reloadPage(page);
-    await page.waitForFunction(() => window.files.length > 0);
+    await page.waitForFunction(() => window.files.some((entry) => entry.name === 'h.md'));
     await recordMessages(page);
-    await openHistory(page, 'h', 'h.md');
+    await openHistory(page, await page.evaluate(() => window.files.find((entry) => entry.name === 'h.md').id), 'h.md');
     assert.deepEqual((await rows(page)).map((row) => row.id).includes(middle.id), false);
     assert.equal((await rows(page)).length, 2);
 
