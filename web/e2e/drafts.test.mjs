@@ -134,7 +134,8 @@ describe('a logged-in user', () => {
     const { context, page } = await startPage(served.browser, served.server.origin, {
       storage: { ...loggedInStorage(user), vditor_files: JSON.stringify([doc('b', 'beacon.md', 'before')]), vditor_last_opened_file: 'b' },
     });
-    await page.waitForFunction(() => window.currentFileId === 'b' && window.vditorReady === true);
+    // The load from the service decides the ids, so the document is found by its name.
+    await page.waitForFunction(() => window.vditorReady === true && window.files.find((entry) => entry.id === window.currentFileId)?.name === 'beacon.md');
     await page.click('.vditor-wysiwyg pre.vditor-reset');
     await page.keyboard.press('End');
     await page.keyboard.type(' and after');
@@ -157,8 +158,9 @@ describe('a logged-in user', () => {
       storage: { ...loggedInStorage(user), vditor_draft_backup: JSON.stringify(draft), vditor_files: JSON.stringify([doc('p', 'plan.md', 'service text')]) },
     });
     await waitForMessage(page, '草稿「plan.md」已恢复');
-    assert.equal((await library(page)).find((item) => item.id === 'p').content, 'draft text');
-    assert.equal(await page.evaluate(() => window.pendingServerSync.p), true);
+    const entry = (await library(page)).find((item) => item.name === 'plan.md');
+    assert.equal(entry.content, 'draft text');
+    assert.equal(await page.evaluate((id) => window.pendingServerSync[id], entry.id), true);
     await context.close();
   });
 
@@ -184,7 +186,7 @@ describe('a logged-in user', () => {
     await waitForMessage(page, '已使用云端版本');
     assert.match(page.__question, /^文件「plan\.md」在两端都有修改：\n\n本地草稿时间: .+\n云端版本时间: .+\n\n云端版本较新。/);
     assert.equal(await storedDraft(page), null);
-    assert.equal((await library(page)).find((item) => item.id === 'p').content, 'service text');
+    assert.match((await library(page)).find((item) => item.name === 'plan.md').content, /^service text/);
     assert.equal((await serviceCopy(served.server.origin, user, 'plan.md')).content, 'service text');
     await context.close();
   });

@@ -66,7 +66,7 @@ describe('versions made by saves', () => {
     await page.evaluate(() => window.saveCurrentFile(true));
     const versions = await serviceHistory(served.server.origin, user, 'v.md');
     assert.equal(versions.length, 1);
-    assert.match(versions[0].content, /start edited/);
+    assert.match(versions[0].content, /^start\s+edited/);
     await page.evaluate(() => window.saveCurrentFile(true));
     assert.equal((await serviceHistory(served.server.origin, user, 'v.md')).length, 1);
     await context.close();
