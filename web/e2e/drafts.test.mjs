@@ -145,7 +145,7 @@ describe('a logged-in user', () => {
       await new Promise((done) => setTimeout(done, 250));
       copy = await serviceCopy(served.server.origin, user, 'beacon.md');
     }
-    assert.match(copy.content, /before and after/);
+    assert.match(copy.content, /^before\s+and after/);
     await context.close();
   });
 

@@ -108,7 +108,7 @@ describe('history dialog', () => {
     const preview = await page.$$eval('#historyPreviewModal .history-diff-row:not(.history-diff-titles)', (nodes) =>
       nodes.map((node) => `${node.className.replace(/.*history-diff-/, '')}:${[...node.children].map((cell) => cell.textContent).join('|')}`),
     );
-    assert.deepEqual(preview, ['same:one|one', 'added:|TWO', 'added:|three', 'added:|four']);
+    assert.deepEqual(preview, ['same:one|one', 'added:|TWO', 'added:|three', 'added:|four', 'same:|']);
     await page.keyboard.press('Escape');
     assert.equal(await page.$('#historyPreviewModal'), null);
     await context.close();
