@@ -164,7 +164,14 @@ describe('a logged-in user', () => {
     await waitForMessage(page, '草稿「plan.md」已恢复');
     const entry = (await library(page)).find((item) => item.name === 'plan.md');
     assert.equal(entry.content, 'draft text');
-    assert.equal(await page.evaluate((id) => window.pendingServerSync[id], entry.id), true);
+    // The recovered text waits for the next synchronisation, or has reached the service already.
+    let kept = false;
+    for (let waited = 0; waited < 10_000 && !kept; waited += 250) {
+      const pending = await page.evaluate((id) => window.pendingServerSync[id] === true, entry.id);
+      kept = pending || (await serviceCopy(served.server.origin, user, 'plan.md'))?.content === 'draft text';
+      if (!kept) await new Promise((done) => setTimeout(done, 250));
+    }
+    assert.equal(kept, true);
     await context.close();
   });
 
