@@ -122,7 +122,10 @@ describe('history dialog', () => {
     const [current, older] = await rows(page);
 
     // The newest version equals the document: nothing to restore, nothing sent.
-    await page.evaluate(([id, fileId]) => window.restoreFromHistory('h.md', id, 'b\n', fileId), [current.id, h]);
+    // Not awaited: the restore waits for the answers given below.
+    await page.evaluate(([id, fileId]) => {
+      void window.restoreFromHistory('h.md', id, 'b\n', fileId);
+    }, [current.id, h]);
     await answerDialog(page, 'confirm');
     await waitForMessage(page, '当前内容与所选版本相同，无需恢复');
     assert.equal((await serviceHistory(served.server.origin, user, 'h.md')).length, 2);
