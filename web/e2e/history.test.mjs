@@ -132,7 +132,9 @@ describe('history dialog', () => {
 
     await clickRowButton(page, older.id, '恢复');
     assert.match((await promiseDialog(page)).message, /确定要恢复到此版本吗？/);
-    await answerDialog(page, 'confirm');
+    // The summary follows at once, in the same dialog place.
+    await page.click('.custom-dialog-confirm');
+    await page.waitForFunction(() => /行数变化/.test(document.querySelector('.custom-dialog-message')?.textContent ?? ''));
     assert.match((await promiseDialog(page)).message, /行数变化: 新增 0 行，删除 0 行，修改 1 行/);
     await answerDialog(page, 'confirm');
     await page.waitForSelector('#historyModalOverlay.show', { state: 'hidden' });
@@ -178,7 +180,7 @@ describe('history dialog', () => {
 
 describe('file comparison', () => {
   test('lists the other visible documents; identical documents show no differences', async () => {
-    const files = [doc('a', 'a.md', 'same\ntext'), doc('b', 'b.md', 'same\ntext'), doc('c', 'c.md', 'other'), doc('z', '.quillory_orders', '{}')];
+    const files = [doc('a', 'a.md', 'same\ntext\n'), doc('b', 'b.md', 'same\ntext\n'), doc('c', 'c.md', 'other'), doc('z', '.quillory_orders', '{}')];
     const { context, page } = await startPage(served.browser, served.server.origin, { storage: { vditor_files: JSON.stringify(files), vditor_last_opened_file: 'a' } });
     await page.waitForFunction(() => window.currentFileId === 'a' && window.vditorReady === true);
     await page.evaluate(() => void window.showFileDiffDialog());
