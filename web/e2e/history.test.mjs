@@ -195,7 +195,10 @@ describe('file comparison', () => {
     await page.evaluate(() => void window.showFileDiffDialog());
     await page.click('#fileDiffSelectModal .diff-file-item[data-file-id="c"]');
     assert.match(await page.textContent('#fileDiffResultModal'), /a\.md ↔ c\.md/);
-    assert.equal(await page.$$eval('#fileDiffResultContent .history-diff-removed', (nodes) => nodes.length), 2);
+    const changed = await page.$$eval('#fileDiffResultContent .history-diff-removed, #fileDiffResultContent .history-diff-added', (nodes) =>
+      nodes.map((node) => [...node.children].map((cell) => cell.textContent).join('|')),
+    );
+    assert.ok(changed.includes('same|') && changed.includes('text|') && changed.includes('|other'), changed.join(' / '));
     await context.close();
   });
 });
