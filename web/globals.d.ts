@@ -14,6 +14,8 @@ import type { ActionSheetItem, DialogOptions, MessageType, SyncState, UploadStat
 import type { ToolbarButton } from './shell/menus/toolbarCatalogue';
 import type { UserSettings } from './shell/settings';
 import type { IndexedDBManager } from './documents/library/indexedDb';
+import type { DraftRecoveryApi, AppLifecycleApi } from './documents/drafts/api';
+import type { HistoryVersion } from './documents/history/versions';
 
 /** One document or folder of the library. */
 export interface FileEntry {
@@ -223,7 +225,7 @@ declare global {
     checkExternalFileChanged?: () => Promise<unknown>;
     sharedDocState?: { ownerFileId?: string | null } | null;
     scheduleSharedDocSync?: () => void;
-    draftRecovery?: { markDirty?: () => void; clearDraft?: () => void };
+    draftRecovery?: DraftRecoveryApi;
     LocalImageManager?: { convertLocalToBlob?: (text: string) => Promise<string>; convertBlobToLocal?: (text: string) => string };
     longFileEditorState?: { active: boolean; fileId: string | null };
     enterLongFileMode?: (id: string, text: string) => boolean;
@@ -236,9 +238,7 @@ declare global {
 
     // Cloud sync.
     markPendingServerSync?: (id: string | null | undefined, flag: boolean) => void;
-    syncCurrentFileWithBeacon?: () => boolean;
     showDiffModal?: (conflict: { filename: string; localContent: string; serverContent: string; localModified: number; serverModified: number }) => void;
-    createHistoryVersion?: (name: string, text: string) => Promise<unknown> | unknown;
     initSlashCommands?: () => void;
     showInsertPicker?: () => void;
     showInsertMenu?: () => void;
@@ -251,7 +251,16 @@ declare global {
     triggerImageUpload?: () => unknown;
     triggerFileUpload?: () => unknown;
     initInlineImageTools?: () => void;
-    appLifecycle?: { init?: () => void };
+    appLifecycle?: AppLifecycleApi;
+    createFileWithContent?: (name: string, content: string) => Promise<void>;
+    syncCurrentFileWithBeacon?: () => unknown;
+
+    // Version history and file comparison.
+    createHistoryVersion?: (filename: string, content: string) => Promise<boolean>;
+    getFileHistory?: (filename: string) => Promise<HistoryVersion[]>;
+    previewHistoryVersion?: (filename: string, versionId: number, content: string, timestamp: unknown) => Promise<void>;
+    restoreFromHistory?: (filename: string, versionId: number, content: string, fileId: string) => Promise<void>;
+    deleteHistoryVersion?: (filename: string, versionId: number, historyId: unknown, fileId: string) => void;
     importFiles?: () => unknown;
     handleLoginButtonClick?: (event?: Event) => unknown;
     showFileManager?: () => unknown;

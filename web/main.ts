@@ -12,6 +12,8 @@ import './styles/sync.css';
 
 import { installHostBridge, installNativeFileOps, installVersionCheck } from './bridge';
 import { installAccount } from './documents/account';
+import { installDrafts } from './documents/drafts';
+import { installHistory } from './documents/history';
 import { installApiClient } from './documents/api';
 import { installLibrary } from './documents/library';
 import { installFileTree } from './documents/tree';
@@ -38,6 +40,8 @@ installTextEngineGateway();
 installLibrary();
 installFileTree();
 installSync();
+installDrafts();
+installHistory();
 installTheme();
 installShortcuts();
 installMenus();

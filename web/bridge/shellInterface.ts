@@ -41,6 +41,10 @@ export interface ShellOpener {
 export interface ShellWindowHandle {
   setFullscreen?: (on: boolean) => Promise<void>;
   setTheme?: (theme: 'dark' | 'light') => Promise<void>;
+  /** Listening makes the host hold the window's first close request until the page calls close(). */
+  onCloseRequested?: (handler: (event: HostEvent) => void) => Promise<Unlisten>;
+  onFocusChanged?: (handler: (event: HostEvent) => void) => Promise<Unlisten>;
+  close?: () => Promise<unknown>;
 }
 export interface ShellWindows extends ShellWindowHandle {
   getCurrentWindow?: () => ShellWindowHandle;

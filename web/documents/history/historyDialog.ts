@@ -1,0 +1,214 @@
+// The history dialog: a document's versions with preview, restore and delete, and a toolbar
+// for selecting versions, deleting the selection and clearing the whole history.
+
+import { el, byId } from '../../shell/dom';
+import { errorMessage } from '../../shell/errors';
+import { confirmLayer, paragraph } from './layers';
+import { say } from './texts';
+import { deleteSelectedOnServer, deleteVersionsOnServer, getFileHistory, type HistoryVersion } from './versions';
+
+const PREVIEW_LENGTH = 200;
+const REOPEN_AFTER_BATCH_MS = 500;
+
+/** Version ids ticked in the open dialog; cleared when it opens and after a batch deletion. */
+let selection = new Set<number>();
+let openFile: { fileId: string; filename: string } | null = null;
+
+function overlay(): HTMLElement | null {
+  return byId('historyModalOverlay');
+}
+
+export function closeHistoryDialog(): void {
+  overlay()?.classList.remove('show');
+}
+
+/** The toolbar and name line live above the list; made once inside the dialog. */
+function ensureDialogParts(): { list: HTMLElement; name: HTMLElement; toolbar: HTMLElement } | null {
+  const list = byId('historyList');
+  if (!list) return null;
+  let name = byId('historyFileName');
+  if (!name) {
+    name = el('div', { id: 'historyFileName', className: 'history-file-name' });
+    const info = el('div', { className: 'history-info', text: say('historyLimit') });
+    const toolbar = el('div', { id: 'historyBatchToolbar', className: 'history-batch-toolbar' }, [
+      el('label', { className: 'history-select-all' }, [
+        el('input', { id: 'historySelectAllCheckbox', attrs: { type: 'checkbox' } }),
+        el('span', { id: 'historySelectAllText', text: say('selectAll') }),
+      ]),
+      el('span', { id: 'historySelectedCount', className: 'history-selected-count' }),
+      el('button', { id: 'historyBatchDeleteBtn', className: 'history-danger-btn', text: say('batchDelete'), attrs: { type: 'button' } }),
+      el('button', { id: 'historyClearAllBtn', className: 'history-plain-btn', text: say('clearAll'), attrs: { type: 'button' } }),
+    ]);
+    list.before(name, info, toolbar);
+    bindToolbar();
+  }
+  return { list, name, toolbar: byId('historyBatchToolbar')! };
+}
+
+function versionBoxes(): HTMLInputElement[] {
+  return Array.from(document.querySelectorAll<HTMLInputElement>('#historyList .history-version-checkbox'));
+}
+
+/** Shows the count and batch button only with a selection; the select-all label follows the boxes. */
+function refreshToolbar(): void {
+  const count = byId('historySelectedCount');
+  const batch = byId('historyBatchDeleteBtn');
+  const any = selection.size > 0;
+  if (count) {
+    count.style.display = any ? 'flex' : 'none';
+    count.textContent = say('selected', { count: selection.size });
+  }
+  if (batch) batch.style.display = any ? 'inline-flex' : 'none';
+  const boxes = versionBoxes();
+  const all = boxes.length > 0 && boxes.every((box) => box.checked);
+  const label = byId('historySelectAllText');
+  if (label) label.textContent = say(all ? 'deselectAll' : 'selectAll');
+}
+
+function tick(box: HTMLInputElement, on: boolean): void {
+  box.checked = on;
+  const id = Number(box.dataset.versionId);
+  if (on) selection.add(id);
+  else selection.delete(id);
+  box.closest('.history-version')?.classList.toggle('selected', on);
+}
+
+function bindToolbar(): void {
+  const all = byId<HTMLInputElement>('historySelectAllCheckbox');
+  all?.addEventListener('change', () => {
+    for (const box of versionBoxes()) tick(box, all.checked);
+    refreshToolbar();
+  });
+  byId('historyBatchDeleteBtn')?.addEventListener('click', confirmBatchDelete);
+  byId('historyClearAllBtn')?.addEventListener('click', confirmClearAll);
+}
+
+function failureReason(message: unknown, fallback: string): string {
+  return typeof message === 'string' && message ? message : fallback;
+}
+
+function confirmBatchDelete(): void {
+  const file = openFile;
+  if (!file) return;
+  if (selection.size === 0) {
+    window.showMessage?.(say('noneSelected'), 'warning');
+    return;
+  }
+  const ids = Array.from(selection);
+  confirmLayer({
+    heading: say('batchHeading'),
+    body: [
+      paragraph(say('batchQuestion')),
+      el('p', {}, [el('strong', { className: 'history-danger-count', text: String(ids.length) }), say('batchCount')]),
+    ],
+    confirmText: say('confirmDelete'),
+    busyText: say('deleting'),
+    onConfirm: async () => {
+      try {
+        const answer = await deleteSelectedOnServer(file.filename, ids);
+        if (answer.code !== 200) throw new Error(failureReason(answer.message, say('deleteFailedReason')));
+      } catch (error) {
+        window.showMessage?.(say('batchFailed') + errorMessage(error), 'error');
+        return false;
+      }
+      window.showMessage?.(say('batchDone', { count: ids.length }), 'success');
+      selection = new Set();
+      setTimeout(() => void showHistoryModal(file.fileId, file.filename), REOPEN_AFTER_BATCH_MS);
+      return true;
+    },
+  });
+}
+
+function confirmClearAll(): void {
+  const file = openFile;
+  if (!file) return;
+  confirmLayer({
+    heading: say('clearAll'),
+    body: [
+      paragraph(say('clearQuestion')),
+      paragraph(say('cannotUndo'), 'history-danger-text'),
+      paragraph(say('fileLabel') + file.filename),
+    ],
+    confirmText: say('confirmClear'),
+    busyText: say('clearing'),
+    onConfirm: async () => {
+      try {
+        const answer = await deleteVersionsOnServer(file.filename, 0);
+        if (answer.code !== 200) throw new Error(failureReason(answer.message, say('clearFailedReason')));
+      } catch (error) {
+        window.showMessage?.(say('clearFailed') + errorMessage(error), 'error');
+        return false;
+      }
+      window.showMessage?.(say('cleared'), 'success');
+      selection = new Set();
+      closeHistoryDialog();
+      return true;
+    },
+  });
+}
+
+function formatTime(timestamp: unknown): string {
+  const time = typeof timestamp === 'number' ? timestamp : Date.parse(String(timestamp));
+  return Number.isFinite(time) ? new Date(time).toLocaleString() : String(timestamp ?? '');
+}
+
+function excerpt(content: string): string {
+  return content.length > PREVIEW_LENGTH ? `${content.slice(0, PREVIEW_LENGTH)}...` : content;
+}
+
+function button(text: string, action: () => void): HTMLButtonElement {
+  return el('button', { className: 'history-plain-btn', text, attrs: { type: 'button' }, on: { click: action } });
+}
+
+function versionRow(version: HistoryVersion, index: number, fileId: string, filename: string): HTMLElement {
+  const id = version.version_id;
+  const isCurrent = index === 0;
+  const title = el('div', { className: 'history-version-title', text: say('version') + id }, [
+    isCurrent ? el('small', { className: 'history-version-current-tag', text: ` (${say('current')})` }) : null,
+  ]);
+  const box = isCurrent
+    ? null
+    : el('input', { className: 'history-version-checkbox', attrs: { type: 'checkbox', 'data-version-id': id } });
+  box?.addEventListener('change', () => {
+    tick(box, box.checked);
+    refreshToolbar();
+  });
+  const actions = el('div', { className: 'history-version-actions' }, [
+    button(say('preview'), () => void window.previewHistoryVersion?.(filename, id, version.content, version.timestamp)),
+    isCurrent ? null : button(say('restore'), () => void window.restoreFromHistory?.(filename, id, version.content, fileId)),
+    button(say('delete'), () => window.deleteHistoryVersion?.(filename, id, version.history_id, fileId)),
+  ]);
+  return el('div', { className: `history-version${isCurrent ? ' history-version-current' : ''}`, attrs: { 'data-version-id': id } }, [
+    el('div', { className: 'history-version-head' }, [box, title]),
+    el('div', { className: 'history-version-time', text: formatTime(version.timestamp) }),
+    el('div', { className: 'history-version-excerpt', text: excerpt(version.content) }),
+    actions,
+  ]);
+}
+
+/** Opens the dialog for a document and lists its versions, newest first. */
+export async function showHistoryModal(fileId: string, filename: string): Promise<void> {
+  const parts = ensureDialogParts();
+  if (!parts) return;
+  openFile = { fileId, filename };
+  selection = new Set();
+  const all = byId<HTMLInputElement>('historySelectAllCheckbox');
+  if (all) all.checked = false;
+  parts.name.textContent = filename;
+  overlay()?.classList.add('show');
+  parts.list.replaceChildren(el('div', { className: 'history-loading' }, [el('i', { className: 'fas fa-spinner fa-spin' }), ` ${say('loading')}`]));
+  refreshToolbar();
+  try {
+    const versions = await getFileHistory(filename);
+    if (versions.length === 0) {
+      parts.toolbar.style.display = 'none';
+      parts.list.replaceChildren(el('div', { className: 'history-empty', text: say('none') }));
+      return;
+    }
+    parts.toolbar.style.display = 'flex';
+    parts.list.replaceChildren(...versions.map((version, index) => versionRow(version, index, fileId, filename)));
+    refreshToolbar();
+  } catch (error) {
+    parts.list.replaceChildren(el('div', { className: 'history-empty', text: say('loadFailed') + errorMessage(error) }));
+  }
+}

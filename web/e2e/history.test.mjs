@@ -1,0 +1,204 @@
+// Version history and file comparison in a real Chromium against the real service: the dialog's
+// list and selection, preview, restore, deletion, and the comparison of two documents.
+
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { useServedPage } from './harness.mjs';
+import { answerDialog, promiseDialog, recordMessages, reloadPage, startPage, waitForMessage } from './shellPage.mjs';
+import { loggedInStorage, registerUser, saveOnService, serviceCopy, serviceHistory } from './serviceUser.mjs';
+
+const served = useServedPage();
+
+
+const doc = (id, name, content) => ({ id, name, type: 'file', content, lastModified: 1, isSynced: true });
+
+/** A logged-in page whose library holds `files`, and the document's versions on the service. */
+async function startWithHistory(files, name, versions) {
+  const user = await registerUser(served.server.origin);
+  for (const file of files) await saveOnService(served.server.origin, user, file.name, file.content);
+  const session = await startPage(served.browser, served.server.origin, {
+    storage: { ...loggedInStorage(user), vditor_files: JSON.stringify(files) },
+  });
+  // The load from the service decides the ids; tests address documents by name.
+  const names = files.map((file) => file.name);
+  await session.page.waitForFunction((wanted) => wanted.every((n) => window.files.some((entry) => entry.name === n)), names);
+  const ids = await session.page.evaluate((wanted) => Object.fromEntries(wanted.map((n) => [n, window.files.find((entry) => entry.name === n).id])), names);
+  for (const content of versions) {
+    assert.equal(await session.page.evaluate(([file, text]) => window.createHistoryVersion(file, text), [name, content]), true);
+  }
+  await recordMessages(session.page);
+  return { ...session, user, ids };
+}
+
+async function openHistory(page, id, name) {
+  await page.evaluate(([fileId, file]) => window.showHistoryModal(fileId, file), [id, name]);
+  await page.waitForSelector('#historyModalOverlay.show .history-version, #historyModalOverlay.show .history-empty');
+}
+
+function rows(page) {
+  return page.$$eval('#historyList .history-version', (nodes) =>
+    nodes.map((node) => ({
+      id: Number(node.dataset.versionId),
+      current: node.classList.contains('history-version-current'),
+      box: !!node.querySelector('.history-version-checkbox'),
+      buttons: [...node.querySelectorAll('button')].map((button) => button.textContent),
+      selected: node.classList.contains('selected'),
+    })),
+  );
+}
+
+async function clickRowButton(page, versionId, label) {
+  await page.click(`#historyList .history-version[data-version-id="${versionId}"] button:text-is("${label}")`);
+}
+
+describe('versions made by saves', () => {
+  test('an explicit save that changed the text keeps a version; an unchanged save does not', async () => {
+    const { context, page, user, ids } = await startWithHistory([doc('v', 'v.md', 'start')], 'v.md', []);
+    await page.evaluate((id) => window.openFile(id), ids['v.md']);
+    await page.waitForFunction((id) => window.currentFileId === id && window.vditorReady === true, ids['v.md']);
+    // Only the explicit saves below store the text, as when the user saves before the auto-save.
+    await page.evaluate(() => {
+      window.startAutoSave = () => {};
+    });
+    await page.click('.vditor-wysiwyg pre.vditor-reset');
+    await page.keyboard.press('End');
+    await page.keyboard.type(' edited');
+    await page.evaluate(() => window.saveCurrentFile(true));
+    const versions = await serviceHistory(served.server.origin, user, 'v.md');
+    assert.equal(versions.length, 1);
+    assert.match(versions[0].content, /^start\s+edited/);
+    await page.evaluate(() => window.saveCurrentFile(true));
+    assert.equal((await serviceHistory(served.server.origin, user, 'v.md')).length, 1);
+    await context.close();
+  });
+});
+
+describe('history dialog', () => {
+  test('a guest sees no history versions', async () => {
+    const { context, page } = await startPage(served.browser, served.server.origin);
+    await page.waitForFunction(() => window.files.length > 0);
+    const first = await page.evaluate(() => window.files.find((entry) => entry.type === 'file'));
+    await openHistory(page, first.id, first.name);
+    assert.equal(await page.textContent('#historyList'), '暂无历史版本');
+    assert.equal(await page.isVisible('#historyBatchToolbar'), false);
+    assert.equal(await page.evaluate(() => window.createHistoryVersion('a.md', 'x')), false);
+    await context.close();
+  });
+
+  test('lists versions newest first; select all picks every older version; preview shows the change', async () => {
+    const texts = ['one\n', 'one\ntwo\n', 'one\ntwo\nthree\n', 'one\nTWO\nthree\n', 'one\nTWO\nthree\nfour\n'];
+    const { context, page, ids } = await startWithHistory([doc('h', 'h.md', texts[4])], 'h.md', texts);
+    await openHistory(page, ids['h.md'], 'h.md');
+    const listed = await rows(page);
+    assert.equal(listed.length, 5);
+    assert.deepEqual(listed[0], { id: listed[0].id, current: true, box: false, buttons: ['预览', '删除'], selected: false });
+    assert.ok(listed.slice(1).every((row) => row.box && !row.current && row.buttons.join() === '预览,恢复,删除'));
+    assert.ok(listed[0].id > listed[4].id);
+
+    await page.check('#historySelectAllCheckbox');
+    const ticked = await rows(page);
+    assert.deepEqual(ticked.filter((row) => row.selected).map((row) => row.id), listed.slice(1).map((row) => row.id));
+    assert.equal(await page.textContent('#historySelectedCount'), '已选择 4 项');
+    assert.equal(await page.textContent('#historySelectAllText'), '取消全选');
+    await page.uncheck('#historySelectAllCheckbox');
+    assert.equal(await page.isVisible('#historyBatchDeleteBtn'), false);
+
+    await clickRowButton(page, listed[4].id, '预览');
+    await page.waitForSelector('#historyPreviewModal');
+    const preview = await page.$$eval('#historyPreviewModal .history-diff-row:not(.history-diff-titles)', (nodes) =>
+      nodes.map((node) => `${node.className.replace(/.*history-diff-/, '')}:${[...node.children].map((cell) => cell.textContent).join('|')}`),
+    );
+    assert.deepEqual(preview, ['same:one|one', 'added:|TWO', 'added:|three', 'added:|four', 'same:|']);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$('#historyPreviewModal'), null);
+    await context.close();
+  });
+
+  test('restore replaces a closed document after the change summary, on the device and the service', async () => {
+    const { context, page, user, ids } = await startWithHistory([doc('h', 'h.md', 'b\n'), doc('o', 'open.md', 'untouched')], 'h.md', ['a\n', 'b\n']);
+    const [h, o] = [ids['h.md'], ids['open.md']];
+    await page.evaluate((id) => window.openFile(id), o);
+    await openHistory(page, h, 'h.md');
+    const [current, older] = await rows(page);
+
+    // The newest version equals the document: nothing to restore, nothing sent.
+    // Not awaited: the restore waits for the answers given below.
+    await page.evaluate(([id, fileId]) => {
+      void window.restoreFromHistory('h.md', id, 'b\n', fileId);
+    }, [current.id, h]);
+    await answerDialog(page, 'confirm');
+    await waitForMessage(page, '当前内容与所选版本相同，无需恢复');
+    assert.equal((await serviceHistory(served.server.origin, user, 'h.md')).length, 2);
+
+    await clickRowButton(page, older.id, '恢复');
+    assert.match((await promiseDialog(page)).message, /确定要恢复到此版本吗？/);
+    // The summary follows at once, in the same dialog place.
+    await page.click('.custom-dialog-confirm');
+    await page.waitForFunction(() => /行数变化/.test(document.querySelector('.custom-dialog-message')?.textContent ?? ''));
+    assert.match((await promiseDialog(page)).message, /行数变化: 新增 0 行，删除 0 行，修改 1 行/);
+    await answerDialog(page, 'confirm');
+    await page.waitForSelector('#historyModalOverlay.show', { state: 'hidden' });
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('vditor_files')));
+    assert.equal(stored.find((entry) => entry.id === h).content, 'a\n');
+    assert.match(stored.find((entry) => entry.id === o).content, /^untouched/);
+    assert.equal(await page.evaluate(() => window.currentFileId), o);
+    assert.equal((await serviceCopy(served.server.origin, user, 'h.md')).content, 'a\n');
+
+    await reloadPage(page);
+    await page.waitForFunction(() => window.files.some((entry) => entry.name === 'h.md'));
+    await openHistory(page, await page.evaluate(() => window.files.find((entry) => entry.name === 'h.md').id), 'h.md');
+    const afterReload = await page.$eval('#historyList .history-version-current .history-version-excerpt', (node) => node.textContent);
+    assert.equal(afterReload, 'a\n');
+    await context.close();
+  });
+
+  test('deleting one version, then clearing all, survives a reload', async () => {
+    const { context, page, user, ids } = await startWithHistory([doc('h', 'h.md', '3')], 'h.md', ['1', '2', '3']);
+    await openHistory(page, ids['h.md'], 'h.md');
+    const [, middle] = await rows(page);
+    await clickRowButton(page, middle.id, '删除');
+    await page.click('.history-confirm-box button:text-is("确认删除")');
+    await waitForMessage(page, `历史版本 ${middle.id} 已删除`);
+    await page.waitForFunction(() => document.querySelectorAll('#historyList .history-version').length === 2);
+
+    await reloadPage(page);
+    await page.waitForFunction(() => window.files.some((entry) => entry.name === 'h.md'));
+    await recordMessages(page);
+    await openHistory(page, await page.evaluate(() => window.files.find((entry) => entry.name === 'h.md').id), 'h.md');
+    assert.deepEqual((await rows(page)).map((row) => row.id).includes(middle.id), false);
+    assert.equal((await rows(page)).length, 2);
+
+    await page.click('#historyClearAllBtn');
+    assert.match(await page.textContent('.history-confirm-box'), /确定要清空该文件的所有历史版本吗？此操作不可恢复！文件：h\.md/);
+    await page.click('.history-confirm-box button:text-is("确认清空全部")');
+    await waitForMessage(page, '已清空所有历史版本');
+    assert.equal(await page.isVisible('#historyModalOverlay.show'), false);
+    assert.deepEqual(await serviceHistory(served.server.origin, user, 'h.md'), []);
+    await context.close();
+  });
+});
+
+describe('file comparison', () => {
+  test('lists the other visible documents; identical documents show no differences', async () => {
+    const files = [doc('a', 'a.md', 'same\ntext\n'), doc('b', 'b.md', 'same\ntext\n'), doc('c', 'c.md', 'other'), doc('z', '.quillory_orders', '{}')];
+    const { context, page } = await startPage(served.browser, served.server.origin, { storage: { vditor_files: JSON.stringify(files), vditor_last_opened_file: 'a' } });
+    await page.waitForFunction(() => window.currentFileId === 'a' && window.vditorReady === true);
+    await page.evaluate(() => void window.showFileDiffDialog());
+    await page.waitForSelector('#fileDiffSelectModal');
+    assert.deepEqual(await page.$$eval('#fileDiffSelectModal .diff-file-item', (nodes) => nodes.map((node) => node.dataset.fileId)), ['b', 'c']);
+    await page.click('#fileDiffSelectModal .diff-file-item[data-file-id="b"]');
+    await page.waitForSelector('#fileDiffResultModal');
+    assert.equal(await page.textContent('#fileDiffResultContent'), '无差异内容');
+    await page.click('#closeFileDiffResultBtn');
+    assert.equal(await page.$('#fileDiffResultModal'), null);
+
+    await page.evaluate(() => void window.showFileDiffDialog());
+    await page.click('#fileDiffSelectModal .diff-file-item[data-file-id="c"]');
+    assert.match(await page.textContent('#fileDiffResultModal'), /a\.md ↔ c\.md/);
+    const changed = await page.$$eval('#fileDiffResultContent .history-diff-removed, #fileDiffResultContent .history-diff-added', (nodes) =>
+      nodes.map((node) => [...node.children].map((cell) => cell.textContent).join('|')),
+    );
+    assert.ok(changed.includes('same|') && changed.includes('text|') && changed.includes('|other'), changed.join(' / '));
+    await context.close();
+  });
+});
