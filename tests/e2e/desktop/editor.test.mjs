@@ -27,18 +27,20 @@ test("the editor's engine and its formula renderer come from the asset table", a
     while (!document.querySelector("#vditor .katex") && Date.now() < deadline) {
       await new Promise((done) => setTimeout(done, 100));
     }
-    const loaded = performance.getEntriesByType("resource").map((entry) => entry.name);
+    // WebKit keeps no resource timing for the program's own scheme; the component's script
+    // and style elements name where each file came from.
+    const addresses = [...document.querySelectorAll("script[src], link[href]")].map((node) => node.src || node.href);
     return {
       origin: location.origin,
       mode: editor.getCurrentMode(),
       formula: document.querySelector("#vditor .katex") !== null,
-      lute: loaded.filter((url) => url.endsWith("/vditor/dist/js/lute/lute.min.js")),
-      katex: loaded.some((url) => url.includes("/vditor/dist/js/katex/katex.min.js")),
-      elsewhere: loaded.filter((url) => !url.startsWith(location.origin + "/")),
+      lute: document.getElementById("vditorLuteScript")?.src,
+      katex: addresses.some((url) => url.includes("/vditor/dist/js/katex/katex.min.js")),
+      elsewhere: addresses.filter((url) => !url.startsWith(location.origin + "/")),
     };`);
   assert.equal(state.mode, "wysiwyg");
   assert.equal(state.formula, true, "the formula is rendered");
-  assert.deepEqual(state.lute, [`${state.origin}/vditor/dist/js/lute/lute.min.js`]);
+  assert.equal(state.lute, `${state.origin}/vditor/dist/js/lute/lute.min.js`);
   assert.equal(state.katex, true);
   assert.deepEqual(state.elsewhere, []);
 });
