@@ -16,9 +16,10 @@ function uniqueName(prefix = 'user') {
   return `${prefix}${Date.now().toString(36)}${nameCounter}`;
 }
 
-async function start(server = suite.server, browser = suite.browser, storage = {}) {
+async function start(server = suite.server, browser = suite.browser, storage = {}, beforeLoad = undefined) {
   const session = await startPage(browser, server.origin, {
     storage: { vditor_language: 'zh', apiBaseUrl: `${server.origin}/api`, ...storage },
+    beforeLoad,
   });
   sessions.push(session);
   await recordMessages(session.page);
@@ -230,6 +231,8 @@ describe('the logged-in user', () => {
     const name = uniqueName();
     const { page } = await start();
     await register(page, name);
+    // The full load after registering clears the unsaved flags; the test's flag comes after it.
+    await page.waitForFunction(() => window.files.length > 0 && window.files.every((entry) => entry.isSynced));
     await page.evaluate(() => {
       window.__syncs = 0;
       window.syncAllFiles = async () => {
@@ -263,7 +266,9 @@ describe('the logged-in user', () => {
   test('the user menu shows the user name as text, server messages stay text, and a network failure is named', async (t) => {
     if (needsService(t)) return;
     const hostile = '<img src=x onerror="window.__pwned=1">';
-    const { page } = await start(suite.server, suite.browser, { vditor_user: JSON.stringify({ username: hostile, token: 'x' }) });
+    // The made-up token would end the session at the first load from the service; the menu is
+    // what this test looks at, so the file list stays unreachable.
+    const { page } = await start(suite.server, suite.browser, { vditor_user: JSON.stringify({ username: hostile, token: 'x' }) }, (p) => p.route('**/api/files**', (route) => route.abort()));
     await page.click('#desktopLoginBtn');
     await page.waitForSelector('#userMenuDropdown.show');
     assert.equal((await page.textContent('#userInfoItem span')).trim(), hostile);

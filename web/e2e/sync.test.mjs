@@ -148,6 +148,8 @@ describe('two devices', () => {
       await b.waitForSelector('#conflictModalOverlay.show');
       assert.equal(await b.textContent('#conflictList .conflict-main strong'), `📝 ${DOC}`);
       assert.equal(await b.isChecked('input[name="conflict-0"][value="local"]'), true, 'local version preselected');
+      if (choice === 'local') await assertComparisonView(b);
+      if (choice === 'merge') await assertMergePreview(b, expected());
       await b.check(`input[name="conflict-0"][value="${choice}"]`);
       await b.click('#resolveConflictsBtn');
       await b.waitForSelector('#conflictModalOverlay.show', { state: 'hidden' });
@@ -201,6 +203,29 @@ describe('two devices', () => {
     assert.equal(await b.evaluate((id) => window.files.find((entry) => entry.id === id)?.content, pendingId), offline);
   });
 });
+
+/** The comparison view shows the changed lines; Escape closes it and leaves the conflict dialog open. */
+async function assertComparisonView(page) {
+  await page.click('#conflictList .diff-view-btn');
+  await page.waitForSelector('#diffModalOverlay.show');
+  assert.equal(await page.textContent('#diffFileName'), DOC);
+  assert.ok((await page.locator('#diffContent .diff-removed').count()) > 0);
+  assert.ok((await page.locator('#diffContent .diff-added').count()) > 0);
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#diffModalOverlay.show', { state: 'hidden' });
+  assert.equal(await page.isVisible('#conflictModalOverlay.show'), true);
+}
+
+/** The merge preview selects "merge" and shows the engine's merged text. */
+async function assertMergePreview(page, merged) {
+  await page.click('#conflictList .merge-preview-btn');
+  await page.waitForSelector('.merge-preview-overlay');
+  assert.equal(await page.isChecked('input[name="conflict-0"][value="merge"]'), true);
+  const shown = await page.$$eval('#mergePreviewMergedCode .merge-preview-line', (lines) => lines.map((line) => line.textContent.replace(/\u00a0/g, '')).join('\n'));
+  assert.equal(shown, merged);
+  await page.click('#closeMergePreviewBtn');
+  await page.waitForSelector('.merge-preview-overlay', { state: 'detached' });
+}
 
 async function waitFor(condition, timeout = 10000) {
   const deadline = Date.now() + timeout;

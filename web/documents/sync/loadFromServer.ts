@@ -23,9 +23,10 @@ const PENDING_SEND_DELAY_MS = 1000;
 /** The library rebuilt from both lists becomes `files`, with its ancestors and no unsaved flags. */
 export function adoptMergedLibrary(local: FileEntry[], server: ServerEntry[]): void {
   const merged = mergeServerAndLocalFiles(local, server, { pending: window.pendingServerSync, newId: () => createEntryId(), now: Date.now() });
+  const replaced = window.files;
   window.files = merged.files;
   storeLibrary();
-  window.unsavedChanges = {};
+  for (const entry of [...replaced, ...merged.files]) delete window.unsavedChanges[entry.id];
   window.lastSyncedContent = merged.lastSynced;
 }
 
