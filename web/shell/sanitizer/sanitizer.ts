@@ -69,9 +69,23 @@ export function sanitizeHtml(html: unknown): string {
   return instance().sanitize(String(html ?? ''), CONFIG) as string;
 }
 
+// The HTML parser drops rows and cells it meets outside a table, so markup meant for a table, a
+// row group or a row is parsed inside a parent of the same kind and taken out of it again.
+const TABLE_CONTEXTS: Record<string, [string, string]> = {
+  TABLE: ['<table>', '</table>'],
+  THEAD: ['<table><thead>', '</thead></table>'],
+  TBODY: ['<table><tbody>', '</tbody></table>'],
+  TFOOT: ['<table><tfoot>', '</tfoot></table>'],
+  TR: ['<table><tbody><tr>', '</tr></tbody></table>'],
+};
+
 /** Replaces the element's content with the sanitized form of `html`. */
 export function setSanitizedHtml(element: Element, html: unknown): void {
-  const fragment = instance().sanitize(String(html ?? ''), { ...CONFIG, RETURN_DOM_FRAGMENT: true });
+  const context = TABLE_CONTEXTS[element.tagName];
+  const source = String(html ?? '');
+  const fragment = instance().sanitize(context ? context[0] + source + context[1] : source, { ...CONFIG, RETURN_DOM_FRAGMENT: true });
   element.replaceChildren();
-  if (fragment) element.append(fragment);
+  if (!fragment) return;
+  const parsed = context ? fragment.querySelector(element.tagName.toLowerCase()) : fragment;
+  if (parsed) element.append(...Array.from(parsed.childNodes));
 }
