@@ -29,7 +29,7 @@ function library(count, bigText) {
   }
   for (let index = 0; index < count - 1; index += 1) {
     const name = count > 10 ? `folder ${index % folders}/note ${index}` : `note ${index}`;
-    files.push({ id: `d${index}`, name, type: 'file', content: documentText(name, 2500), lastModified: now - index * 1000, isSynced: false });
+    files.push({ id: `d${index}`, name, type: 'file', content: documentText(name, 2100), lastModified: now - index * 1000, isSynced: false });
   }
   files.push({ id: 'big', name: 'big document', type: 'file', content: bigText, lastModified: now, isSynced: false });
   return files;
@@ -53,6 +53,9 @@ async function measureLibrary(browser, origin, files) {
   const page = await context.newPage();
   await page.goto(`${origin}/index.html`, { waitUntil: 'domcontentloaded', timeout: 120000 });
   await page.waitForFunction(() => window.vditorReady === true && document.querySelector('#fileList .jstree-node'), null, { timeout: 60000 });
+  // A library over the page's storage quota would load as an empty one and measure nothing.
+  const loaded = await page.evaluate(() => window.files.length);
+  if (loaded !== files.length) throw new Error(`library of ${files.length} entries loaded as ${loaded}; it must fit the page's local storage`);
 
   const render = [];
   const open = [];
