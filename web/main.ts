@@ -10,48 +10,48 @@ import './styles/fileTree.css';
 import './styles/account.css';
 import './styles/sync.css';
 
-import { installHostBridge, installNativeFileOps, installVersionCheck } from './bridge';
+import { installHostBridge, installNativeFileOps } from './bridge';
 import { installAccount } from './documents/account';
+import { restoreStoredUser } from './documents/api/storedUser';
 import { installDrafts } from './documents/drafts';
-import { installHistory } from './documents/history';
-import { installApiClient } from './documents/api';
-import { installLibrary } from './documents/library';
+import { installLibraryViews, installPersistence } from './documents/library';
 import { installFileTree } from './documents/tree';
 import { installSync } from './documents/sync';
-import { installTextEngineGateway } from './engine';
-import { installEditor } from './shell/editor';
+import { installTextEngineGateway, textEngine } from './engine';
 import { installI18n } from './shell/i18n';
 import { installMenus } from './shell/menus';
 import { installMessages } from './shell/messages';
 import { installSanitizer } from './shell/sanitizer';
 import { installSettings } from './shell/settings';
-import { installShortcuts } from './shell/shortcuts';
 import { installStartup } from './shell/startup';
-import { installTheme } from './shell/theme';
+import { installTestHooks } from './testHooks';
 
+// The page's public surface first: features loaded later and the desktop program's bridge find
+// what they need on window.
 installSanitizer();
 installHostBridge();
 installNativeFileOps();
 installI18n();
 installMessages();
-installApiClient();
-installVersionCheck();
 installTextEngineGateway();
-installLibrary();
+installLibraryViews();
+installTestHooks();
+
+// The library's one owner comes alive: its persisting subscriber, then the signed-in user the
+// device kept. The documents themselves are read from the device once the workspace starts.
+installPersistence();
+restoreStoredUser();
+
+// Parts that follow the library, the editor and the session.
 installFileTree();
 installSync();
 installDrafts();
-installHistory();
-installTheme();
-installShortcuts();
+installAccount();
 installMenus();
 installSettings();
-installEditor();
 installStartup();
-// After the start-up, so that its DOM-ready step has read the user record when this one runs.
-installAccount();
 
 // The engine's files were announced in the page head; starting its set-up now, instead of at
 // the DOM-ready event, lets the library start the moment the page is ready. The start-up's own
 // request shares this one.
-void window.wasmTextEngineGateway?.init();
+void textEngine.init();

@@ -1,5 +1,7 @@
 // Uploading a file so that a platform without a save dialog (Android) can open it by address.
 
+import { getApiBaseUrl } from '../documents/api/addresses';
+
 /** The upload endpoint for an API base, however the base was written. */
 export function externalUploadEndpoint(apiBase: string): string {
   const base = apiBase || 'api';
@@ -11,7 +13,7 @@ export function externalUploadEndpoint(apiBase: string): string {
 
 /** Posts the Blob as `files[]` and answers the first address the service returns. */
 export async function uploadForExternalOpen(blob: Blob, fileName?: string): Promise<string> {
-  const apiBase = typeof window.getApiBaseUrl === 'function' ? window.getApiBaseUrl() : 'api';
+  const apiBase = getApiBaseUrl();
   const form = new FormData();
   form.append('files[]', blob, fileName || `download-${Date.now()}`);
   const response = await fetch(externalUploadEndpoint(apiBase), { method: 'POST', body: form });

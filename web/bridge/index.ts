@@ -1,4 +1,4 @@
 // The host bridge and the client version check: the first modules the page loads.
 export { installHostBridge, listenHostEvent } from './hostBridge';
 export { installNativeFileOps } from './nativeFileOps';
-export { installVersionCheck } from './versionCheck';
+export { checkNativeAppVersionUpdate } from './versionCheck';

@@ -1,6 +1,7 @@
 // window.nativeFileOps: saving a file and opening an address, in the desktop program and in a
 // browser alike.
 
+import { getAppOrigin } from '../documents/api/addresses';
 import { errorMessage } from '../shell/errors';
 import { uploadForExternalOpen } from './externalUpload';
 import { getFileExt } from './hostPath';
@@ -194,7 +195,7 @@ async function saveFile(data: unknown, options: SaveOptions = {}): Promise<SaveR
 }
 
 function getResourceResolveBase(): string {
-  if (isNativeHostRuntime() && typeof window.getAppOrigin === 'function') return window.getAppOrigin();
+  if (isNativeHostRuntime()) return getAppOrigin();
   return window.location.href;
 }
 

@@ -1,6 +1,9 @@
 // Conversions of the data handed to saveFile: strings, Blobs, bytes, or a record naming a file
 // to fetch.
 
+import { getAppOrigin } from '../documents/api/addresses';
+import { resolveResourceUrl } from '../shell/messages/strings';
+
 export interface UrlRecord {
   url: string;
 }
@@ -14,12 +17,9 @@ function isBytes(data: unknown): data is ArrayBuffer | ArrayBufferView {
   return data instanceof ArrayBuffer || ArrayBuffer.isView(data);
 }
 
-/** Resolves a url record's address against the service origin when those helpers exist. */
+/** Resolves a url record's address against the service origin. */
 export function resolvePayloadUrl(url: string): string {
-  if (typeof window.resolveResourceUrl === 'function' && typeof window.getAppOrigin === 'function') {
-    return window.resolveResourceUrl(url, window.getAppOrigin());
-  }
-  return url;
+  return String(resolveResourceUrl(url, getAppOrigin()));
 }
 
 /** Fetches a url record uncached; a failed answer throws "HTTP <status>". */

@@ -117,9 +117,3 @@ export async function checkNativeAppVersionUpdate(options: { force?: boolean } =
   writeStored(DISMISSED_KEY, latestVersion);
   return { code: 200, message: 'update deferred', data: { status: 'update-deferred', ...versions } };
 }
-
-export function installVersionCheck(): void {
-  window.getCurrentAppVersion = getCurrentAppVersion;
-  window.getClientDownloadLinks = getClientDownloadLinks;
-  window.checkNativeAppVersionUpdate = checkNativeAppVersionUpdate;
-}

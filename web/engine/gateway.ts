@@ -7,7 +7,7 @@ import type { WasmTextEngineClient } from './client';
 import { errorMessage } from '../shell/errors';
 import { failure, success, type EngineResult } from './envelope';
 import { byteOffsetConverter, charWindow } from './offsets';
-import type { FileEntry } from '../globals';
+import type { FileEntry } from '../documents/library/entries';
 
 export interface GatewayInitOptions {
   modulePath?: string;
@@ -237,6 +237,9 @@ export function createTextEngineGateway() {
 
 export type TextEngineGateway = ReturnType<typeof createTextEngineGateway>;
 
+/** The page's one gateway; modules import it, features loaded later find it on window. */
+export const textEngine = createTextEngineGateway();
+
 export function installTextEngineGateway(): void {
-  window.wasmTextEngineGateway = createTextEngineGateway();
+  window.wasmTextEngineGateway = textEngine;
 }

@@ -1,32 +1,13 @@
 // Deleting the account: the user types their name, the browser's own box asks once more, and
-// the stored password proves the user to the service.
+// the stored password proves the user to the service. The library stays on the device.
 
-import { byId, el } from '../../shell/dom';
 import { isEnglish, text } from '../../shell/i18n/lookup';
+import { postJson } from '../api/requests';
+import { currentUser, forgetUser, getStoredPassword } from '../api/storedUser';
 import { removeStored } from '../../shell/storage';
-import { postJson } from '../api';
-import { bindDismissal, button, clearFields, fieldValue, fillPanel, formField, messageLine, modalHeader, setMessageLine, textInput, translated } from './dialogParts';
-import { showLoginModal } from './loginDialog';
-import { stopBackgroundSync } from './logout';
-import { forgetUser, getStoredPassword } from './storedUser';
-import { showUserInfo } from './userMenu';
-
-const OVERLAY_ID = 'deleteAccountModalOverlay';
-
-function show(message: string): void {
-  setMessageLine('deleteAccountMessage', message, 'error');
-}
-
-export function showDeleteAccountModal(): void {
-  clearFields(['deleteAccountConfirmUsername']);
-  setMessageLine('deleteAccountMessage', '', 'plain');
-  byId(OVERLAY_ID)?.classList.add('show');
-  byId('deleteAccountConfirmUsername')?.focus();
-}
-
-function hide(): void {
-  byId(OVERLAY_ID)?.classList.remove('show');
-}
+import { STORAGE_KEYS } from '../../shell/storageKeys';
+import { dispatch, libraryState } from '../library/store';
+import { formDialog } from './formDialog';
 
 function confirmationRefusal(typed: string, username: string): string | null {
   if (!typed) return isEnglish() ? 'Please enter your username to confirm account deletion' : '请输入用户名以确认注销账户';
@@ -34,54 +15,37 @@ function confirmationRefusal(typed: string, username: string): string | null {
   return null;
 }
 
-function accountRemoved(): void {
-  stopBackgroundSync();
-  forgetUser();
-  removeStored('vditor_files');
-  removeStored('guestNoticeDismissed');
-  hide();
-  showUserInfo();
-  window.showMessage?.(text('deleteAccountSuccess', '账户已成功注销'), 'success');
-  showLoginModal();
-}
-
-let deleting = false;
-
-async function deleteAccount(): Promise<void> {
-  const user = window.currentUser;
-  if (deleting || !user) return;
-  const refusal = confirmationRefusal(fieldValue('deleteAccountConfirmUsername'), user.username);
-  if (refusal) {
-    show(refusal);
-    return;
-  }
-  if (!window.confirm(text('deleteAccountConfirmMessage', '您确定要注销账户吗？此操作不可撤销，将删除您的所有文件和历史记录。'))) return;
-  deleting = true;
+async function deleteAccount(values: Record<string, string>) {
+  const user = currentUser();
+  if (!user) return { message: '', state: 'plain' as const, close: true };
+  const refusal = confirmationRefusal(values.deleteAccountConfirmUsername ?? '', user.username);
+  if (refusal) return { message: refusal, state: 'error' as const };
+  if (!window.confirm(text('deleteAccountConfirmMessage', '您确定要注销账户吗？此操作不可撤销，将删除您的所有文件和历史记录。'))) return { message: '', state: 'plain' as const };
   try {
     const password = (await getStoredPassword()) ?? '';
     const answer = await postJson('/auth/delete_account', { username: user.username, password });
-    if (answer.code === 200) accountRemoved();
-    else show((typeof answer.message === 'string' && answer.message) || text('deleteAccountFailed', '注销账户失败'));
+    if (answer.code !== 200) return { message: (typeof answer.message === 'string' && answer.message) || text('deleteAccountFailed', '注销账户失败'), state: 'error' as const };
+    forgetUser('accountDeleted');
+    // The account's documents are gone from the service; the device's copies go with them.
+    dispatch({ type: 'remove', ids: libraryState().files.map((entry) => entry.id) });
+    removeStored(STORAGE_KEYS.guestNoticeDismissed);
+    return { message: '', state: 'plain' as const, close: true };
   } catch (error) {
     console.error('注销账户错误:', error);
-    show(text('networkErrorPleaseRetry', '网络错误，请稍后重试'));
-  } finally {
-    deleting = false;
+    return { message: text('networkErrorPleaseRetry', '网络错误，请稍后重试'), state: 'error' as const };
   }
 }
 
-export function installDeleteAccount(): void {
-  const dialog = fillPanel(OVERLAY_ID, 'account-modal', () => [
-    modalHeader('deleteAccount', 'closeDeleteAccountBtn'),
-    translated('p', 'deleteAccountWarning', { className: 'account-warning' }),
-    formField('username', textInput('deleteAccountConfirmUsername', 'text', 'deleteAccountConfirmUsername', 'off')),
-    messageLine('deleteAccountMessage'),
-    el('div', { className: 'modal-buttons' }, [
-      button('cancelDeleteAccountBtn', 'cancel', 'modal-secondary-btn'),
-      button('deleteAccountBtn', 'deleteAccountConfirm', 'modal-danger-btn'),
-    ]),
-  ]);
-  if (!dialog) return;
-  bindDismissal(dialog, ['closeDeleteAccountBtn', 'cancelDeleteAccountBtn'], hide);
-  byId('deleteAccountBtn')?.addEventListener('click', () => void deleteAccount());
-}
+export const deleteAccountDialog = formDialog({
+  overlayId: 'deleteAccountModalOverlay',
+  titleKey: 'deleteAccount',
+  closeId: 'closeDeleteAccountBtn',
+  warningKey: 'deleteAccountWarning',
+  fields: [{ id: 'deleteAccountConfirmUsername', labelKey: 'username', type: 'text', placeholderKey: 'deleteAccountConfirmUsername', autocomplete: 'off' }],
+  messageId: 'deleteAccountMessage',
+  cancelId: 'cancelDeleteAccountBtn',
+  submitId: 'deleteAccountBtn',
+  submitKey: 'deleteAccountConfirm',
+  danger: true,
+  submit: deleteAccount,
+});

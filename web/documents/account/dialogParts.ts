@@ -62,10 +62,6 @@ export function clearFields(ids: readonly string[]): void {
   }
 }
 
-export function isShown(overlay: HTMLElement | null): boolean {
-  return overlay?.classList.contains('show') === true;
-}
-
 /** Fills the overlay's panel once; later calls keep what the user typed. */
 export function fillPanel(overlayId: string, className: string, build: () => Node[]): HTMLElement | null {
   const overlay = byId(overlayId);
@@ -76,20 +72,4 @@ export function fillPanel(overlayId: string, className: string, build: () => Nod
     panel.append(...build());
   }
   return overlay;
-}
-
-/**
- * Binds the close controls, a click on the backdrop and Escape to `close`. Returns the function
- * that unbinds the page-wide key listener.
- */
-export function bindDismissal(overlay: HTMLElement, closeIds: readonly string[], close: () => void): () => void {
-  for (const id of closeIds) byId(id)?.addEventListener('click', close);
-  overlay.addEventListener('click', (event) => {
-    if (event.target === overlay) close();
-  });
-  const onKeydown = (event: KeyboardEvent) => {
-    if (event.key === 'Escape' && isShown(overlay)) close();
-  };
-  document.addEventListener('keydown', onKeydown);
-  return () => document.removeEventListener('keydown', onKeydown);
 }

@@ -1,29 +1,27 @@
-// The user account: login and registration, the user menu, logout, password change, account
-// deletion, and the sealed password the other Parts send to the service.
+// The user account: login and registration, the user menu, logout, password change and account
+// deletion. The account's dialogs follow the session: whoever signs the user out (a failed token
+// renewal, a deleted account) the menu changes, and the login is offered where it should be.
 
-import { hideUserSettingsModal, installAccountSettings, showUserSettingsModal } from './accountSettings';
-import { installChangePassword } from './changePassword';
-import { installDeleteAccount } from './deleteAccount';
-import { hideLoginModal, installLoginDialog, showLoginModal } from './loginDialog';
-import { logout } from './logout';
-import { getStoredPassword, sealLegacyPassword } from './storedUser';
-import { handleLoginButtonClick, showUserInfo } from './userMenu';
+import { text } from '../../shell/i18n/lookup';
+import { showMessage } from '../../shell/messages';
+import { onSessionChange } from '../api/storedUser';
+import { showLoginModal } from './loginDialog';
+import { showUserInfo } from './userMenu';
+
+export { showLoginModal } from './loginDialog';
+export { logout } from './logout';
+export { handleLoginButtonClick, showUserInfo } from './userMenu';
 
 export function installAccount(): void {
-  Object.assign(window, {
-    showLoginModal,
-    hideLoginModal,
-    handleLoginButtonClick,
-    showUserInfo,
-    logout,
-    showUserSettingsModal,
-    hideUserSettingsModal,
-    getStoredPassword,
+  onSessionChange((event) => {
+    showUserInfo();
+    if (event.kind === 'loginRequested') showLoginModal();
+    else if (event.kind === 'signedOut' && event.reason === 'expired') {
+      showMessage(text('sessionExpiredPleaseLogin', '登录会话已过期，请重新登录'), 'warning');
+      showLoginModal();
+    } else if (event.kind === 'signedOut' && event.reason === 'accountDeleted') {
+      showMessage(text('deleteAccountSuccess', '账户已成功注销'), 'success');
+      showLoginModal();
+    }
   });
-  installLoginDialog();
-  installAccountSettings();
-  installChangePassword();
-  installDeleteAccount();
-  // The start-up reads the user record on this same event, before this listener runs.
-  document.addEventListener('DOMContentLoaded', sealLegacyPassword);
 }

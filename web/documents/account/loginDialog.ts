@@ -1,24 +1,18 @@
 // The login/register dialog: its two tabs, the live hints under the register fields and the
 // strength meter. Submitting is loginFlow.ts.
 
+import { openDialog, type Dialog } from '../../shell/dialogs/dialog';
 import { byId, el } from '../../shell/dom';
 import type { DictionaryKey } from '../../shell/i18n';
-import { label } from '../../shell/i18n/lookup';
+import { label, text } from '../../shell/i18n/lookup';
+import { showMessage } from '../../shell/messages';
+import { hideTopNoticeBanner } from '../../shell/startup/topNotice';
+import { liveText } from '../library/editorContent';
+import { currentEntry, dispatch } from '../library/store';
+import { loadLibraryFromServer } from '../tree/startDocument';
 import { fieldHint } from './accountRules';
-import {
-  bindDismissal,
-  button,
-  fieldValue,
-  fillPanel,
-  formField,
-  isShown,
-  messageLine,
-  modalHeader,
-  setMessageLine,
-  textInput,
-  translated,
-} from './dialogParts';
-import { submitLogin, submitRegister } from './loginFlow';
+import { button, fieldValue, fillPanel, formField, messageLine, modalHeader, setMessageLine, textInput, translated } from './dialogParts';
+import { logIn, register } from './loginFlow';
 import { loadStrengthScorer, updateStrengthMeter } from './strengthMeter';
 
 const OVERLAY_ID = 'loginModalOverlay';
@@ -110,35 +104,106 @@ function bindLiveHints(): void {
   });
 }
 
-function overlay(): HTMLElement | null {
-  return byId(OVERLAY_ID);
+const SETTLE_DELAY_MS = 1500;
+let dialog: Dialog<void> | null = null;
+let submitting = false;
+
+const after = (delay: number) => new Promise<void>((resolve) => setTimeout(resolve, delay));
+
+export function hideLoginModal(): void {
+  dialog?.close();
+}
+
+/**
+ * After a sign-in: the dialog closes, the sign-in is announced, and the library is brought in
+ * line with the service, the open document's live text included.
+ */
+async function finishSignIn(announcement: string): Promise<void> {
+  hideLoginModal();
+  showMessage(announcement, 'success');
+  const open = currentEntry();
+  if (open?.type === 'file' && window.vditor) dispatch({ type: 'save', id: open.id, content: liveText(open), at: Date.now() });
+  try {
+    await loadLibraryFromServer(open?.name);
+  } catch (error) {
+    console.error('Failed to load files from the server after login:', error);
+  }
+  hideTopNoticeBanner();
+}
+
+async function submitLogin(): Promise<void> {
+  const outcome = await logIn(fieldValue('loginUsername'), fieldValue('loginPassword'));
+  if (!outcome.ok) {
+    setMessageLine('loginMessage', outcome.message, 'error');
+    return;
+  }
+  setMessageLine('loginMessage', text('loginSuccessSyncing', '登录成功！正在同步文件...'), 'success');
+  await after(SETTLE_DELAY_MS);
+  await finishSignIn(text('loginSuccessStartSync', '登录成功，开始同步文件'));
+}
+
+async function submitRegister(): Promise<void> {
+  const username = fieldValue('registerUsername');
+  const password = fieldValue('registerPassword');
+  const outcome = await register(username, password, fieldValue('registerInviteCode'));
+  switch (outcome.kind) {
+    case 'refused':
+      setMessageLine('registerMessage', outcome.message, 'error');
+      return;
+    case 'existingWrongPassword':
+      setMessageLine('registerMessage', text('userExistsPasswordIncorrect', '用户已存在，密码错误，请前往登录'), 'error');
+      await after(SETTLE_DELAY_MS);
+      switchLoginTab('login');
+      return;
+    case 'registeredOnly':
+      setMessageLine('registerMessage', text('registerSuccessAutoLogin', '注册成功！自动登录中...'), 'success');
+      await after(SETTLE_DELAY_MS);
+      switchLoginTab('login');
+      return;
+    case 'existingSignedIn':
+      setMessageLine('registerMessage', text('autoLoginSuccess', '账户已存在，自动登录成功！'), 'success');
+      await after(SETTLE_DELAY_MS);
+      await finishSignIn(text('loginSuccessStartSync', '登录成功，开始同步文件'));
+      return;
+    case 'registered':
+      setMessageLine('registerMessage', text('registerSuccessAutoLogin', '注册成功！自动登录中...'), 'success');
+      await after(SETTLE_DELAY_MS);
+      await finishSignIn(text('registerSuccessStartSync', '注册成功，开始同步文件'));
+  }
+}
+
+/** One submission at a time, whichever form the button or Enter came from. */
+function submit(run: () => Promise<void>): void {
+  if (submitting) return;
+  submitting = true;
+  void run().finally(() => {
+    submitting = false;
+  });
+}
+
+function build(): HTMLElement | null {
+  const overlay = fillPanel(OVERLAY_ID, 'auth-modal', buildPanel);
+  if (!overlay || overlay.dataset.bound) return overlay;
+  overlay.dataset.bound = '1';
+  byId('registerTabBtn')?.addEventListener('click', () => switchLoginTab('register'));
+  byId('loginTabBtn')?.addEventListener('click', () => switchLoginTab('login'));
+  byId('registerSubmitBtn')?.addEventListener('click', () => submit(submitRegister));
+  byId('loginSubmitBtn')?.addEventListener('click', () => submit(submitLogin));
+  bindLiveHints();
+  overlay.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' || !dialog || event.target instanceof HTMLButtonElement) return;
+    event.preventDefault();
+    submit(visibleTab() === 'login' ? submitLogin : submitRegister);
+  });
+  return overlay;
 }
 
 export function showLoginModal(): void {
-  const dialog = overlay();
-  if (!dialog) return;
+  const overlay = build();
+  if (!overlay || dialog) return;
   switchLoginTab('register');
-  dialog.classList.add('show');
-  byId('registerUsername')?.focus();
-}
-
-export function hideLoginModal(): void {
-  overlay()?.classList.remove('show');
-}
-
-/** Builds the dialog once and binds its controls; Enter submits the visible form. */
-export function installLoginDialog(): void {
-  const dialog = fillPanel(OVERLAY_ID, 'auth-modal', buildPanel);
-  if (!dialog) return;
-  bindDismissal(dialog, ['loginModalCloseBtn'], hideLoginModal);
-  byId('registerTabBtn')?.addEventListener('click', () => switchLoginTab('register'));
-  byId('loginTabBtn')?.addEventListener('click', () => switchLoginTab('login'));
-  byId('registerSubmitBtn')?.addEventListener('click', () => void submitRegister());
-  byId('loginSubmitBtn')?.addEventListener('click', () => void submitLogin());
-  bindLiveHints();
-  dialog.addEventListener('keydown', (event) => {
-    if (event.key !== 'Enter' || !isShown(dialog) || event.target instanceof HTMLButtonElement) return;
-    event.preventDefault();
-    void (visibleTab() === 'login' ? submitLogin() : submitRegister());
+  dialog = openDialog<void>(overlay, { dismissValue: undefined, closeButtons: [byId('loginModalCloseBtn')], focus: byId('registerUsername') });
+  void dialog.result.then(() => {
+    dialog = null;
   });
 }

@@ -1,93 +1,41 @@
-// Login and registration: the requests, the messages in the dialog, and what follows a
-// successful sign-in (auto-sync and the server's library, Part of the sync module when present).
+// Login and registration as operations: the requests, the account rules, and the sign-in. They
+// answer what happened; the login dialog shows it.
 
-import type { FileEntry } from '../../globals';
 import { text } from '../../shell/i18n/lookup';
-import { readStoredJson, writeStored } from '../../shell/storage';
-import { postJson } from '../api';
+import { requestLogin } from '../api/login';
+import { postJson } from '../api/requests';
+import { rememberUser } from '../api/storedUser';
 import { isValidPassword, isValidUsername } from './accountRules';
-import { fieldValue, setMessageLine } from './dialogParts';
-import { hideLoginModal, switchLoginTab } from './loginDialog';
-import { rememberUser } from './storedUser';
 
-const SETTLE_DELAY_MS = 1500;
-
-interface LoginData {
-  token?: unknown;
-}
-
-function after(delay: number): Promise<void> {
-  return new Promise((resolve) => setTimeout(resolve, delay));
-}
+export type LoginOutcome = { ok: true } | { ok: false; message: string };
 
 function networkError(): string {
   return text('networkErrorPleaseRetry', '网络错误，请稍后重试');
 }
 
-/** The token of a successful login answer, or null. */
-async function requestLogin(username: string, password: string): Promise<{ token: string | null; message: string }> {
-  const answer = await postJson<LoginData>('/auth/login', { username, password });
-  const token = answer.code === 200 && typeof answer.data?.token === 'string' && answer.data.token ? answer.data.token : null;
-  return { token, message: typeof answer.message === 'string' ? answer.message : '' };
-}
-
-/** The open document's editor text goes into the stored library before the server's is merged in. */
-function keepOpenDocument(): string | undefined {
-  const id = window.currentFileId;
-  if (!id || !window.vditor) return undefined;
-  const files = readStoredJson<FileEntry[]>('vditor_files', [], Array.isArray);
-  const entry = files.find((file) => file.id === id);
-  if (!entry) return undefined;
-  entry.content = window.vditor.getValue();
-  entry.lastModified = Date.now();
-  writeStored('vditor_files', JSON.stringify(files));
-  return entry.name;
-}
-
-/** After a sign-in: close the dialog, announce it, and bring the library in line with the service. */
-async function finishSignIn(announcement: string): Promise<void> {
-  hideLoginModal();
-  window.showUserInfo?.();
-  window.showMessage?.(announcement, 'success');
-  const openName = keepOpenDocument();
-  window.startAutoSync?.();
-  try {
-    await window.loadFilesFromServer?.(openName);
-  } catch (error) {
-    console.error('Failed to load files from the server after login:', error);
-  }
-  window.hideTopNoticeBanner?.();
-}
-
-let loggingIn = false;
-
-/** The Login button and Enter in the login form; ignored while a login runs. */
-export async function submitLogin(): Promise<void> {
-  if (loggingIn) return;
-  const username = fieldValue('loginUsername');
-  const password = fieldValue('loginPassword');
-  if (!username || !password) {
-    setMessageLine('loginMessage', text('enterUsernameAndPassword', '请输入用户名和密码'), 'error');
-    return;
-  }
-  loggingIn = true;
+/** Logs in; on success the user is signed in on this page. */
+export async function logIn(username: string, password: string): Promise<LoginOutcome> {
+  if (!username || !password) return { ok: false, message: text('enterUsernameAndPassword', '请输入用户名和密码') };
   try {
     const { token, message } = await requestLogin(username, password);
-    if (!token) {
-      setMessageLine('loginMessage', message || text('loginFailed', '登录失败'), 'error');
-      return;
-    }
+    if (!token) return { ok: false, message: message || text('loginFailed', '登录失败') };
     await rememberUser(username, token, password);
-    setMessageLine('loginMessage', text('loginSuccessSyncing', '登录成功！正在同步文件...'), 'success');
-    await after(SETTLE_DELAY_MS);
-    await finishSignIn(text('loginSuccessStartSync', '登录成功，开始同步文件'));
+    return { ok: true };
   } catch (error) {
     console.error('登录错误:', error);
-    setMessageLine('loginMessage', networkError(), 'error');
-  } finally {
-    loggingIn = false;
+    return { ok: false, message: networkError() };
   }
 }
+
+export type RegisterOutcome =
+  /** Registered and signed in. */
+  | { kind: 'registered' }
+  /** Registered, but the login that follows failed: the user logs in by hand. */
+  | { kind: 'registeredOnly' }
+  /** The name was taken and the password fitted: signed in to that account. */
+  | { kind: 'existingSignedIn' }
+  | { kind: 'existingWrongPassword' }
+  | { kind: 'refused'; message: string };
 
 function registrationRefusal(username: string, password: string): string | null {
   if (!username || !password) return text('enterUsernameAndPassword', '请输入用户名和密码');
@@ -96,53 +44,17 @@ function registrationRefusal(username: string, password: string): string | null 
   return null;
 }
 
-async function loginAfterRegistration(username: string, password: string): Promise<void> {
-  const { token } = await requestLogin(username, password);
-  setMessageLine('registerMessage', text('registerSuccessAutoLogin', '注册成功！自动登录中...'), 'success');
-  if (token) await rememberUser(username, token, password);
-  await after(SETTLE_DELAY_MS);
-  if (token) await finishSignIn(text('registerSuccessStartSync', '注册成功，开始同步文件'));
-  else switchLoginTab('login');
-}
-
-async function loginExistingUser(username: string, password: string): Promise<void> {
-  setMessageLine('registerMessage', text('userExistsTryingLogin', '用户已存在，正在尝试登录...'), 'plain');
-  const { token } = await requestLogin(username, password);
-  if (!token) {
-    setMessageLine('registerMessage', text('userExistsPasswordIncorrect', '用户已存在，密码错误，请前往登录'), 'error');
-    await after(SETTLE_DELAY_MS);
-    switchLoginTab('login');
-    return;
-  }
-  await rememberUser(username, token, password);
-  setMessageLine('registerMessage', text('autoLoginSuccess', '账户已存在，自动登录成功！'), 'success');
-  await after(SETTLE_DELAY_MS);
-  await finishSignIn(text('loginSuccessStartSync', '登录成功，开始同步文件'));
-}
-
-let registering = false;
-
-/** The Register button and Enter in the register form; ignored while a registration runs. */
-export async function submitRegister(): Promise<void> {
-  if (registering) return;
-  const username = fieldValue('registerUsername');
-  const password = fieldValue('registerPassword');
-  const inviteCode = fieldValue('registerInviteCode');
+/** Registers (a taken name is tried as a login) and signs the user in when that works. */
+export async function register(username: string, password: string, inviteCode: string): Promise<RegisterOutcome> {
   const refusal = registrationRefusal(username, password);
-  if (refusal) {
-    setMessageLine('registerMessage', refusal, 'error');
-    return;
-  }
-  registering = true;
+  if (refusal) return { kind: 'refused', message: refusal };
   try {
     const answer = await postJson('/auth/register', { username, password, ...(inviteCode && { invite_code: inviteCode }) });
-    if (answer.code === 200) await loginAfterRegistration(username, password);
-    else if (answer.code === 409) await loginExistingUser(username, password);
-    else setMessageLine('registerMessage', (typeof answer.message === 'string' && answer.message) || text('registerFailed', '注册失败'), 'error');
+    if (answer.code === 200) return (await logIn(username, password)).ok ? { kind: 'registered' } : { kind: 'registeredOnly' };
+    if (answer.code === 409) return (await logIn(username, password)).ok ? { kind: 'existingSignedIn' } : { kind: 'existingWrongPassword' };
+    return { kind: 'refused', message: (typeof answer.message === 'string' && answer.message) || text('registerFailed', '注册失败') };
   } catch (error) {
     console.error('注册错误:', error);
-    setMessageLine('registerMessage', networkError(), 'error');
-  } finally {
-    registering = false;
+    return { kind: 'refused', message: networkError() };
   }
 }

@@ -1,10 +1,12 @@
-// The login button: the user menu for a logged-in user, the login dialog for a guest.
+// The login button: the user menu for a signed-in user, the login dialog for a guest. The button
+// follows the session, whoever signed in or out.
 
 import { byId, el } from '../../shell/dom';
 import { text } from '../../shell/i18n/lookup';
+import { currentUser } from '../api/storedUser';
+import { showUserSettingsModal } from './accountSettings';
 import { showLoginModal } from './loginDialog';
 import { logout } from './logout';
-import { showUserSettingsModal } from './accountSettings';
 
 function closeUserMenu(): void {
   byId('userMenuDropdown')?.classList.remove('show');
@@ -24,7 +26,7 @@ function fillUserInfo(username: string): void {
 /** The login button's click; it never reaches the page-wide menu closer. */
 export function handleLoginButtonClick(event?: Event): void {
   event?.stopPropagation();
-  const user = window.currentUser;
+  const user = currentUser();
   if (!user) {
     showLoginModal();
     return;
@@ -47,13 +49,13 @@ export function handleLoginButtonClick(event?: Event): void {
   byId('userMenuDropdown')?.classList.toggle('show');
 }
 
-/** Marks the login button as logged in (title "User Menu") or as the login (title "Login"). */
+/** Marks the login button as signed in (title "User Menu") or as the login (title "Login"). */
 export function showUserInfo(): void {
-  const loggedIn = !!window.currentUser;
+  const signedIn = !!currentUser();
   const control = byId('mobileLoginBtn');
   if (control) {
-    control.classList.toggle('logged-in', loggedIn);
-    control.title = loggedIn ? text('userMenu', '用户菜单') : text('login', '登录');
+    control.classList.toggle('logged-in', signedIn);
+    control.title = signedIn ? text('userMenu', '用户菜单') : text('login', '登录');
   }
-  if (!loggedIn) closeUserMenu();
+  if (!signedIn) closeUserMenu();
 }

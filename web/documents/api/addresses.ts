@@ -3,8 +3,9 @@
 // "apiBaseUrl" / "appOrigin".
 
 import { API_BASE, SERVICE_ORIGIN } from '../../config';
-import { HOST_TAG } from '../../bridge/shellInterface';
+import { isDesktopProgram } from '../../bridge/desktopProgram';
 import { readStored } from '../../shell/storage';
+import { STORAGE_KEYS } from '../../shell/storageKeys';
 
 /** Drops one trailing "/" and collapses a doubled "/api/api" segment; empty gives "api". */
 export function normalizeApiBase(value: string): string {
@@ -22,13 +23,7 @@ export function apiBaseBesidePage(origin: string, pathname: string): string {
 /** In the desktop program, from a file or on this machine the page talks to the built-in service. */
 function usesBuiltInService(): boolean {
   const { protocol, hostname } = window.location;
-  return (
-    !!window.electron ||
-    protocol === 'file:' ||
-    hostname === 'localhost' ||
-    hostname === '127.0.0.1' ||
-    window.desktopRuntime?.type === HOST_TAG
-  );
+  return isDesktopProgram() || protocol === 'file:' || hostname === 'localhost' || hostname === '127.0.0.1';
 }
 
 function override(globalValue: unknown, storageKey: string): string | null {
@@ -39,7 +34,7 @@ function override(globalValue: unknown, storageKey: string): string | null {
 /** The API base, without a trailing slash. */
 export function getApiBaseUrl(): string {
   if (typeof window === 'undefined') return 'api';
-  const configured = override(window.API_BASE_URL, 'apiBaseUrl');
+  const configured = override(window.API_BASE_URL, STORAGE_KEYS.apiBaseUrl);
   if (configured) return normalizeApiBase(configured);
   if (usesBuiltInService()) return normalizeApiBase(API_BASE);
   return apiBaseBesidePage(window.location.origin, window.location.pathname);
@@ -48,13 +43,8 @@ export function getApiBaseUrl(): string {
 /** The origin that completes relative addresses returned by the service. */
 export function getAppOrigin(): string {
   if (typeof window === 'undefined') return '';
-  const configured = override(window.APP_ORIGIN, 'appOrigin');
+  const configured = override(window.APP_ORIGIN, STORAGE_KEYS.appOrigin);
   if (configured) return configured.replace(/\/$/, '');
   if (usesBuiltInService()) return SERVICE_ORIGIN;
   return window.location.origin;
-}
-
-export function installServiceAddresses(): void {
-  window.getApiBaseUrl = getApiBaseUrl;
-  window.getAppOrigin = getAppOrigin;
 }

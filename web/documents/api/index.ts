@@ -1,14 +1,13 @@
-// The service API client: addresses, answers, token renewal and authenticated requests.
+// The service API client: addresses, answers, the signed-in user, token renewal and
+// authenticated requests.
 
-import { installServiceAddresses } from './addresses';
-import { parseJsonResponse } from './parseJsonResponse';
-import { authenticatedFetch, handleTokenExpired, refreshToken, verifyToken } from './session';
-import { isTokenError } from './tokenErrors';
-
+export { getApiBaseUrl, getAppOrigin } from './addresses';
+export { requestLogin } from './login';
+export { parseJsonResponse } from './parseJsonResponse';
 export { apiUrl, postJson } from './requests';
 export type { ServiceAnswer } from './responses';
-
-export function installApiClient(): void {
-  installServiceAddresses();
-  Object.assign(window, { parseJsonResponse, isTokenError, refreshToken, handleTokenExpired, authenticatedFetch, verifyToken });
-}
+export { authenticatedFetch, handleTokenExpired, refreshToken, verifyToken } from './session';
+export { currentUser, forgetUser, getStoredPassword, onSessionChange, rememberPassword, rememberToken, rememberUser, requestLoginDialog, restoreStoredUser } from './storedUser';
+export type { SessionEvent, SignOutReason } from './storedUser';
+export type { CurrentUser } from './userRecord';
+export { isTokenError } from './tokenErrors';

@@ -3,6 +3,7 @@
 
 import { el } from '../../shell/dom';
 import { isEnglish } from '../../shell/i18n/lookup';
+import { currentUser, requestLoginDialog } from './storedUser';
 
 const NOTICE_ID = 'rateLimitNotice';
 
@@ -17,7 +18,7 @@ export function showRateLimitNotice(serverMessage: unknown): void {
   document.getElementById(NOTICE_ID)?.remove();
   const words = texts(isEnglish());
   const close = () => layer.remove();
-  const guestTip = window.currentUser
+  const guestTip = currentUser()
     ? null
     : el('div', { className: 'rate-limit-tip' }, [
         el('p', { text: words.tip }),
@@ -28,7 +29,7 @@ export function showRateLimitNotice(serverMessage: unknown): void {
           on: {
             click: () => {
               close();
-              window.showLoginModal?.();
+              requestLoginDialog();
             },
           },
         }),

@@ -1,29 +1,26 @@
 // Keeping the login alive: the token is renewed by logging in again with the stored password
 // whenever an answer is a token error, and requests made through authenticatedFetch do so by
-// themselves.
+// themselves. A renewal that fails signs the user out ("expired"); whoever follows the session
+// (the account dialogs) tells the user and offers the login.
 
-import { forgetUser, getStoredPassword, rememberToken } from '../account/storedUser';
 import { text } from '../../shell/i18n/lookup';
+import { showMessage } from '../../shell/messages';
+import { requestLogin } from './login';
 import { parseJsonResponse } from './parseJsonResponse';
 import { postJson } from './requests';
 import type { ServiceAnswer } from './responses';
+import { currentUser, forgetUser, getStoredPassword, rememberToken } from './storedUser';
 import { isTokenError } from './tokenErrors';
 
-interface LoginData {
-  token?: unknown;
-}
-
 async function renewToken(): Promise<boolean> {
-  const user = window.currentUser;
+  const user = currentUser();
   if (!user) return false;
   const password = await getStoredPassword();
   if (!password) return false;
   try {
-    const answer = await postJson<LoginData>('/auth/login', { username: user.username, password });
-    const token = answer.data?.token;
-    if (answer.code !== 200 || typeof token !== 'string' || !token) return false;
-    // The user may have logged out while the request ran.
-    if (window.currentUser !== user) return false;
+    const { token } = await requestLogin(user.username, password);
+    // The user may have signed out while the request ran.
+    if (!token || currentUser()?.username !== user.username) return false;
     rememberToken(token);
     return true;
   } catch (error) {
@@ -42,22 +39,36 @@ export function refreshToken(): Promise<boolean> {
   return renewal;
 }
 
-/** Renews the token, or logs the user out and opens the login dialog when that fails. */
-export async function handleTokenExpired(): Promise<boolean> {
+const TOKEN_HANDLING_INTERVAL_MS = 5000;
+let expiryHandledAt = 0;
+let handlingExpiry: Promise<boolean> | null = null;
+
+async function renewOrSignOut(): Promise<boolean> {
   if (await refreshToken()) {
-    window.showMessage?.(text('tokenRefreshed', '登录状态已刷新'), 'success');
+    showMessage(text('tokenRefreshed', '登录状态已刷新'), 'success');
     return true;
   }
-  forgetUser();
-  window.showUserInfo?.();
-  window.showMessage?.(text('sessionExpiredPleaseLogin', '登录会话已过期，请重新登录'), 'warning');
-  window.showLoginModal?.();
+  forgetUser('expired');
   return false;
+}
+
+/**
+ * Renews the token, or signs the user out when that fails. Failures arriving together, or within
+ * 5000 ms of the last handling, share its outcome instead of starting a burst of logins.
+ */
+export function handleTokenExpired(): Promise<boolean> {
+  if (handlingExpiry) return handlingExpiry;
+  if (Date.now() - expiryHandledAt < TOKEN_HANDLING_INTERVAL_MS) return Promise.resolve(currentUser() !== null);
+  expiryHandledAt = Date.now();
+  handlingExpiry = renewOrSignOut().finally(() => {
+    handlingExpiry = null;
+  });
+  return handlingExpiry;
 }
 
 function withToken(options: RequestInit): RequestInit {
   const headers = new Headers(options.headers);
-  const token = window.currentUser?.token;
+  const token = currentUser()?.token;
   if (token) headers.set('Authorization', `Bearer ${token}`);
   return { ...options, headers };
 }
@@ -75,7 +86,7 @@ export async function authenticatedFetch(url: string, options: RequestInit = {})
 
 /** Asks the service whether the stored token is still valid; the page never calls it by itself. */
 export async function verifyToken(): Promise<boolean> {
-  const user = window.currentUser;
+  const user = currentUser();
   if (!user?.token) return false;
   try {
     const answer: ServiceAnswer = await postJson('/auth/verify', { username: user.username, token: user.token });

@@ -2,7 +2,7 @@
 // whose it is, which document it belongs to, and what the next start should do with it. No DOM
 // and no storage here; drafts/draftRecovery.ts feeds these functions.
 
-import type { FileEntry } from '../../globals';
+import type { FileEntry } from '../library/entries';
 
 /** The open document's unsaved text as kept in local storage. */
 export interface Draft {
@@ -38,15 +38,18 @@ export const NO_DRAFT: RecoveryStatus = {
   hasConflict: false,
 };
 
-/** A stored draft, or null when the text does not parse or lacks an id or text content. */
+/** A stored draft text, or null when it does not parse or lacks an id or text content. */
 export function parseDraft(text: string | null): Draft | null {
   if (text === null) return null;
-  let value: unknown;
   try {
-    value = JSON.parse(text);
+    return draftFrom(JSON.parse(text));
   } catch {
     return null;
   }
+}
+
+/** A stored draft record, or null when it lacks an id or text content. */
+export function draftFrom(value: unknown): Draft | null {
   if (!value || typeof value !== 'object') return null;
   const record = value as Record<string, unknown>;
   if (typeof record.fileId !== 'string' || !record.fileId || typeof record.content !== 'string') return null;

@@ -1,121 +1,77 @@
-// window.draftRecovery: copies the open document's unsaved text into local storage about once a
-// second, and on the next start decides what to do with a draft that a page left behind.
+// The draft backup: the open document's unsaved text follows typing into the device's database
+// within about 300 ms, so a page that ends unexpectedly (a crash, a killed program) loses at most
+// the last fraction of a second. The next start decides what to do with a draft a page left
+// behind (recoveryFlow.ts); a page never offers its own.
 
-import type { FileEntry } from '../../globals';
-import { apiUrl } from '../api/requests';
+import { createAppSessionId } from '../../shell/startup/environment';
+import { liveText, setEditorContentForFile } from '../library/editorContent';
 import { isVisibleDocument } from '../library/entries';
-import { storeLibrary } from '../library/store';
-import {
-  NO_DRAFT,
-  findDraftDocument,
-  isOwnDraft,
-  isRecoverable,
-  localVerdict,
-  parseDraft,
-  recoveryStatus,
-  type Draft,
-  type DraftInfo,
-  type RecoveryStatus,
-} from './draftModel';
-import { markPendingForUser } from './pending';
+import { currentEntry, dispatch, libraryState, subscribe } from '../library/store';
+import { fetchServerSnapshot } from '../sync/syncFile';
+import { NO_DRAFT, findDraftDocument, isOwnDraft, isRecoverable, localVerdict, recoveryStatus, type Draft, type DraftInfo, type RecoveryStatus } from './draftModel';
+import { deleteDraft, readDraft, writeDraft } from './draftStore';
 
-export const DRAFT_KEY = 'vditor_draft_backup';
-export const DRAFT_META_KEY = 'vditor_draft_meta';
-const BACKUP_INTERVAL_MS = 1000;
+/** Marks the drafts this page writes; set once per page. */
+export const appSessionId = createAppSessionId(Date.now());
+
+// Typing is followed this closely; one write covers every keystroke of the interval.
+const BACKUP_DELAY_MS = 300;
 // The editor rebuilds its DOM while it starts; watching it earlier would report that as typing.
 const OBSERVE_DELAY_MS = 2000;
 
 export type RecoverResult = { action: 'recreate'; draft: Draft } | { action: 'restored'; fileName: string; draft: Draft };
 
 let dirty = false;
-let backupTimer: ReturnType<typeof setInterval> | null = null;
+let backupTimer: ReturnType<typeof setTimeout> | null = null;
 let initialised = false;
-
-function readDraft(): Draft | null {
-  try {
-    return parseDraft(window.localStorage.getItem(DRAFT_KEY));
-  } catch {
-    return null;
-  }
-}
-
-function openDocument(): FileEntry | null {
-  const id = window.currentFileId;
-  if (!id) return null;
-  return window.files.find((entry) => entry.id === id && isVisibleDocument(entry)) ?? null;
-}
-
-function liveText(entry: FileEntry): string {
-  const stored = entry.content ?? '';
-  return typeof window.getCurrentEditorContent === 'function' ? window.getCurrentEditorContent(entry.id, stored) : stored;
-}
 
 /** The open document's text as a draft, when it holds anything a save has not stored yet. */
 function snapshotWorthKeeping(): Draft | null {
-  const entry = openDocument();
-  if (!entry) return null;
+  const entry = currentEntry();
+  if (!isVisibleDocument(entry)) return null;
   const content = liveText(entry);
-  if (!window.unsavedChanges[entry.id] && content === (entry.content ?? '')) return null;
+  if (!libraryState().unsaved[entry.id] && content === (entry.content ?? '')) return null;
   const now = Date.now();
-  return { fileId: entry.id, fileName: entry.name, content, timestamp: now, lastModified: now, sessionId: window.appSessionId ?? '' };
+  return { fileId: entry.id, fileName: entry.name, content, timestamp: now, lastModified: now, sessionId: appSessionId };
 }
 
-export function backupNow(): void {
+/** Writes the draft now when there is anything worth keeping; a refused write keeps the flag set. */
+export async function backupNow(): Promise<void> {
   const draft = snapshotWorthKeeping();
-  if (!draft) {
-    dirty = false;
-    return;
-  }
+  dirty = false;
+  if (!draft) return;
   try {
-    window.localStorage.setItem(DRAFT_KEY, JSON.stringify(draft));
-    const meta = { lastBackupTime: draft.timestamp, fileId: draft.fileId, fileName: draft.fileName, sessionId: draft.sessionId };
-    window.localStorage.setItem(DRAFT_META_KEY, JSON.stringify(meta));
-    dirty = false;
+    await writeDraft(draft);
   } catch (error) {
-    // The flag stays set so the next tick tries again.
+    dirty = true;
     console.error('[Draft] Failed to save draft:', error);
   }
 }
 
+/** Typing happened: a backup follows within BACKUP_DELAY_MS. */
 export function markDirty(): void {
   dirty = true;
-}
-
-export function startBackupTimer(): void {
   if (backupTimer !== null) return;
-  backupTimer = setInterval(() => {
-    if (dirty) backupNow();
-  }, BACKUP_INTERVAL_MS);
-}
-
-export function stopBackupTimer(): void {
-  if (backupTimer !== null) clearInterval(backupTimer);
-  backupTimer = null;
+  backupTimer = setTimeout(() => {
+    backupTimer = null;
+    if (dirty) void backupNow();
+  }, BACKUP_DELAY_MS);
 }
 
 /** Removes the stored draft whoever wrote it: after a recovery or the user's refusal. */
-export function discardDraft(): void {
-  try {
-    window.localStorage.removeItem(DRAFT_KEY);
-    window.localStorage.removeItem(DRAFT_META_KEY);
-  } catch (error) {
-    console.error('[Draft] Failed to clear draft:', error);
-  }
+export function discardDraft(): Promise<void> {
   dirty = false;
+  return deleteDraft().catch((error: unknown) => console.error('[Draft] Failed to clear draft:', error));
 }
 
 /**
- * Called by every local save. A save stores this page's text, so it ends this page's draft; a
- * draft left by an ended page is kept until the recovery has decided about it, because a save
- * made while the page starts would otherwise lose it unseen.
+ * After a save of the open document: a save stores this page's text, so it ends this page's
+ * draft. A draft left by an ended page is kept until the recovery has decided about it, because
+ * a save made while the page starts would otherwise lose it unseen.
  */
-export function clearDraft(): void {
-  const draft = readDraft();
-  if (draft && !isOwnDraft(draft, window.appSessionId ?? '')) {
-    dirty = false;
-    return;
-  }
-  discardDraft();
+async function clearOwnDraft(): Promise<void> {
+  const draft = await readDraft().catch(() => null);
+  if (draft && isOwnDraft(draft, appSessionId) && !dirty) await discardDraft();
 }
 
 function observeEditor(): void {
@@ -124,13 +80,15 @@ function observeEditor(): void {
   new MutationObserver(markDirty).observe(editor, { childList: true, subtree: true, characterData: true });
 }
 
-/** Starts the backup timer and, once the editor has settled, watches it and the keyboard. */
+/** Starts following typing and saves; once per page. */
 export function init(): void {
   if (initialised) return;
   initialised = true;
-  startBackupTimer();
   setTimeout(observeEditor, OBSERVE_DELAY_MS);
   document.addEventListener('keydown', markDirty, true);
+  subscribe((next, _previous, change) => {
+    if (change.type === 'save' && change.id === next.currentFileId) void clearOwnDraft();
+  });
 }
 
 function draftInfoOf(draft: Draft): DraftInfo {
@@ -143,29 +101,16 @@ function draftInfoOf(draft: Draft): DraftInfo {
   };
 }
 
-export function hasRecoverableDraft(): boolean {
-  return isRecoverable(readDraft(), window.appSessionId ?? '', window.files ?? []);
+export async function getDraftInfo(): Promise<DraftInfo | null> {
+  const draft = await readDraft();
+  return draft && isRecoverable(draft, appSessionId, libraryState().files) ? draftInfoOf(draft) : null;
 }
 
-export function getDraftInfo(): DraftInfo | null {
-  const draft = readDraft();
-  return draft && isRecoverable(draft, window.appSessionId ?? '', window.files ?? []) ? draftInfoOf(draft) : null;
-}
-
-/**
- * The time (ms) of the service's copy of `name`, or null when unknown. Only the token proves the
- * user; without one there is nothing to ask.
- */
+/** The time (ms) of the service's copy of `name`, or null when unknown or unreachable. */
 async function serverCopyTime(name: string): Promise<number | null> {
-  const user = window.currentUser;
-  if (!user?.token) return null;
   try {
-    const query = new URLSearchParams({ username: user.username, filename: name });
-    const response = await fetch(apiUrl(`/files/content?${query}`), { headers: { Authorization: `Bearer ${user.token}` } });
-    if (!response.ok) return null;
-    const answer = (await response.json()) as { code?: unknown; data?: { last_modified?: unknown } };
-    const time = Number(answer?.data?.last_modified);
-    return answer?.code === 200 && Number.isFinite(time) && time > 0 ? time : null;
+    const snapshot = await fetchServerSnapshot(name);
+    return snapshot && snapshot.lastModified > 0 ? snapshot.lastModified : null;
   } catch (error) {
     console.error('[Draft] Failed to get cloud file modified time:', error);
     return null;
@@ -174,14 +119,9 @@ async function serverCopyTime(name: string): Promise<number | null> {
 
 export async function checkDraftRecoveryStatus(): Promise<RecoveryStatus> {
   try {
-    const draft = readDraft();
-    const verdict = localVerdict({
-      draft,
-      appSessionId: window.appSessionId ?? '',
-      files: window.files ?? [],
-      openFileId: window.currentFileId,
-      unsavedChanges: window.unsavedChanges ?? {},
-    });
+    const draft = await readDraft();
+    const state = libraryState();
+    const verdict = localVerdict({ draft, appSessionId, files: state.files, openFileId: state.currentFileId, unsavedChanges: state.unsaved });
     if (verdict.kind !== 'ask-server' || !draft) return recoveryStatus(verdict, draft, draft && draftInfoOf(draft), null);
     const cloudModified = verdict.document ? await serverCopyTime(verdict.document.name) : null;
     return recoveryStatus(verdict, draft, draftInfoOf(draft), cloudModified);
@@ -192,23 +132,21 @@ export async function checkDraftRecoveryStatus(): Promise<RecoveryStatus> {
 }
 
 /**
- * Puts the draft's text into its document (stored, marked unsaved and, for a logged-in user,
- * waiting to be sent) and clears the draft; a document the library no longer has is left to the
- * caller to re-create.
+ * Puts the draft's text into its document (saved on the device, marked unsaved and, for a
+ * signed-in user, waiting to be sent) and clears the draft; a document the library no longer has
+ * is left to the caller to re-create.
  */
-export function recoverDraft(): RecoverResult | null {
+export async function recoverDraft(): Promise<RecoverResult | null> {
   try {
-    const draft = readDraft();
-    if (!draft || isOwnDraft(draft, window.appSessionId ?? '')) return null;
-    const entry = findDraftDocument(window.files, draft);
+    const draft = await readDraft();
+    if (!draft || isOwnDraft(draft, appSessionId)) return null;
+    const entry = findDraftDocument(libraryState().files, draft);
     if (!entry) return { action: 'recreate', draft };
-    entry.content = draft.content;
-    entry.lastModified = draft.timestamp || Date.now();
-    storeLibrary();
-    window.unsavedChanges[entry.id] = true;
-    markPendingForUser(entry.id);
-    if (entry.id === window.currentFileId) window.setEditorContentForFile?.(entry.id, draft.content);
-    discardDraft();
+    dispatch({ type: 'save', id: entry.id, content: draft.content, at: draft.timestamp || Date.now() });
+    dispatch({ type: 'edit', id: entry.id });
+    if (libraryState().user) dispatch({ type: 'markPending', ids: [entry.id], pending: true });
+    if (entry.id === libraryState().currentFileId) setEditorContentForFile(entry.id, draft.content);
+    await discardDraft();
     return { action: 'restored', fileName: entry.name, draft };
   } catch (error) {
     console.error('[Draft] Failed to recover draft:', error);

@@ -1,22 +1,17 @@
-// Draft backup and recovery, and the saves made when the page ends, published on window.
+// Draft backup and recovery, and the saves made when the page ends.
 
-import * as draftRecovery from './draftRecovery';
-import { checkAndOfferDraftRecovery, detectEnvironment, emergencySave, init } from './lifecycle';
-import { createFileWithContent } from './recreate';
+import { onEditorInput } from '../../shell/editor/changeHook';
+import { onEditorReady } from '../../shell/editor/instance';
+import { appSessionId, markDirty } from './draftRecovery';
+import { init } from './lifecycle';
 
+export { emergencySave } from './lifecycle';
+
+/** The draft backup follows typing; the page's end-of-life saves start with the first editor. */
 export function installDrafts(): void {
-  window.draftRecovery = {
-    init: draftRecovery.init,
-    markDirty: draftRecovery.markDirty,
-    backupNow: draftRecovery.backupNow,
-    hasRecoverableDraft: draftRecovery.hasRecoverableDraft,
-    getDraftInfo: draftRecovery.getDraftInfo,
-    checkDraftRecoveryStatus: draftRecovery.checkDraftRecoveryStatus,
-    recoverDraft: draftRecovery.recoverDraft,
-    clearDraft: draftRecovery.clearDraft,
-    startBackupTimer: draftRecovery.startBackupTimer,
-    stopBackupTimer: draftRecovery.stopBackupTimer,
-  };
-  window.appLifecycle = { init, emergencySave, detectEnvironment, checkAndOfferDraftRecovery };
-  window.createFileWithContent ??= createFileWithContent;
+  window.appSessionId = appSessionId;
+  onEditorInput(markDirty);
+  onEditorReady((kind) => {
+    if (kind === 'created') init();
+  });
 }

@@ -1,70 +1,51 @@
-// window.appLifecycle: when the page is left, hidden, blurred or closed, everything is saved on
-// the device at once and the open document is sent with a request that outlives the page. The
-// library write always comes before any network request, so a refused request loses nothing.
+// When the page is left, hidden, blurred or closed, everything is saved on the device at once
+// and the open document is sent with a request that outlives the page. The library write always
+// comes before any network request, so a refused request loses nothing.
 
-import { shellCurrentWindow, HOST_TAG, type HostEvent } from '../../bridge/shellInterface';
+import { isDesktopProgram } from '../../bridge/desktopProgram';
+import { shellCurrentWindow, type HostEvent } from '../../bridge/shellInterface';
 import { isEnglish } from '../../shell/i18n/lookup';
 import { apiUrl } from '../api/requests';
-import { storeLibrary } from '../library/store';
+import { currentUser } from '../api/storedUser';
+import { liveText } from '../library/editorContent';
+import { libraryFlushed } from '../library/persistence';
+import { currentEntry, dispatch, libraryState } from '../library/store';
+import { syncCurrentFileWithBeacon } from '../sync/beacon';
+import { saveCurrentFile } from '../sync/save';
 import * as drafts from './draftRecovery';
 import { IDLE_LEAVE_STATE, LEAVE_SAVE_INTERVAL_MS, finishedLeaveSave, mayStartLeaveSave, startedLeaveSave } from './leaveThrottle';
-import { markPendingForUser } from './pending';
 import { checkAndOfferDraftRecovery } from './recoveryFlow';
 
 let leaveState = IDLE_LEAVE_STATE;
 let initialised = false;
 
-export interface Environment {
-  isDesktop: boolean;
-  isWeb: boolean;
-  isNativeHost: boolean;
-}
-
-export function detectEnvironment(): Environment {
-  const isNativeHost = window.desktopRuntime?.type === HOST_TAG;
-  const isDesktop = !!window.electron || shellCurrentWindow() !== null || navigator.userAgent.toLowerCase().includes('electron');
-  return { isDesktop, isWeb: !isDesktop, isNativeHost };
-}
-
-function openEntry() {
-  const id = window.currentFileId;
-  return id ? (window.files.find((entry) => entry.id === id && entry.type === 'file') ?? null) : null;
-}
-
-function liveText(id: string, stored: string): string {
-  return typeof window.getCurrentEditorContent === 'function' ? window.getCurrentEditorContent(id, stored) : stored;
-}
-
 function hasUnsavedChanges(): boolean {
-  return Object.values(window.unsavedChanges ?? {}).some(Boolean);
+  return Object.keys(libraryState().unsaved).length > 0;
 }
 
 /** A document opened from disk is written back to its file; in a plain browser there is no file to write. */
 async function externalAutoSave(reason: string): Promise<void> {
-  const entry = openEntry();
-  if (!entry || !window.unsavedChanges[entry.id] || !entry.isExternalLocal || entry.localFileMode === 'browser-file') return;
+  const entry = currentEntry();
+  if (!entry || !libraryState().unsaved[entry.id] || !entry.isExternalLocal || entry.localFileMode === 'browser-file') return;
   try {
-    await window.saveCurrentFile?.(false);
+    await saveCurrentFile(false);
   } catch (error) {
     console.error(`[Lifecycle] external local auto-save failed (${reason}):`, error);
   }
 }
 
 /**
- * Backs up the draft, stores the open document's live text in the library and, for a logged-in
+ * Backs up the draft, stores the open document's live text in the library and, for a signed-in
  * user, sends it with the beacon. Answers false when any of it threw.
  */
 export function emergencySave(): boolean {
   try {
-    drafts.backupNow();
-    const entry = openEntry();
-    if (entry) {
-      entry.content = liveText(entry.id, entry.content ?? '');
-      entry.lastModified = Date.now();
-      storeLibrary();
-      markPendingForUser(entry.id);
+    void drafts.backupNow();
+    if (currentUser()) syncCurrentFileWithBeacon();
+    else {
+      const entry = currentEntry();
+      if (entry?.type === 'file') dispatch({ type: 'save', id: entry.id, content: liveText(entry), at: Date.now() });
     }
-    if (window.currentUser) window.syncCurrentFileWithBeacon?.();
     return true;
   } catch (error) {
     console.error('[Lifecycle] Emergency save failed:', error);
@@ -72,23 +53,18 @@ export function emergencySave(): boolean {
   }
 }
 
-/** Stores every document with unsaved changes and drops the draft, which the library now holds. */
+/** Stores every document with unsaved changes; the library then holds what the draft held. */
 function forceSaveUnsaved(): void {
   try {
-    drafts.backupNow();
-    let changed = false;
+    void drafts.backupNow();
+    const state = libraryState();
     const now = Date.now();
-    for (const entry of window.files) {
-      if (entry.type !== 'file' || !window.unsavedChanges[entry.id]) continue;
-      if (entry.id === window.currentFileId) entry.content = liveText(entry.id, entry.content ?? '');
-      entry.lastModified = now;
-      delete window.unsavedChanges[entry.id];
-      markPendingForUser(entry.id);
-      changed = true;
+    for (const id of Object.keys(state.unsaved)) {
+      const entry = state.files.find((item) => item.id === id && item.type === 'file');
+      if (!entry) continue;
+      dispatch({ type: 'save', id, content: liveText(entry), at: now });
+      if (currentUser() && !entry.isExternalLocal) dispatch({ type: 'markPending', ids: [id], pending: true });
     }
-    if (!changed) return;
-    storeLibrary();
-    drafts.clearDraft();
   } catch (error) {
     console.error('[Lifecycle] Force save failed:', error);
   }
@@ -96,14 +72,14 @@ function forceSaveUnsaved(): void {
 
 /** The last chance while the page unloads: a blocking request, carrying the token in its body. */
 function synchronousSave(): void {
-  const user = window.currentUser;
-  const entry = openEntry();
+  const user = currentUser();
+  const entry = currentEntry();
   if (!user?.token || !entry || !window.vditor) return;
   try {
     const request = new XMLHttpRequest();
     request.open('POST', apiUrl('/files/save'), false);
     request.setRequestHeader('Content-Type', 'application/json');
-    request.send(JSON.stringify({ username: user.username, token: user.token, filename: entry.name, content: liveText(entry.id, entry.content ?? '') }));
+    request.send(JSON.stringify({ username: user.username, token: user.token, filename: entry.name, content: liveText(entry) }));
   } catch (error) {
     console.error('[Lifecycle] Sync save failed:', error);
   }
@@ -129,7 +105,7 @@ function onBeforeUnload(event: BeforeUnloadEvent): void {
   leaveSave('beforeunload');
   if (!hasUnsavedChanges()) return;
   forceSaveUnsaved();
-  if (window.currentUser) synchronousSave();
+  if (currentUser()) synchronousSave();
   if (!hasUnsavedChanges()) return;
   const message = isEnglish() ? 'Saving, please wait...' : '正在保存，请稍候...';
   event.preventDefault();
@@ -140,7 +116,7 @@ function onVisibilityChange(): void {
   if (document.visibilityState === 'hidden') {
     leaveSave('visibility-hidden');
     forceSaveUnsaved();
-    if (window.currentUser) window.syncCurrentFileWithBeacon?.();
+    if (currentUser()) syncCurrentFileWithBeacon();
     return;
   }
   if (document.visibilityState === 'visible' && !hasUnsavedChanges()) void checkAndOfferDraftRecovery();
@@ -154,9 +130,6 @@ function bindPageEvents(): void {
   });
   window.addEventListener('blur', () => leaveSave('blur'));
   document.addEventListener('visibilitychange', onVisibilityChange);
-  window.addEventListener('online', () => {
-    Promise.resolve(window.syncAllFiles?.()).catch((error: unknown) => console.error('[Lifecycle] sync after reconnect failed:', error));
-  });
 }
 
 function lostFocus(event: HostEvent | boolean | null | undefined): boolean {
@@ -170,13 +143,15 @@ let closeRequestHandled = false;
 
 /**
  * The host holds the window's first close request while the page listens: the page saves, starts
- * the beacon, and then closes the window itself. Later requests are not held by the host.
+ * the beacon, waits for the device's copy, and then closes the window itself. Later requests are
+ * not held by the host.
  */
 async function onCloseRequested(): Promise<void> {
   if (closeRequestHandled) return;
   closeRequestHandled = true;
   await externalAutoSave('desktop-close-requested');
   emergencySave();
+  await libraryFlushed().catch(() => false);
   try {
     await shellCurrentWindow()?.close?.();
   } catch {
@@ -185,15 +160,6 @@ async function onCloseRequested(): Promise<void> {
 }
 
 function bindDesktopEvents(): void {
-  const ipc = window.electron?.ipcRenderer;
-  ipc?.on('app-before-close', () => {
-    leaveSave('desktop-app-before-close');
-    emergencySave();
-  });
-  ipc?.on('window-before-close', () => {
-    leaveSave('desktop-window-before-close');
-    emergencySave();
-  });
   const current = shellCurrentWindow();
   if (!current) return;
   try {
@@ -212,8 +178,6 @@ export function init(): void {
   initialised = true;
   drafts.init();
   bindPageEvents();
-  if (detectEnvironment().isDesktop) bindDesktopEvents();
+  if (isDesktopProgram()) bindDesktopEvents();
   void checkAndOfferDraftRecovery();
 }
-
-export { checkAndOfferDraftRecovery };

@@ -1,25 +1,34 @@
 // The history dialog: a document's versions with preview, restore and delete, and a toolbar
 // for selecting versions, deleting the selection and clearing the whole history.
 
+import './history.css';
+import { openDialog, type Dialog } from '../../shell/dialogs/dialog';
 import { el, byId } from '../../shell/dom';
 import { errorMessage } from '../../shell/errors';
-import { confirmLayer, paragraph } from './layers';
+import { showMessage } from '../../shell/messages';
+import { confirmLayer, paragraph } from './layer';
 import { say } from './texts';
+import { deleteHistoryVersion, previewHistoryVersion, restoreFromHistory } from './versionActions';
 import { deleteSelectedOnServer, deleteVersionsOnServer, getFileHistory, type HistoryVersion } from './versions';
 
 const PREVIEW_LENGTH = 200;
 const REOPEN_AFTER_BATCH_MS = 500;
+const REOPEN_AFTER_DELETE_MS = 1000;
 
 /** Version ids ticked in the open dialog; cleared when it opens and after a batch deletion. */
 let selection = new Set<number>();
 let openFile: { fileId: string; filename: string } | null = null;
 
-function overlay(): HTMLElement | null {
-  return byId('historyModalOverlay');
-}
+let dialog: Dialog<void> | null = null;
 
 export function closeHistoryDialog(): void {
-  overlay()?.classList.remove('show');
+  dialog?.close();
+  dialog = null;
+}
+
+function reopenAfter(delay: number, file: { fileId: string; filename: string }): void {
+  closeHistoryDialog();
+  setTimeout(() => void showHistoryModal(file.fileId, file.filename), delay);
 }
 
 /** The toolbar and name line live above the list; made once inside the dialog. */
@@ -88,14 +97,18 @@ function failureReason(message: unknown, fallback: string): string {
 }
 
 function confirmBatchDelete(): void {
+  void batchDelete();
+}
+
+async function batchDelete(): Promise<void> {
   const file = openFile;
   if (!file) return;
   if (selection.size === 0) {
-    window.showMessage?.(say('noneSelected'), 'warning');
+    showMessage(say('noneSelected'), 'warning');
     return;
   }
   const ids = Array.from(selection);
-  confirmLayer({
+  await confirmLayer({
     heading: say('batchHeading'),
     body: [
       paragraph(say('batchQuestion')),
@@ -108,12 +121,12 @@ function confirmBatchDelete(): void {
         const answer = await deleteSelectedOnServer(file.filename, ids);
         if (answer.code !== 200) throw new Error(failureReason(answer.message, say('deleteFailedReason')));
       } catch (error) {
-        window.showMessage?.(say('batchFailed') + errorMessage(error), 'error');
+        showMessage(say('batchFailed') + errorMessage(error), 'error');
         return false;
       }
-      window.showMessage?.(say('batchDone', { count: ids.length }), 'success');
+      showMessage(say('batchDone', { count: ids.length }), 'success');
       selection = new Set();
-      setTimeout(() => void showHistoryModal(file.fileId, file.filename), REOPEN_AFTER_BATCH_MS);
+      reopenAfter(REOPEN_AFTER_BATCH_MS, file);
       return true;
     },
   });
@@ -122,7 +135,7 @@ function confirmBatchDelete(): void {
 function confirmClearAll(): void {
   const file = openFile;
   if (!file) return;
-  confirmLayer({
+  void confirmLayer({
     heading: say('clearAll'),
     body: [
       paragraph(say('clearQuestion')),
@@ -136,10 +149,10 @@ function confirmClearAll(): void {
         const answer = await deleteVersionsOnServer(file.filename, 0);
         if (answer.code !== 200) throw new Error(failureReason(answer.message, say('clearFailedReason')));
       } catch (error) {
-        window.showMessage?.(say('clearFailed') + errorMessage(error), 'error');
+        showMessage(say('clearFailed') + errorMessage(error), 'error');
         return false;
       }
-      window.showMessage?.(say('cleared'), 'success');
+      showMessage(say('cleared'), 'success');
       selection = new Set();
       closeHistoryDialog();
       return true;
@@ -174,9 +187,19 @@ function versionRow(version: HistoryVersion, index: number, fileId: string, file
     refreshToolbar();
   });
   const actions = el('div', { className: 'history-version-actions' }, [
-    button(say('preview'), () => void window.previewHistoryVersion?.(filename, id, version.content, version.timestamp)),
-    isCurrent ? null : button(say('restore'), () => void window.restoreFromHistory?.(filename, id, version.content, fileId)),
-    button(say('delete'), () => window.deleteHistoryVersion?.(filename, id, version.history_id, fileId)),
+    button(say('preview'), () => previewHistoryVersion(filename, id, version.content, version.timestamp)),
+    isCurrent
+      ? null
+      : button(say('restore'), () => {
+          void restoreFromHistory(filename, id, version.content, fileId).then((restored) => {
+            if (restored) closeHistoryDialog();
+          });
+        }),
+    button(say('delete'), () => {
+      void deleteHistoryVersion(filename, id).then((deleted) => {
+        if (deleted) reopenAfter(REOPEN_AFTER_DELETE_MS, { fileId, filename });
+      });
+    }),
   ]);
   return el('div', { className: `history-version${isCurrent ? ' history-version-current' : ''}`, attrs: { 'data-version-id': id } }, [
     el('div', { className: 'history-version-head' }, [box, title]),
@@ -195,7 +218,13 @@ export async function showHistoryModal(fileId: string, filename: string): Promis
   const all = byId<HTMLInputElement>('historySelectAllCheckbox');
   if (all) all.checked = false;
   parts.name.textContent = filename;
-  overlay()?.classList.add('show');
+  const overlay = byId('historyModalOverlay');
+  if (overlay && !dialog) {
+    dialog = openDialog<void>(overlay, { dismissValue: undefined, closeButtons: [byId('closeHistoryBtn')] });
+    void dialog.result.then(() => {
+      dialog = null;
+    });
+  }
   parts.list.replaceChildren(el('div', { className: 'history-loading' }, [el('i', { className: 'fas fa-spinner fa-spin' }), ` ${say('loading')}`]));
   refreshToolbar();
   try {

@@ -1,19 +1,23 @@
 // What the buttons of a version row do: preview it against the document, restore it after a
-// summary of what changes, or delete it.
+// summary of what changes, or delete it. Each answers what happened; the history dialog decides
+// what to show next.
 
+import { textEngine } from '../../engine/gateway';
 import { errorMessage } from '../../shell/errors';
-import { storeLibrary } from '../library/store';
-import { diffRows } from './diffView';
+import { customConfirm, showMessage } from '../../shell/messages';
+import { currentUser } from '../api/storedUser';
+import { showComparison } from '../compare/comparisonView';
+import { liveText, setEditorContentForFile } from '../library/editorContent';
+import { dispatch, findByName, findEntry, libraryState } from '../library/store';
+import { saveCurrentFile } from '../sync/save';
+import { syncFileToServer } from '../sync/syncFile';
 import { changeCounts, type VersionComparison } from './diffModel';
-import { showComparison } from './compareLayer';
-import { closeHistoryDialog, showHistoryModal } from './historyDialog';
-import { confirmLayer, paragraph } from './layers';
+import { confirmLayer, paragraph } from './layer';
 import { say } from './texts';
 import { deleteVersionsOnServer, restoreVersionOnServer } from './versions';
 
 const SAVE_AFTER_RESTORE_MS = 1000;
 const SEND_AFTER_RESTORE_MS = 2000;
-const REOPEN_AFTER_DELETE_MS = 1000;
 
 function formatTime(timestamp: unknown): string {
   const time = typeof timestamp === 'number' ? timestamp : Date.parse(String(timestamp));
@@ -21,92 +25,72 @@ function formatTime(timestamp: unknown): string {
 }
 
 /** Shows the version on the left and the document's stored text on the right. */
-export async function previewHistoryVersion(filename: string, versionId: number, content: string, timestamp: unknown): Promise<void> {
-  const entry = window.files.find((item) => item.type === 'file' && item.name === filename);
-  try {
-    const rows = diffRows(content, entry?.content ?? '');
-    showComparison({
-      id: 'historyPreviewModal',
-      title: filename,
-      subtitle: `${formatTime(timestamp)} ↔ ${say('currentVersion')}`,
-      leftTitle: say('historyVersion') + versionId,
-      rightTitle: say('currentVersion'),
-      rows,
-    });
-  } catch (error) {
-    console.error('预览历史版本失败', error);
-    window.showMessage?.(errorMessage(error), 'error');
-  }
+export function previewHistoryVersion(filename: string, versionId: number, content: string, timestamp: unknown): void {
+  showComparison({
+    subject: filename,
+    before: content,
+    after: findByName(filename)?.content ?? '',
+    leftLabel: say('historyVersion') + versionId,
+    rightLabel: say('currentVersion'),
+    leftTime: formatTime(timestamp),
+    rightTime: say('currentVersion'),
+    hint: say('foldedHint'),
+  });
 }
 
 /** The change from `current` to `version` in one line; throws when the engine cannot compare. */
 export function summarizeVersionChange(current: string, version: string): { hasChanges: boolean; message: string } {
-  const gateway = window.wasmTextEngineGateway;
-  if (!gateway) throw new Error('wasm text engine unavailable');
-  const counts = changeCounts(gateway.compareVersions(current, version) as VersionComparison);
+  const counts = changeCounts(textEngine.compareVersions(current, version) as VersionComparison);
   if (!counts.hasChanges) return { hasChanges: false, message: say('identical') };
   const { added, removed, changed } = counts;
   return { hasChanges: true, message: say('lineChanges', { added, removed, changed }) };
 }
 
-async function confirmed(question: string): Promise<boolean> {
-  if (typeof window.customConfirm === 'function') return window.customConfirm(question.replace(/\n/g, '<br>'));
-  return window.confirm(question);
-}
-
-function liveOrStoredText(fileId: string, stored: string): string {
-  if (fileId !== window.currentFileId || typeof window.getCurrentEditorContent !== 'function') return stored;
-  return window.getCurrentEditorContent(fileId, stored);
-}
+const confirmed = (question: string) => customConfirm(question.replace(/\n/g, '<br>'));
 
 async function restoreOnServer(filename: string, versionId: number): Promise<void> {
-  if (!window.currentUser) return;
+  if (!currentUser()) return;
   const answer = await restoreVersionOnServer(filename, versionId);
-  if (answer.code !== 200) window.showMessage?.(say('serverRestoreFailed'), 'warning');
+  if (answer.code !== 200) showMessage(say('serverRestoreFailed'), 'warning');
 }
 
 /**
  * Replaces a document's text with a version after two confirmations (the second shows the change
  * summary). The service restores first; when it refuses, the device still restores and the
- * document stays unsynced for the next synchronisation.
+ * document stays unsynced for the next synchronisation. Answers whether it restored.
  */
-export async function restoreFromHistory(filename: string, versionId: number, content: string, fileId: string): Promise<void> {
+export async function restoreFromHistory(filename: string, versionId: number, content: string, fileId: string): Promise<boolean> {
   try {
-    if (!(await confirmed(say('restoreQuestion')))) return;
-    window.showMessage?.(say('restoring'), 'info');
-    const stored = window.files.find((item) => item.id === fileId);
-    const current = liveOrStoredText(fileId, stored?.content ?? '');
-    const summary = summarizeVersionChange(current, content);
+    if (!(await confirmed(say('restoreQuestion')))) return false;
+    showMessage(say('restoring'), 'info');
+    const stored = findEntry(fileId);
+    const summary = summarizeVersionChange(stored ? liveText(stored) : '', content);
     if (!summary.hasChanges) {
-      window.showMessage?.(say('noRestoreNeeded'), 'info');
-      return;
+      showMessage(say('noRestoreNeeded'), 'info');
+      return false;
     }
-    if (!(await confirmed(say('restoreSummary', { summary: summary.message })))) return;
+    if (!(await confirmed(say('restoreSummary', { summary: summary.message })))) return false;
     await restoreOnServer(filename, versionId);
-    const entry = window.files.find((item) => item.id === fileId);
-    if (!entry) throw new Error(say('fileNotFound'));
-    entry.content = content;
-    entry.lastModified = Date.now();
-    entry.isSynced = !window.currentUser;
-    storeLibrary();
-    if (fileId === window.currentFileId) {
-      window.setEditorContentForFile?.(fileId, content);
-      window.showMessage?.(say('restored', { id: versionId }), 'success');
-      window.unsavedChanges[fileId] = true;
-      setTimeout(() => void window.saveCurrentFile?.(true), SAVE_AFTER_RESTORE_MS);
+    if (!findEntry(fileId)) throw new Error(say('fileNotFound'));
+    dispatch({ type: 'update', patches: { [fileId]: { content, lastModified: Date.now(), isSynced: !currentUser() } } });
+    if (fileId === libraryState().currentFileId) {
+      setEditorContentForFile(fileId, content);
+      showMessage(say('restored', { id: versionId }), 'success');
+      dispatch({ type: 'edit', id: fileId });
+      setTimeout(() => void saveCurrentFile(true).catch(() => undefined), SAVE_AFTER_RESTORE_MS);
     }
-    closeHistoryDialog();
-    void window.loadFiles?.();
-    if (window.currentUser) setTimeout(() => void window.syncFileToServer?.(fileId), SEND_AFTER_RESTORE_MS);
+    if (currentUser()) setTimeout(() => void syncFileToServer(fileId).catch(() => undefined), SEND_AFTER_RESTORE_MS);
+    return true;
   } catch (error) {
     console.error('恢复失败', error);
-    window.showMessage?.(say('restoreFailed') + errorMessage(error), 'error');
+    showMessage(say('restoreFailed') + errorMessage(error), 'error');
+    return false;
   }
 }
 
-/** Deletes one version after confirmation, then shows the history again. */
-export function deleteHistoryVersion(filename: string, versionId: number, _historyId: unknown, fileId: string): void {
-  confirmLayer({
+/** Deletes one version after confirmation; answers whether it was deleted. */
+export function deleteHistoryVersion(filename: string, versionId: number): Promise<boolean> {
+  return confirmLayer({
     heading: say('deleteHeading'),
     body: [paragraph(say('deleteQuestion')), paragraph(say('fileLabel') + filename)],
     confirmText: say('confirmDelete'),
@@ -116,12 +100,10 @@ export function deleteHistoryVersion(filename: string, versionId: number, _histo
         const answer = await deleteVersionsOnServer(filename, versionId);
         if (answer.code !== 200) throw new Error(typeof answer.message === 'string' && answer.message ? answer.message : say('deleteFailedReason'));
       } catch (error) {
-        window.showMessage?.(say('deleteFailed') + errorMessage(error), 'error');
+        showMessage(say('deleteFailed') + errorMessage(error), 'error');
         return false;
       }
-      window.showMessage?.(say('deleted', { id: versionId }), 'success');
-      closeHistoryDialog();
-      setTimeout(() => void showHistoryModal(fileId, filename), REOPEN_AFTER_DELETE_MS);
+      showMessage(say('deleted', { id: versionId }), 'success');
       return true;
     },
   });

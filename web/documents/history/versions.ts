@@ -3,6 +3,8 @@
 
 import { apiUrl } from '../api/requests';
 import type { ServiceAnswer } from '../api/responses';
+import { authenticatedFetch } from '../api/session';
+import { currentUser } from '../api/storedUser';
 
 /** One stored version, newest first in a list; the first is the current text. */
 export interface HistoryVersion {
@@ -13,20 +15,22 @@ export interface HistoryVersion {
 }
 
 function user() {
-  return window.currentUser?.token ? window.currentUser : null;
+  const current = currentUser();
+  return current?.token ? current : null;
 }
 
-async function postWithToken(path: string, body: Record<string, unknown>): Promise<ServiceAnswer> {
-  const fetchAnswer = window.authenticatedFetch;
-  if (typeof fetchAnswer !== 'function') throw new Error('Service client unavailable');
-  return fetchAnswer(apiUrl(path), {
+function postWithToken(path: string, body: Record<string, unknown>): Promise<ServiceAnswer> {
+  return authenticatedFetch(apiUrl(path), {
     method: 'POST',
     headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify(body),
   });
 }
 
-/** Keeps the text as a new version; false for a guest or when the service refuses it. */
+/**
+ * Keeps the text as a new version; false for a guest or when the service refuses it. The service
+ * keeps no second version of the text its newest version already holds.
+ */
 export async function createHistoryVersion(filename: string, content: string): Promise<boolean> {
   const current = user();
   if (!current) return false;
@@ -47,10 +51,10 @@ function isVersion(value: unknown): value is HistoryVersion {
 /** The document's versions, newest first; [] for a guest or on any failure. */
 export async function getFileHistory(filename: string): Promise<HistoryVersion[]> {
   const current = user();
-  if (!current || typeof window.authenticatedFetch !== 'function') return [];
+  if (!current) return [];
   try {
     const query = new URLSearchParams({ username: current.username, filename });
-    const answer = await window.authenticatedFetch(apiUrl(`/files/history/list?${query}`));
+    const answer = await authenticatedFetch(apiUrl(`/files/history/list?${query}`));
     const history = (answer.data as { history?: unknown } | undefined)?.history;
     if (answer.code !== 200 || !Array.isArray(history)) return [];
     return history.filter(isVersion).map((version) => ({ ...version, version_id: Number(version.version_id) }));

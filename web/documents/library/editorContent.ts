@@ -1,8 +1,10 @@
 // The exchange of text between a library entry and whatever shows it: the rich editor, or the
 // long-file text area. Callers never need to know which one holds the open document.
 
-import type { FileEntry } from '../../globals';
+import { ensureVditorInitialized } from '../../shell/editor/instance';
+import type { FileEntry } from './entries';
 import { enterLongFileMode, isLongFileActiveFor, isLongText, leaveLongFileMode, longFileTextArea, replaceLongFileText } from './longFile';
+import { libraryState } from './store';
 
 type EngineHolder = { lute?: { Md2VditorDOM?: unknown } };
 
@@ -34,10 +36,9 @@ export function getCurrentEditorContent(id: string | null, fallback: unknown): s
 }
 
 function setWhenEditorReady(id: string, content: string): void {
-  window
-    .ensureVditorInitialized()
+  ensureVditorInitialized()
     .then(() => {
-      if (window.currentFileId !== id || isLongFileActiveFor(id)) return;
+      if (libraryState().currentFileId !== id || isLongFileActiveFor(id)) return;
       window.vditor?.setValue(content);
     })
     .catch((error: unknown) => console.error('延迟设置编辑器内容失败:', error));
@@ -45,7 +46,7 @@ function setWhenEditorReady(id: string, content: string): void {
 
 /** Shows `content` for document `id`, switching long-file mode on or off for the open document. */
 export function setEditorContentForFile(id: string, content: string): void {
-  const isCurrent = window.currentFileId === id;
+  const isCurrent = libraryState().currentFileId === id;
   if (isCurrent && isLongText(content) && enterLongFileMode(id, content)) return;
   if (isCurrent && isLongFileActiveFor(id)) leaveLongFileMode();
   if (isLongFileActiveFor(id)) {
@@ -63,15 +64,8 @@ export function setEditorContentForFile(id: string, content: string): void {
   setWhenEditorReady(id, content);
 }
 
-/** Copies the live text into the matching document of `list` (the open one unless `fileId` names another). */
-export function syncCurrentEditorSnapshotIntoFiles(list: FileEntry[], options: { fileId?: string | null } = {}): void {
-  const id = options?.fileId ?? window.currentFileId;
-  if (!id) return;
-  const entry = list.find((item) => item.id === id && item.type === 'file');
-  if (!entry) return;
-  const live = getCurrentEditorContent(id, entry.content ?? '');
-  if (live !== (entry.content ?? '')) {
-    entry.content = live;
-    entry.lastModified = Date.now();
-  }
+/** The text of `entry` as it is now: the editor's live text for the open document, else the stored one. */
+export function liveText(entry: FileEntry): string {
+  const stored = entry.content ?? '';
+  return entry.id === libraryState().currentFileId ? getCurrentEditorContent(entry.id, stored) : stored;
 }

@@ -1,22 +1,23 @@
-// The manual order of the page (`fileOrders`), read from and written to the order file.
+// The manual order of the library, kept in the order file: read at every render of the list,
+// written by a move up or down.
 
 import { createEntryId } from './ids';
-import { applyOrdersTo, writeOrders, type OrderMap } from './orders';
-import { sendToServer } from './serverMirror';
-import { storeLibrary } from './store';
+import { findOrdersFile, ordersFileChange, parseOrders, type OrderMap } from './orders';
+import { dispatch, libraryState } from './store';
 
-/** Rebuilds `fileOrders` from the order file and sets each named entry's `order`. */
-export function applyFileOrders(): void {
-  window.fileOrders = {};
-  const orders = applyOrdersTo(window.files);
+/** The manual order by path; {} when there is no order file, or it does not parse (logged). */
+export function currentFileOrders(): OrderMap {
+  const file = findOrdersFile(libraryState().files);
+  if (!file?.content) return {};
+  const orders = parseOrders(file.content);
   if (orders === null) console.error('Failed to parse orders file');
-  else window.fileOrders = orders;
+  return orders ?? {};
 }
 
-/** Adds `changes` to the manual order, stores the library and mirrors the order file. */
-export function saveFileOrders(changes: OrderMap): void {
-  const { orders, file } = writeOrders(window.files, window.fileOrders ?? {}, changes, () => createEntryId());
-  window.fileOrders = orders;
-  storeLibrary();
-  sendToServer(file.id);
+/** Adds `changes` to the manual order; answers the order file's id so the caller can mirror it. */
+export function saveFileOrders(changes: OrderMap): string {
+  const change = ordersFileChange(libraryState().files, currentFileOrders(), changes, () => createEntryId());
+  dispatch(change.change);
+  if (libraryState().user) dispatch({ type: 'markPending', ids: [change.id], pending: true });
+  return change.id;
 }

@@ -1,9 +1,11 @@
 // IndexedDBManager: the device's store of resource bytes (cached resources under their address,
 // attachments kept on the device under "local://" keys). One connection per page.
 
-const DATABASE_NAME = 'MarkdownEditorFiles';
-const DATABASE_VERSION = 1;
-const STORE = 'files';
+import { inTransaction, openDatabase, requestResult } from '../../shell/idb';
+import { DATABASES } from '../../shell/storageKeys';
+
+const DATABASE = DATABASES.resources;
+const STORE = DATABASE.stores.files;
 
 export interface StoredResource {
   url: string;
@@ -12,13 +14,6 @@ export interface StoredResource {
   lastModified: number;
   etag: string | null;
   createdAt: number;
-}
-
-function requestResult<T>(request: IDBRequest<T>): Promise<T> {
-  return new Promise((resolve, reject) => {
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
 }
 
 function createStore(database: IDBDatabase): void {
@@ -35,12 +30,7 @@ export class IndexedDBManager {
 
   /** The open database; opened (and created or upgraded) on the first call only. */
   initDB(): Promise<IDBDatabase> {
-    this.opening ??= new Promise<IDBDatabase>((resolve, reject) => {
-      const request = indexedDB.open(DATABASE_NAME, DATABASE_VERSION);
-      request.onupgradeneeded = () => createStore(request.result);
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    }).catch((error: unknown) => {
+    this.opening ??= openDatabase(DATABASE.name, DATABASE.version, createStore).catch((error: unknown) => {
       // A failed open (blocked, private mode) may succeed later; do not keep the failure.
       this.opening = null;
       throw error;
@@ -49,8 +39,7 @@ export class IndexedDBManager {
   }
 
   private async run<T>(mode: IDBTransactionMode, operation: (store: IDBObjectStore) => IDBRequest<T>): Promise<T> {
-    const database = await this.initDB();
-    return requestResult(operation(database.transaction(STORE, mode).objectStore(STORE)));
+    return inTransaction(await this.initDB(), STORE, mode, (transaction) => requestResult(operation(transaction.objectStore(STORE))));
   }
 
   /** Writes (replaces) the record of `url`; `lastModified` defaults to now, `etag` to null. */

@@ -1,7 +1,8 @@
 // The folder-order file: manual positions by path, kept as an ordinary (hidden) document so it
 // travels with the library to the server like any other document.
 
-import type { FileEntry } from '../../globals';
+import type { FileEntry } from './entries';
+import type { LibraryChange } from './state';
 import { ORDERS_FILE_NAME } from './entries';
 
 export type OrderMap = Record<string, number>;
@@ -21,38 +22,18 @@ export function parseOrders(content: string): OrderMap | null {
   }
 }
 
-export function findOrdersFile(entries: FileEntry[]): FileEntry | undefined {
+export function findOrdersFile(entries: readonly FileEntry[]): FileEntry | undefined {
   return entries.find((entry) => entry.name === ORDERS_FILE_NAME);
 }
 
 /**
- * Reads the order file and gives every entry named in it its number (changing the entries in
- * place). Answers the map, {} when there is none; `null` when the file does not parse.
+ * The change that adds `changes` to the manual order `current` in the order file (created on
+ * first use), and the order file's id.
  */
-export function applyOrdersTo(entries: FileEntry[]): OrderMap | null {
+export function ordersFileChange(entries: readonly FileEntry[], current: OrderMap, changes: OrderMap, newId: () => string, now: number = Date.now()): { change: LibraryChange; id: string } {
+  const content = JSON.stringify({ ...current, ...changes });
   const file = findOrdersFile(entries);
-  if (!file?.content) return {};
-  const orders = parseOrders(file.content);
-  if (!orders) return null;
-  for (const entry of entries) {
-    if (Object.hasOwn(orders, entry.name)) entry.order = orders[entry.name];
-  }
-  return orders;
-}
-
-/**
- * Copies `changes` into the manual order and writes it to the order file (created on first
- * use), then stores the library. Answers the order file's id so the caller can mirror it.
- */
-export function writeOrders(entries: FileEntry[], current: OrderMap, changes: OrderMap, newId: () => string, now: number = Date.now()): { orders: OrderMap; file: FileEntry } {
-  let file = findOrdersFile(entries);
-  if (!file) {
-    file = { id: newId(), name: ORDERS_FILE_NAME, type: 'file', content: '{}', lastModified: now, isSynced: false };
-    entries.push(file);
-  }
-  const orders = { ...current, ...changes };
-  file.content = JSON.stringify(orders);
-  file.lastModified = now;
-  file.isSynced = false;
-  return { orders, file };
+  if (file) return { id: file.id, change: { type: 'update', patches: { [file.id]: { content, lastModified: now, isSynced: false } } } };
+  const created: FileEntry = { id: newId(), name: ORDERS_FILE_NAME, type: 'file', content, lastModified: now, isSynced: false };
+  return { id: created.id, change: { type: 'add', entries: [created] } };
 }

@@ -1,40 +1,51 @@
-// Local storage of the library. Every change rewrites the whole array; unlike preferences, a
-// refused write (quota) is raised, so the operation stops and the user learns the save failed.
+// The one owner of the library's state. Every change goes through `dispatch`, so subscribers
+// (persisting, the page's public views, the user menu) see each change exactly once, in order.
 
-import { readStored, writeStored } from '../../shell/storage';
+import { applyChange, EMPTY_LIBRARY, type LibraryChange, type LibraryState } from './state';
 
-export const LIBRARY_KEY = 'vditor_files';
-export const LAST_OPENED_KEY = 'vditor_last_opened_file';
+export type LibraryListener = (next: LibraryState, previous: LibraryState, change: LibraryChange) => void;
 
-/** Writes `files` whole; throws when the browser refuses the write. */
-export function storeLibrary(): void {
-  window.localStorage.setItem(LIBRARY_KEY, JSON.stringify(window.files));
+let current: LibraryState = EMPTY_LIBRARY;
+const listeners = new Set<LibraryListener>();
+
+export function libraryState(): LibraryState {
+  return current;
 }
 
-export const UNREADABLE_LIBRARY_KEY = 'vditor_files_unreadable';
-
-/**
- * The stored array; a missing key gives []. Text that is not a list throws (start-up reports it)
- * after keeping a copy under its own key, because the next change would rewrite the library.
- */
-export function readStoredLibrary(): unknown[] {
-  const text = readStored(LIBRARY_KEY);
-  if (text === null) return [];
-  let value: unknown;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    value = undefined;
+/** Applies `change` and tells every subscriber; a change that alters nothing tells nobody. */
+export function dispatch(change: LibraryChange): LibraryState {
+  const previous = current;
+  const next = applyChange(previous, change);
+  if (next === previous) return next;
+  current = next;
+  for (const listener of [...listeners]) {
+    try {
+      listener(next, previous, change);
+    } catch (error) {
+      console.error('[library] a subscriber failed:', error);
+    }
   }
-  if (Array.isArray(value)) return value;
-  writeStored(UNREADABLE_LIBRARY_KEY, text);
-  throw new Error(`${LIBRARY_KEY} is not a list of documents; a copy was kept under ${UNREADABLE_LIBRARY_KEY}`);
+  return next;
 }
 
-export function rememberLastOpened(id: string): void {
-  writeStored(LAST_OPENED_KEY, id);
+/** Calls `listener` after every change; answers the function that stops it. */
+export function subscribe(listener: LibraryListener): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
 }
 
-export function lastOpenedId(): string | null {
-  return readStored(LAST_OPENED_KEY);
+export function findEntry(id: string | null | undefined): LibraryState['files'][number] | undefined {
+  return id ? current.files.find((entry) => entry.id === id) : undefined;
+}
+
+export function findByName(name: string, type: 'file' | 'folder' = 'file'): LibraryState['files'][number] | undefined {
+  return current.files.find((entry) => entry.name === name && entry.type === type);
+}
+
+export function currentEntry(): LibraryState['files'][number] | undefined {
+  return findEntry(current.currentFileId);
+}
+
+export function signedInUser(): LibraryState['user'] {
+  return current.user;
 }

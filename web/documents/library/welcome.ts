@@ -1,6 +1,6 @@
 // The document a new library starts with, in the interface language.
 
-import type { FileEntry } from '../../globals';
+import type { FileEntry } from './entries';
 import { createWelcomeId } from './ids';
 
 const WELCOME = {

@@ -1,8 +1,9 @@
 // The last save while the page is being left: no answer can be awaited, so the document stays
 // pending until a later save is confirmed.
 
-import { storeLibrary } from '../library/store';
-import { findEntry, liveText, markPendingServerSync } from './documentState';
+import { currentUser } from '../api/storedUser';
+import { liveText } from '../library/editorContent';
+import { currentEntry, dispatch } from '../library/store';
 import { beaconBody, saveAddress } from './serverFiles';
 
 function sendWithoutWaiting(body: string): void {
@@ -19,19 +20,14 @@ function sendWithoutWaiting(body: string): void {
   );
 }
 
+/** Stores the open document's live text and, for a signed-in user, sends it as a beacon. */
 export function syncCurrentFileWithBeacon(): boolean {
-  const entry = window.currentFileId ? findEntry(window.currentFileId) : undefined;
+  const entry = currentEntry();
   if (!entry) return false;
-  entry.content = liveText(entry);
-  entry.lastModified = Date.now();
-  try {
-    storeLibrary();
-  } catch {
-    // Leaving the page: nothing else can be done about a full storage.
-  }
-  delete window.unsavedChanges[entry.id];
-  if (entry.isExternalLocal || !window.currentUser) return true;
-  markPendingServerSync(entry.id, true);
-  sendWithoutWaiting(beaconBody(entry.name, entry.content ?? ''));
+  const content = liveText(entry);
+  dispatch({ type: 'save', id: entry.id, content, at: Date.now() });
+  if (entry.isExternalLocal || !currentUser()) return true;
+  dispatch({ type: 'markPending', ids: [entry.id], pending: true });
+  sendWithoutWaiting(beaconBody(entry.name, content));
   return true;
 }

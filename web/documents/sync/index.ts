@@ -1,26 +1,19 @@
-// Cloud sync for a logged-in user: saves mirrored on the service, changes pulled, lists merged at
-// a load, and conflicts settled in a dialog. Published on window.
+// Cloud sync for a signed-in user: saves mirrored on the service, changes pulled, the library
+// brought in line at a load, and conflicts settled in a dialog.
 
-import { syncCurrentFileWithBeacon } from './beacon';
-import { showDiffModal } from './diffModal';
-import { markPendingServerSync } from './documentState';
-import { loadFilesFromServer } from './loadFromServer';
-import { deleteFileFromServer, startAutoSync, stopAutoSync, syncAllFiles } from './syncAll';
-import { syncAfterLocalSave, syncFileToServer } from './syncFile';
+export { syncCurrentFileWithBeacon } from './beacon';
+export { loadFilesFromServer, type LoadOutcome } from './fullLoad';
+export { deleteFileFromServer, deleteOnServer, sendToServer, serverName } from './mirror';
+export { clearAutoSave, saveCurrentFile, startAutoSave, type SaveOutcome } from './save';
+export { installAutoSync, startAutoSync, stopAutoSync, syncAllFiles } from './syncAll';
+export { syncFileToServer } from './syncFile';
+
+import { showDiffModal } from '../compare/comparisonView';
+import { installAutoSave } from './save';
+import { installAutoSync } from './syncAll';
 
 export function installSync(): void {
-  Object.assign(window, {
-    markPendingServerSync,
-    syncAfterLocalSave,
-    syncFileToServer,
-    deleteFileFromServer,
-    syncAllFiles,
-    startAutoSync,
-    stopAutoSync,
-    loadFilesFromServer,
-    syncCurrentFileWithBeacon,
-    showDiffModal,
-  });
-  // The network coming back is the earliest moment the held-back saves can go out.
-  window.addEventListener('online', () => void syncAllFiles());
+  window.showDiffModal = showDiffModal;
+  installAutoSave();
+  installAutoSync();
 }

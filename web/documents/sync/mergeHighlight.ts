@@ -8,7 +8,7 @@ export interface MergeConflictLine {
 
 export type PaneKind = 'local' | 'server' | 'merged';
 
-function valueSet(conflicts: MergeConflictLine[], side: 'local' | 'remote'): string[] {
+function valueSet(conflicts: readonly MergeConflictLine[], side: 'local' | 'remote'): string[] {
   const values = conflicts.map((conflict) => String(conflict[side] ?? '').trim()).filter((value) => value !== '');
   return [...new Set(values)];
 }
@@ -16,7 +16,7 @@ function valueSet(conflicts: MergeConflictLine[], side: 'local' | 'remote'): str
 const containsAny = (line: string, values: string[]) => values.some((value) => line.includes(value));
 
 /** The highlight classes of every line of one pane ('' for a plain line). */
-export function lineHighlights(text: string, pane: PaneKind, conflicts: MergeConflictLine[]): string[] {
+export function lineHighlights(text: string, pane: PaneKind, conflicts: readonly MergeConflictLine[]): string[] {
   const local = valueSet(conflicts, 'local');
   const remote = valueSet(conflicts, 'remote');
   return text.split('\n').map((line) => {

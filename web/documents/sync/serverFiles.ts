@@ -1,51 +1,44 @@
-// The service's file endpoints, for the logged-in user. Requests go through authenticatedFetch,
+// The service's file endpoints for the signed-in user. Requests go through authenticatedFetch,
 // which renews an expired token once by itself; the first upload and the leaving-page beacon
 // carry the token in the body because they cannot wait for a renewal.
 
 import { apiUrl, postJson } from '../api/requests';
 import type { ServiceAnswer } from '../api/responses';
+import { authenticatedFetch } from '../api/session';
+import { currentUser } from '../api/storedUser';
 
 function username(): string {
-  return window.currentUser?.username ?? '';
-}
-
-function authenticated(path: string, options: RequestInit = {}): Promise<ServiceAnswer> {
-  if (typeof window.authenticatedFetch !== 'function') throw new Error('authenticatedFetch unavailable');
-  return window.authenticatedFetch(apiUrl(path), options);
+  return currentUser()?.username ?? '';
 }
 
 function postAuthenticated(path: string, body: Record<string, unknown>): Promise<ServiceAnswer> {
-  return authenticated(path, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ username: username(), ...body }) });
+  return authenticatedFetch(apiUrl(path), { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ username: username(), ...body }) });
 }
 
 export function listServerFiles(): Promise<ServiceAnswer> {
-  return authenticated(`/files?username=${encodeURIComponent(username())}`);
+  return authenticatedFetch(apiUrl(`/files?username=${encodeURIComponent(username())}`));
 }
 
 export function readServerFile(filename: string): Promise<ServiceAnswer> {
-  return authenticated(`/files/content?username=${encodeURIComponent(username())}&filename=${encodeURIComponent(filename)}`);
+  return authenticatedFetch(apiUrl(`/files/content?username=${encodeURIComponent(username())}&filename=${encodeURIComponent(filename)}`));
 }
 
 export function saveServerFile(filename: string, content: string): Promise<ServiceAnswer> {
   return postAuthenticated('/files/save', { filename, content });
 }
 
-/** The first upload of new local entries: token in the body, no renewal here. */
-export function uploadServerFile(filename: string, content: string): Promise<ServiceAnswer> {
-  return postJson('/files/save', { username: username(), token: window.currentUser?.token ?? '', filename, content });
+export function deleteServerFile(filename: string): Promise<ServiceAnswer> {
+  return postAuthenticated('/files/delete', { filename });
 }
 
-/** The raw delete request: its HTTP status matters before the body. */
-export function deleteServerFileRequest(filename: string): Promise<Response> {
-  const headers = new Headers({ 'Content-Type': 'application/json' });
-  const token = window.currentUser?.token;
-  if (token) headers.set('Authorization', `Bearer ${token}`);
-  return fetch(apiUrl('/files/delete'), { method: 'POST', headers, body: JSON.stringify({ username: username(), filename }) });
+/** The first upload of new local entries: token in the body, no renewal here. */
+export function uploadServerFile(filename: string, content: string): Promise<ServiceAnswer> {
+  return postJson('/files/save', { username: username(), token: currentUser()?.token ?? '', filename, content });
 }
 
 /** The save request's body when the page is being left. */
 export function beaconBody(filename: string, content: string): string {
-  return JSON.stringify({ username: username(), token: window.currentUser?.token ?? '', filename, content });
+  return JSON.stringify({ username: username(), token: currentUser()?.token ?? '', filename, content });
 }
 
 export function saveAddress(): string {

@@ -2,7 +2,7 @@
 // folders as names ending in "/" or as marker contents, and older clients created parents only
 // implicitly, so a name that is another record's parent path is a folder too.
 
-import type { FileEntry } from '../../globals';
+import type { FileEntry } from '../library/entries';
 
 export const FOLDER_MARKER = '{"meta":"folder"}';
 const FOLDER_MARKERS = new Set([FOLDER_MARKER, '{"type":"folder"}']);

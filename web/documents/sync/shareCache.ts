@@ -2,6 +2,8 @@
 // instead of raising a conflict. The list is asked for at most every 30000 ms.
 
 import { apiUrl } from '../api/requests';
+import { authenticatedFetch } from '../api/session';
+import { currentUser } from '../api/storedUser';
 
 const SHARE_CACHE_MAX_AGE_MS = 30000;
 
@@ -14,10 +16,11 @@ interface ShareRecord {
 let cache: { updatedAt: number; byFilename: Record<string, ShareRecord> } = { updatedAt: 0, byFilename: {} };
 
 export async function refreshEditShareCache(force = false): Promise<Record<string, ShareRecord>> {
-  if (!window.currentUser || typeof window.authenticatedFetch !== 'function') return cache.byFilename;
+  const user = currentUser();
+  if (!user) return cache.byFilename;
   if (!force && cache.updatedAt && Date.now() - cache.updatedAt < SHARE_CACHE_MAX_AGE_MS) return cache.byFilename;
   try {
-    const answer = await window.authenticatedFetch(apiUrl(`/share/list?username=${encodeURIComponent(window.currentUser.username)}`));
+    const answer = await authenticatedFetch(apiUrl(`/share/list?username=${encodeURIComponent(user.username)}`));
     const shares = (answer.data as { shares?: unknown } | undefined)?.shares;
     const byFilename: Record<string, ShareRecord> = {};
     if (answer.code === 200 && Array.isArray(shares)) {

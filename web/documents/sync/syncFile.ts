@@ -1,23 +1,30 @@
-// Mirroring one entry on the service. Before a document is sent, the server's copy is compared
-// with the common ancestor: a copy changed elsewhere is never overwritten without the user.
+// Mirroring one entry on the service. Before a document is sent, the service's copy is compared
+// with the base (the text both sides last agreed on): a copy changed elsewhere is never
+// overwritten without the user, and a document deleted elsewhere is not brought back unless this
+// device changed it.
 
-import type { FileEntry } from '../../globals';
 import { errorMessage } from '../../shell/errors';
 import { text } from '../../shell/i18n/lookup';
-import { storeLibrary } from '../library/store';
-import { findEntry, liveText, markPendingServerSync, showIfOpen } from './documentState';
+import { showMessage } from '../../shell/messages';
+import { showNetworkErrorBanner } from '../../shell/startup/topNotice';
+import { handleTokenExpired } from '../api/session';
+import { currentUser } from '../api/storedUser';
+import { isTokenError } from '../api/tokenErrors';
+import { liveText, setEditorContentForFile } from '../library/editorContent';
+import type { FileEntry } from '../library/entries';
+import { dispatch, findEntry, libraryState } from '../library/store';
+import { decideDocument } from './decisions';
 import { readServerFile, saveServerFile } from './serverFiles';
 import { serverForm } from './serverRecords';
-import { handleSyncTokenError } from './tokenErrors';
 
 export interface ServerSnapshot {
   content: string;
   lastModified: number;
 }
 
-/** The server's copy of a document, or null when it has none. */
+/** The service's copy of a document, or null when it has none. */
 export async function fetchServerSnapshot(name: string): Promise<ServerSnapshot | null> {
-  if (!window.currentUser || !name) return null;
+  if (!currentUser() || !name) return null;
   const answer = await readServerFile(name);
   if (answer.code === 404) return null;
   const data = answer.data as { content?: unknown; last_modified?: unknown } | undefined;
@@ -26,108 +33,115 @@ export async function fetchServerSnapshot(name: string): Promise<ServerSnapshot 
   return { content: typeof data.content === 'string' ? data.content : '', lastModified: data.last_modified != null && Number.isFinite(time) ? time : Date.now() };
 }
 
-function confirmSynced(entry: FileEntry, sent: string): void {
-  window.lastSyncedContent[entry.id] = sent;
-  delete window.unsavedChanges[entry.id];
-  markPendingServerSync(entry.id, false);
+/** A token problem: renewed, or the user signed out. True when `failure` was one. */
+export async function handleSyncTokenError(failure: unknown): Promise<boolean> {
+  if (!isTokenError(failure) || !currentUser()) return false;
+  await handleTokenExpired();
+  return true;
 }
 
-function adoptServerCopy(entry: FileEntry, snapshot: ServerSnapshot): void {
-  Object.assign(entry, { content: snapshot.content, lastModified: snapshot.lastModified, isSynced: true });
-  showIfOpen(entry);
-  storeLibrary();
-  confirmSynced(entry, snapshot.content);
-}
-
-function warnBothChanged(entry: FileEntry, background: boolean): void {
-  markPendingServerSync(entry.id, true);
-  if (background) {
-    window.showMessage?.(text('remoteUpdatesKept', '检测到该文件存在远端更新，已保留本地修改等待后续处理'), 'warning');
-    return;
-  }
-  window.showMessage?.(text('conflictServerNewer', '检测到冲突：服务器有更新内容，请先处理冲突'), 'warning');
-  Promise.resolve(window.loadFilesFromServer?.(entry.name)).catch((error: unknown) => console.error('从服务器加载文件失败:', error));
-}
-
-function isNetworkFailure(error: unknown): boolean {
+export function isNetworkFailure(error: unknown): boolean {
   const message = errorMessage(error);
-  return message === 'Failed to fetch' || message.includes('NetworkError');
+  return message === 'Failed to fetch' || message.includes('NetworkError') || message.includes('Load failed');
 }
 
-function reportNetworkFailure(): void {
-  if (typeof window.showNetworkErrorBanner === 'function') window.showNetworkErrorBanner();
-  else window.showMessage?.(text('networkNotConnected', '网络未连接，请连接网络'), 'error');
+/** Puts a text taken from the service into the editor when its document is open. */
+export function showIfOpen(id: string): void {
+  const entry = findEntry(id);
+  if (entry && entry.id === libraryState().currentFileId) setEditorContentForFile(entry.id, entry.content ?? '');
 }
+
+// Each held-back document is announced once per text, not at every background pass.
+const announced = new Map<string, string>();
 
 /**
- * Sends an entry. True: the service holds its content (or the server's newer copy was taken);
- * false: held back (both sides changed, or a token problem). Other failures reject.
+ * Keeps a document this device and the service both changed (or that the service dropped after
+ * this device changed it) pending. A background pass only warns; a foreground caller raises the
+ * conflict dialog (saveCurrentFile does, through the full load).
  */
-async function sendEntry(entry: FileEntry, background: boolean): Promise<boolean> {
-  const local = entry.type === 'folder' ? '' : liveText(entry);
-  if (entry.type === 'file' && Object.hasOwn(window.lastSyncedContent, entry.id)) {
-    const ancestor = window.lastSyncedContent[entry.id];
-    const snapshot = await fetchServerSnapshot(entry.name);
-    if (snapshot && snapshot.content !== ancestor) {
-      if (local !== ancestor) {
-        warnBothChanged(entry, background);
-        return false;
-      }
-      adoptServerCopy(entry, snapshot);
-      return true;
-    }
+export function holdBack(entry: FileEntry, local: string, background: boolean, deletedElsewhere: boolean): void {
+  dispatch({ type: 'markPending', ids: [entry.id], pending: true });
+  if (!background) {
+    showMessage(text('conflictServerNewer', '检测到冲突：服务器有更新内容，请先处理冲突'), 'warning');
+    return;
   }
+  if (announced.get(entry.id) === local) return;
+  announced.set(entry.id, local);
+  const key = deletedElsewhere ? 'remoteDeletedLocalKept' : 'remoteUpdatesKept';
+  const fallback = deletedElsewhere ? '该文件已在其他设备删除，本地修改已保留，保存时可选择重新上传' : '检测到该文件存在远端更新，已保留本地修改等待后续处理';
+  showMessage(text(key, fallback), 'warning');
+}
+
+/** What sending one entry came to. */
+export type SyncOutcome = 'stored' | 'taken' | 'removed' | 'conflict' | 'tokenProblem';
+
+async function sendDocument(entry: FileEntry, local: string): Promise<SyncOutcome> {
   const { filename, content } = serverForm(entry, local);
   const answer = await saveServerFile(filename, content);
   if (answer.code === 200) {
-    Object.assign(entry, { isSynced: true, lastModified: Date.now() });
-    storeLibrary();
-    confirmSynced(entry, local);
-    return true;
+    dispatch({ type: 'confirmSynced', id: entry.id, text: local, at: Date.now() });
+    return 'stored';
   }
-  if (await handleSyncTokenError(answer)) return false;
+  if (await handleSyncTokenError(answer)) return 'tokenProblem';
   throw new Error(answer.message || text('syncSaveFailed', '保存失败'));
 }
 
-export async function syncFileToServer(id: string, options: { background?: boolean } = {}): Promise<boolean | undefined> {
-  if (!window.currentUser) return undefined;
+async function syncDocument(entry: FileEntry, background: boolean): Promise<SyncOutcome> {
+  if (entry.type === 'folder') return sendDocument(entry, '');
+  const snapshot = await fetchServerSnapshot(entry.name);
+  // Read after the request: what the user typed meanwhile is part of the decision.
+  const current = findEntry(entry.id);
+  if (!current) return 'removed';
+  const local = liveText(current);
+  const verdict = decideDocument({ local, remote: snapshot?.content ?? null, base: libraryState().synced[entry.id], wasSynced: current.isSynced === true });
+  switch (verdict) {
+    case 'agreed':
+      dispatch({ type: 'confirmSynced', id: entry.id, text: local, at: Date.now() });
+      return 'stored';
+    case 'send':
+      return sendDocument(current, local);
+    case 'take':
+      dispatch({ type: 'takeServerCopy', id: entry.id, content: snapshot!.content, lastModified: snapshot!.lastModified });
+      showIfOpen(entry.id);
+      return 'taken';
+    case 'deletedElsewhere':
+      dispatch({ type: 'remove', ids: [entry.id] });
+      showMessage(`${text('deletedOnOtherDevice', '已在其他设备删除：')}${entry.name}`, 'info');
+      return 'removed';
+    case 'contentConflict':
+    case 'deleteConflict':
+      holdBack(current, local, background, verdict === 'deleteConflict');
+      return 'conflict';
+  }
+}
+
+/**
+ * Sends an entry and answers what came of it; undefined for a guest or an unknown id. A network
+ * failure also shows the network notice; failures reject.
+ */
+export async function syncEntry(id: string, background: boolean): Promise<SyncOutcome | undefined> {
+  if (!currentUser()) return undefined;
   const entry = findEntry(id);
   if (!entry) return undefined;
   if (entry.isExternalLocal) {
-    window.lastSyncedContent[id] = liveText(entry);
-    markPendingServerSync(id, false);
-    return true;
+    dispatch({ type: 'markPending', ids: [id], pending: false });
+    return 'stored';
   }
   try {
-    return await sendEntry(entry, options.background ?? true);
+    return await syncDocument(entry, background);
   } catch (error) {
     console.error('同步文件失败:', error);
-    if (await handleSyncTokenError(error)) return false;
-    if (isNetworkFailure(error)) reportNetworkFailure();
+    if (await handleSyncTokenError(error)) return 'tokenProblem';
+    if (isNetworkFailure(error)) showNetworkErrorBanner();
     throw error;
   }
 }
 
-/** What follows a local save: mirroring for a logged-in user, a version for an explicit change. */
-export async function syncAfterLocalSave(id: string, entry: FileEntry, savedText: string, explicit: boolean, changed: boolean): Promise<void> {
-  if (entry.isExternalLocal) {
-    window.lastSyncedContent[id] = savedText;
-    markPendingServerSync(id, false);
-    return;
-  }
-  if (!window.currentUser) {
-    window.lastSyncedContent[id] = savedText;
-    return;
-  }
-  markPendingServerSync(id, true);
-  try {
-    const stored = await syncFileToServer(id, { background: !explicit });
-    if (stored !== true) return;
-    if (explicit && changed && typeof window.createHistoryVersion === 'function') {
-      await Promise.resolve(window.createHistoryVersion(entry.name, savedText)).catch((error: unknown) => console.error('创建历史版本失败', error));
-    }
-    markPendingServerSync(id, false);
-  } catch {
-    // Kept pending: the auto-sync and the next full load send it again.
-  }
+/**
+ * Sends an entry. True: the service holds its content (or its newer copy was taken, or the
+ * document was deleted elsewhere); false: held back (a conflict, or a token problem).
+ */
+export async function syncFileToServer(id: string, options: { background?: boolean } = {}): Promise<boolean | undefined> {
+  const outcome = await syncEntry(id, options.background ?? true);
+  return outcome === undefined ? undefined : outcome !== 'conflict' && outcome !== 'tokenProblem';
 }

@@ -1,5 +1,6 @@
 // The node menu: its items by node kind, and its placement below a node's menu button.
 
+import { customAlert } from '../../shell/messages';
 import { treeText } from './texts';
 import type { JsTreeInstance, JsTreeNode } from './treeWidget';
 
@@ -26,7 +27,7 @@ const REPLACE_DELAYS_MS = [5, 50];
 
 function refuseVirtual(node: JsTreeNode, key: 'virtualFolderRenameNotAllowed' | 'virtualFolderMoveNotAllowed' | 'virtualFolderDeleteNotAllowed', act: () => unknown): () => void {
   return () => {
-    if (node.data.isVirtual) void window.customAlert?.(treeText(key));
+    if (node.data.isVirtual) void customAlert(treeText(key));
     else void act();
   };
 }

@@ -1,66 +1,54 @@
 // Creating documents and folders: from the sidebar, menus and floating button (a path typed by
 // the user) and from a folder's own menu (a name inside that folder).
 
-import type { FileEntry } from '../../globals';
+import { customAlert, customPrompt, showMessage } from '../../shell/messages';
+import type { FileEntry } from '../library/entries';
 import { createEntryId } from '../library/ids';
 import { enginePaths, joinPath } from '../library/paths';
-import { sendToServer } from '../library/serverMirror';
-import { storeLibrary } from '../library/store';
+import { dispatch, libraryState } from '../library/store';
+import { sendToServer } from '../sync/mirror';
 import { folderPrefixFor, uniqueNameInFolder } from './names';
+import { openFile } from './openFile';
 import { treeText } from './texts';
 import { currentTree, treeNode } from './treeState';
 
 function alertUser(message: string): void {
-  void window.customAlert?.(message);
+  void customAlert(message);
 }
 
 async function ask(message: string, defaultValue: string): Promise<string | null> {
-  if (typeof window.customPrompt !== 'function') return null;
-  const answer = await window.customPrompt(message, { defaultValue });
+  const answer = await customPrompt(message, { defaultValue });
   const trimmed = answer?.trim();
   return trimmed ? trimmed : null;
 }
 
-function hasFolder(path: string): boolean {
-  return window.files.some((entry) => entry.type === 'folder' && entry.name === path);
-}
-
-function hasDocument(path: string): boolean {
-  return window.files.some((entry) => entry.type === 'file' && entry.name === path);
-}
-
-function hasEntry(path: string): boolean {
-  return window.files.some((entry) => entry.name === path);
-}
+const entries = () => libraryState().files;
+const hasFolder = (path: string) => entries().some((entry) => entry.type === 'folder' && entry.name === path);
+const hasDocument = (path: string) => entries().some((entry) => entry.type === 'file' && entry.name === path);
+const hasEntry = (path: string) => entries().some((entry) => entry.name === path);
 
 function newEntry(name: string, type: 'file' | 'folder', content: string, order?: number): FileEntry {
-  const entry: FileEntry = { id: createEntryId(), name, type, content, lastModified: Date.now(), isSynced: false };
-  if (order !== undefined) entry.order = order;
-  return entry;
+  return { id: createEntryId(), name, type, content, lastModified: Date.now(), isSynced: false, ...(order !== undefined && { order }) };
 }
 
-/** Appends folder entries for every missing ancestor of `path`. */
-export function ensureParentFolders(path: string): void {
-  const parent = enginePaths().parent(path);
-  if (!parent || hasFolder(parent)) return;
-  ensureParentFolders(parent);
-  window.files.push(newEntry(parent, 'folder', ''));
+/** Folder entries for every missing ancestor of `path`, outermost first. */
+export function missingParentFolders(path: string): FileEntry[] {
+  const paths = enginePaths();
+  const missing: FileEntry[] = [];
+  for (let parent = paths.parent(path); parent && !hasFolder(parent); parent = paths.parent(parent)) missing.unshift(newEntry(parent, 'folder', ''));
+  return missing;
+}
+
+/** Adds `entries` to the library and sends them to the service for a signed-in user. */
+function addEntries(added: FileEntry[]): void {
+  dispatch({ type: 'add', entries: added });
+  sendToServer(...added.map((entry) => entry.id));
 }
 
 function selectedFolderPrefix(): string {
   const selectedId = currentTree()?.get_selected()[0];
   const node = selectedId ? treeNode(selectedId) : null;
   return folderPrefixFor(node ? node.data : null, enginePaths().parent);
-}
-
-async function addDocument(entry: FileEntry): Promise<void> {
-  window.files.push(entry);
-  storeLibrary();
-  await window.openFile?.(entry.id);
-  await window.loadFiles?.();
-  window.lastSyncedContent[entry.id] = entry.content ?? '';
-  window.unsavedChanges[entry.id] = false;
-  sendToServer(entry.id);
 }
 
 /** Asks for a path and creates a document there; its folder must already exist. */
@@ -79,16 +67,10 @@ export async function createNewFile(): Promise<void> {
     alertUser(treeText('fileExistsPleaseUseOther'));
     return;
   }
-  await addDocument(newEntry(path, 'file', `# ${paths.base(path)}\n开始编写您的内容...`, 0));
-  window.showMessage?.(treeText('fileCreated') + path, 'success');
-}
-
-async function addFolder(path: string, order?: number): Promise<void> {
-  const entry = newEntry(path, 'folder', '', order);
-  window.files.push(entry);
-  storeLibrary();
-  await window.loadFiles?.();
-  sendToServer(entry.id);
+  const entry = newEntry(path, 'file', `# ${paths.base(path)}\n开始编写您的内容...`, 0);
+  addEntries([entry]);
+  await openFile(entry.id);
+  showMessage(treeText('fileCreated') + path, 'success');
 }
 
 /** Asks for a folder path and creates it with any missing ancestors. */
@@ -97,40 +79,39 @@ export async function createNewFolder(): Promise<void> {
   if (!answer) return;
   const path = enginePaths().normalize(answer);
   if (!path) return;
-  ensureParentFolders(path);
   if (hasEntry(path)) {
     alertUser(treeText('pathExists'));
     return;
   }
-  await addFolder(path, 0);
-  window.showMessage?.(treeText('folderCreated') + path, 'success');
+  addEntries([...missingParentFolders(path), newEntry(path, 'folder', '', 0)]);
+  showMessage(treeText('folderCreated') + path, 'success');
 }
 
 /** From a folder's menu: a document inside it (the folder entry is created when only implied). */
 export async function createFileInFolder(folder: string): Promise<void> {
-  const answer = await ask(treeText('enterFileName'), uniqueNameInFolder(window.files, treeText('newFileInFolderDefault'), folder));
+  const answer = await ask(treeText('enterFileName'), uniqueNameInFolder(entries(), treeText('newFileInFolderDefault'), folder));
   if (!answer) return;
   const paths = enginePaths();
   const path = paths.normalize(joinPath(folder, answer));
   if (!path) return;
-  ensureParentFolders(path);
   if (hasDocument(path)) {
     alertUser(treeText('fileExists'));
     return;
   }
-  await addDocument(newEntry(path, 'file', `# ${paths.base(path)}\n`));
+  const entry = newEntry(path, 'file', `# ${paths.base(path)}\n`);
+  addEntries([...missingParentFolders(path), entry]);
+  await openFile(entry.id);
 }
 
 /** From a folder's menu: a folder inside it. */
 export async function createFolderInFolder(folder: string): Promise<void> {
-  const answer = await ask(treeText('enterFolderName'), uniqueNameInFolder(window.files, treeText('newFolderDefault'), folder));
+  const answer = await ask(treeText('enterFolderName'), uniqueNameInFolder(entries(), treeText('newFolderDefault'), folder));
   if (!answer) return;
   const path = enginePaths().normalize(joinPath(folder, answer));
   if (!path) return;
-  ensureParentFolders(path);
   if (hasEntry(path)) {
     alertUser(treeText('pathExists'));
     return;
   }
-  await addFolder(path);
+  addEntries([...missingParentFolders(path), newEntry(path, 'folder', '')]);
 }

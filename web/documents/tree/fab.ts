@@ -20,8 +20,13 @@ function ringIsOpen(): boolean {
   return byId('fileManagementFabRing')?.classList.contains('open') === true;
 }
 
+export interface FabActions {
+  newFile: () => unknown;
+  newFolder: () => unknown;
+}
+
 /** Binds the button once per page. */
-export function bindFab(): void {
+export function bindFab(actions: FabActions): void {
   const button = byId('fileManagementFab');
   if (bound || !button) return;
   bound = true;
@@ -29,7 +34,7 @@ export function bindFab(): void {
   button.addEventListener('click', (event) => {
     if (ring?.contains(event.target as Node)) return;
     if (!ring) {
-      void window.createNewFile?.();
+      void actions.newFile();
       return;
     }
     setRingOpen(!ringIsOpen());
@@ -39,8 +44,8 @@ export function bindFab(): void {
       closeFabRing();
       void run();
     });
-  item('fileManagementFabNewFile', () => window.createNewFile?.());
-  item('fileManagementFabNewFolder', () => window.createNewFolder?.());
+  item('fileManagementFabNewFile', actions.newFile);
+  item('fileManagementFabNewFolder', actions.newFolder);
   document.addEventListener('click', (event) => {
     if (ringIsOpen() && !button.contains(event.target as Node)) closeFabRing();
   });

@@ -1,27 +1,20 @@
-// The file tree and its operations, published on window.
+// The file tree, opening documents, and the file operations.
 
-import { createFileInFolder, createFolderInFolder, createNewFile, createNewFolder, ensureParentFolders } from './create';
-import { loadFiles } from './loadFiles';
-import { moveFile } from './moveDialog';
-import { expandActiveFile, openFile } from './openFile';
-import { deleteFile } from './remove';
-import { moveEntryToFolder, renameFile } from './renameMove';
-import { moveTreeNode } from './reorder';
+export { createFileInFolder, createFolderInFolder, createNewFile, createNewFolder, missingParentFolders } from './create';
+export { installTreeView, renderFileList } from './loadFiles';
+export { moveFile } from './moveDialog';
+export { expandActiveFile, openFile } from './openFile';
+export { deleteFile } from './remove';
+export { moveEntryToFolder, renameFile } from './renameMove';
+export { createDefaultFile, followRemovedOpenDocument, loadLibraryFromServer, loadLocalFiles } from './startDocument';
 
+import { onSettingsApplied } from '../../shell/settings/store';
+import { installTreeView, renderFileList } from './loadFiles';
+import { followRemovedOpenDocument } from './startDocument';
+
+/** The file list follows the library and the sorting setting; the open document is never left gone. */
 export function installFileTree(): void {
-  Object.assign(window, {
-    loadFiles,
-    expandActiveFile,
-    createNewFile,
-    createNewFolder,
-    openFile,
-    renameFile,
-    moveFile,
-    deleteFile,
-    createFileInFolder,
-    createFolderInFolder,
-    ensureParentFolders,
-    moveEntryToFolder,
-    moveTreeNode,
-  });
+  installTreeView();
+  followRemovedOpenDocument();
+  onSettingsApplied(() => void renderFileList());
 }

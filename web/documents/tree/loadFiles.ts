@@ -1,14 +1,24 @@
-// loadFiles: renders the library into the sidebar and runs the first-render step of a
-// file-management start.
+// The file list: drawn from the library with jsTree, and drawn again whenever the library's
+// shape changes (entries added, removed, renamed, reordered) or the file list fills the window.
+// Changes of text alone only move the selection. The first drawing of a file-management start
+// lets the editor be created.
 
 import { byId } from '../../shell/dom';
+import { hideLoading } from '../../shell/startup/loading';
+import { ensureVditorInitialized } from '../../shell/editor/instance';
+import { onScreenModeChange, screenMode } from '../../shell/startup/screenModes';
+import type { FileEntry } from '../library/entries';
 import { passTextEngineGate } from '../library/engineGate';
-import { applyFileOrders } from '../library/fileOrders';
+import { currentFileOrders } from '../library/fileOrders';
+import { isOrdersFile } from '../library/entries';
 import { enginePaths } from '../library/paths';
+import { libraryState, subscribe } from '../library/store';
+import { showHistoryModal } from '../history/historyDialog';
 import type { TreeActions } from './contextMenu';
-import { createFileInFolder, createFolderInFolder } from './create';
+import { createFileInFolder, createFolderInFolder, createNewFile, createNewFolder } from './create';
 import { bindFab } from './fab';
 import { moveFile } from './moveDialog';
+import { expandActiveFile } from './openFile';
 import { deleteFile } from './remove';
 import { renameFile } from './renameMove';
 import { moveTreeNode } from './reorder';
@@ -21,7 +31,7 @@ const actions: TreeActions = {
   moveUp: (id) => moveTreeNode(id, 'up'),
   moveDown: (id) => moveTreeNode(id, 'down'),
   move: moveFile,
-  history: (id, path) => window.showHistoryModal?.(id, path),
+  history: (id, path) => void showHistoryModal(id, path),
   remove: deleteFile,
   newFileIn: createFileInFolder,
   newFolderIn: createFolderInFolder,
@@ -29,40 +39,31 @@ const actions: TreeActions = {
 
 let firstRenderDone = false;
 
-function afterDraw(): void {
-  window.applyFileListSearchFilter?.();
-}
-
 function firstRender(): void {
   if (firstRenderDone) return;
   firstRenderDone = true;
-  if (window.startInFileManagementMode) {
-    byId('loading')?.classList.add('hidden');
-    window.onInitialFileListRendered?.();
+  if (screenMode().startedInFileManagement) {
+    hideLoading();
+    // A file-management start creates the editor only now, so the list comes first.
+    ensureVditorInitialized().catch((error: unknown) => console.error('Failed to initialize Vditor after file list ready:', error));
   }
 }
 
 /** The tree nodes of the library as it is now (order file applied). */
 export function currentTreeData() {
-  applyFileOrders();
+  const state = libraryState();
   return buildFileTreeData({
-    entries: window.files,
-    orders: window.fileOrders,
+    entries: state.files,
+    orders: currentFileOrders(),
     sorting: window.userSettings?.defaultSorting,
-    currentFileId: window.currentFileId,
+    currentFileId: state.currentFileId,
     paths: enginePaths(),
   });
 }
 
 let rendering: Promise<void> = Promise.resolve();
 
-/** Renders the file list again from `files`; renders run one after another. */
-export function loadFiles(): Promise<void> {
-  rendering = rendering.then(renderFileList, renderFileList);
-  return rendering;
-}
-
-async function renderFileList(): Promise<void> {
+async function draw(): Promise<void> {
   await passTextEngineGate('loadFiles');
   const sidebar = byId('fileListSidebar');
   const host = byId('fileList');
@@ -71,14 +72,53 @@ async function renderFileList(): Promise<void> {
   if (host) {
     try {
       const jquery = await loadTreeWidget();
-      await renderTree(jquery, host, nodes, actions, afterDraw);
+      await renderTree(jquery, host, nodes, actions, () => undefined);
     } catch (error) {
       console.error('jQuery or jstree not loaded', error);
     }
   }
-  bindFab();
-  window.bindFileListSearch?.();
+  bindFab({ newFile: createNewFile, newFolder: createNewFolder });
   firstRender();
   if (wasShown) sidebar?.classList.add('show');
-  if (window.isKnowledgeGraphOpen?.()) setTimeout(() => window.refreshKnowledgeGraph?.(), 0);
+}
+
+/** Draws the file list again from the library; drawings run one after another. */
+export function renderFileList(): Promise<void> {
+  rendering = rendering.then(draw, draw);
+  return rendering;
+}
+
+/** Whether two libraries draw the same tree: same entries by id, name, type and order. */
+function sameShape(a: readonly FileEntry[], b: readonly FileEntry[]): boolean {
+  if (a.length !== b.length) return false;
+  return a.every((entry, index) => {
+    const other = b[index]!;
+    if (entry === other) return true;
+    const ordersChanged = isOrdersFile(entry) && entry.content !== other.content;
+    return entry.id === other.id && entry.name === other.name && entry.type === other.type && entry.order === other.order && !ordersChanged;
+  });
+}
+
+/** Follows the library and the screen mode; answers the function that stops following. */
+export function installTreeView(): () => void {
+  let scheduled = false;
+  const redraw = () => {
+    if (scheduled || !firstRenderDone) return;
+    scheduled = true;
+    queueMicrotask(() => {
+      scheduled = false;
+      void renderFileList();
+    });
+  };
+  const stopLibrary = subscribe((next, previous) => {
+    if (next.files !== previous.files && !sameShape(next.files, previous.files)) redraw();
+    else if (next.currentFileId !== previous.currentFileId) expandActiveFile();
+  });
+  const stopMode = onScreenModeChange((mode) => {
+    if (mode.fileManagement) redraw();
+  });
+  return () => {
+    stopLibrary();
+    stopMode();
+  };
 }

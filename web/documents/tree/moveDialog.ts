@@ -2,14 +2,16 @@
 // first; a folder cannot be moved into itself or below itself.
 
 import { el } from '../../shell/dom';
-import type { FileEntry } from '../../globals';
+import { textEngine } from '../../engine/gateway';
+import type { FileEntry } from '../library/entries';
+import { libraryState } from '../library/store';
 import { isAtOrBelow } from '../library/paths';
 import { moveEntryToFolder } from './renameMove';
 import { treeText } from './texts';
 import { entryById } from './treeState';
 
 /** One line per entry, "type<TAB>name", with tabs and line breaks in names made blanks. */
-export function folderListing(entries: FileEntry[]): string {
+export function folderListing(entries: readonly FileEntry[]): string {
   return entries.map((entry) => `${entry.type}\t${entry.name.replace(/[\t\r\n]/g, ' ')}`).join('\n');
 }
 
@@ -26,9 +28,8 @@ function folderRow(path: string, disabled: boolean, choose: () => void): HTMLEle
 /** Opens the dialog for entry `id`; picking a folder moves the entry there. */
 export function moveFile(id: string): void {
   const target = entryById(id);
-  const gateway = window.wasmTextEngineGateway;
-  if (!target || !gateway) return;
-  const folders = gateway.collectFolderPaths(folderListing(window.files));
+  if (!target) return;
+  const folders = textEngine.collectFolderPaths(folderListing(libraryState().files));
   const overlay = el('div', { className: 'modal-overlay show move-dialog-overlay', style: { zIndex: '10005' } });
   const close = () => overlay.remove();
   const list = el(

@@ -1,10 +1,11 @@
 // Names for new and renamed entries.
 
-import type { FileEntry } from '../../globals';
+import type { FileEntry } from '../library/entries';
+import type { EntryPatch } from '../library/state';
 import { joinPath, replacePrefix } from '../library/paths';
 
 /** `base`, else base2, base3, … : the first name not yet used as `folder`/name. */
-export function uniqueNameInFolder(entries: FileEntry[], base: string, folder: string): string {
+export function uniqueNameInFolder(entries: readonly FileEntry[], base: string, folder: string): string {
   const taken = new Set(entries.map((entry) => entry.name));
   let candidate = base;
   for (let suffix = 2; taken.has(joinPath(folder, candidate)); suffix += 1) candidate = `${base}${suffix}`;
@@ -22,18 +23,18 @@ export function folderPrefixFor(selected: { path: string; type: string } | null,
 export interface RenamedEntry {
   entry: FileEntry;
   oldName: string;
+  newName: string;
 }
 
 /**
- * Gives `target` the name `newPath`; for a folder, everything below it follows. Changes the
- * entries in place and answers each changed entry with its old name.
+ * What renaming `target` to `newPath` changes: for a folder, everything below it follows. Answers
+ * the patches for the library and each renamed entry with its old and new name.
  */
-export function renameEntries(entries: FileEntry[], target: FileEntry, newPath: string, now: number = Date.now()): RenamedEntry[] {
+export function renamePatches(entries: readonly FileEntry[], target: FileEntry, newPath: string, now: number = Date.now()): { patches: Record<string, EntryPatch>; renamed: RenamedEntry[] } {
   const oldPath = target.name;
   const affected = target.type === 'folder' ? entries.filter((entry) => replacePrefix(entry.name, oldPath, newPath) !== entry.name) : [target];
-  const renamed = affected.map((entry) => ({ entry, oldName: entry.name }));
-  for (const { entry } of renamed) entry.name = replacePrefix(entry.name, oldPath, newPath);
-  target.lastModified = now;
-  target.isSynced = false;
-  return renamed;
+  const renamed = affected.map((entry) => ({ entry, oldName: entry.name, newName: replacePrefix(entry.name, oldPath, newPath) }));
+  const patches: Record<string, EntryPatch> = Object.fromEntries(renamed.map(({ entry, newName }) => [entry.id, { name: newName }]));
+  patches[target.id] = { ...patches[target.id], lastModified: now };
+  return { patches, renamed };
 }

@@ -1,9 +1,15 @@
-// Opening a document from the tree (and from every other caller: start, imports, search), and
+// Opening a document (from the tree and from every other caller: start, imports, search), and
 // keeping the tree's selection on the open document.
 
+import { ensureVditorInitialized } from '../../shell/editor/instance';
+import { enterEditorMode } from '../../shell/startup/screenModes';
+import { customAlert, showMessage } from '../../shell/messages';
+import { writeStored } from '../../shell/storage';
+import { STORAGE_KEYS } from '../../shell/storageKeys';
 import { setEditorContentForFile } from '../library/editorContent';
 import { enterLongFileMode, isLongFileActiveFor, isLongText, leaveLongFileMode } from '../library/longFile';
-import { rememberLastOpened } from '../library/store';
+import { dispatch, libraryState } from '../library/store';
+import { saveCurrentFile, startAutoSave } from '../sync/save';
 import { closeFabRing } from './fab';
 import { treeText } from './texts';
 import { currentTree, entryById, treeNode } from './treeState';
@@ -19,48 +25,38 @@ async function displayableText(content: string): Promise<string> {
   }
 }
 
-async function runOpenChecks(): Promise<void> {
-  try {
-    await window.checkOwnerSharedSession?.();
-    await window.checkExternalFileChanged?.();
-  } catch (error) {
-    console.error('[files] checks after opening failed:', error);
-  }
-}
-
 /** Saves the open document, then shows document `id` in the editor (or long-file mode). */
 export async function openFile(id: string): Promise<void> {
-  if (window.currentFileId) await window.saveCurrentFile?.(false);
+  if (libraryState().currentFileId) await saveCurrentFile(false).catch((error: unknown) => console.error('Failed to save before opening:', error));
   closeFabRing();
   const entry = entryById(id);
   if (!entry || entry.type !== 'file') {
-    void window.customAlert?.(treeText('cannotOpenFolder'));
+    void customAlert(treeText('cannotOpenFolder'));
     return;
   }
-  window.currentFileId = id;
-  rememberLastOpened(id);
+  dispatch({ type: 'open', id });
+  writeStored(STORAGE_KEYS.lastOpenedFile, id);
   const content = await displayableText(entry.content ?? '');
 
-  window.enterEditorMode?.();
+  enterEditorMode();
   if (isLongText(content)) {
     const wasActive = isLongFileActiveFor(id);
-    if (enterLongFileMode(id, content) && !wasActive) window.showMessage?.(treeText('longFileModeNotice'), 'warning');
+    if (enterLongFileMode(id, content) && !wasActive) showMessage(treeText('longFileModeNotice'), 'warning');
   }
   if (!isLongFileActiveFor(id)) {
-    await window.ensureVditorInitialized?.().catch((error: unknown) => console.error('Failed to initialize Vditor:', error));
+    await ensureVditorInitialized().catch((error: unknown) => console.error('Failed to initialize Vditor:', error));
     leaveLongFileMode();
     setEditorContentForFile(id, content);
   }
-  await runOpenChecks();
   expandActiveFile();
-  window.startAutoSave?.();
-  window.showMessage?.(treeText('fileOpened') + entry.name, 'success');
+  startAutoSave();
+  showMessage(treeText('fileOpened') + entry.name, 'success');
 }
 
 /** Selects the open document's node without an event and opens its ancestors. */
 export function expandActiveFile(): void {
   const tree = currentTree();
-  const id = window.currentFileId;
+  const id = libraryState().currentFileId;
   const node = id ? treeNode(id) : null;
   if (!tree || !id || !node) return;
   if (!tree.is_selected(id)) {

@@ -1,57 +1,43 @@
 // Renaming and moving entries. A folder takes everything below it along; on the service the old
-// names are removed before the new ones are sent.
+// names are deleted and the entries are sent under their new names.
 
-import type { FileEntry } from '../../globals';
+import { customAlert, customPrompt, showMessage } from '../../shell/messages';
+import type { FileEntry } from '../library/entries';
 import { enginePaths, isAtOrBelow, joinPath } from '../library/paths';
-import { deleteOnServer, replaceOnServer, sendToServer } from '../library/serverMirror';
-import { storeLibrary } from '../library/store';
-import { renameEntries, type RenamedEntry } from './names';
+import { dispatch, libraryState } from '../library/store';
+import { deleteOnServer, deletionsOf, sendToServer } from '../sync/mirror';
+import { renamePatches } from './names';
 import { treeText } from './texts';
 import { entryById } from './treeState';
 
 function taken(path: string, except: FileEntry): boolean {
-  return window.files.some((entry) => entry !== except && entry.name === path);
-}
-
-function mirrorRename(target: FileEntry, oldPath: string, renamed: RenamedEntry[]): void {
-  if (!window.currentUser) return;
-  if (target.type === 'file') {
-    void replaceOnServer(oldPath, target.id);
-    return;
-  }
-  deleteOnServer(`${oldPath}/`);
-  sendToServer(target.id);
-  for (const { entry, oldName } of renamed) {
-    if (entry.type === 'file') void replaceOnServer(oldName, entry.id);
-    // A folder marker left under the old name would bring the old folder back on the next load.
-    else if (entry !== target) void replaceOnServer(`${oldName}/`, entry.id);
-  }
+  return libraryState().files.some((entry) => entry !== except && entry.name === path);
 }
 
 function applyRename(target: FileEntry, newPath: string): void {
-  const oldPath = target.name;
-  const renamed = renameEntries(window.files, target, newPath);
-  storeLibrary();
-  void window.loadFiles?.();
-  mirrorRename(target, oldPath, renamed);
+  const { patches, renamed } = renamePatches(libraryState().files, target, newPath);
+  const deletions = deletionsOf(renamed.map(({ entry }) => entry));
+  dispatch({ type: 'update', patches });
+  // Deleted first, so the service never holds both names at once.
+  void deleteOnServer(deletions).then(() => sendToServer(...renamed.map(({ entry }) => entry.id)));
 }
 
 /** Asks for a new last segment and renames the entry (a folder with its contents). */
 export async function renameFile(id: string): Promise<void> {
   const target = entryById(id);
-  if (!target || typeof window.customPrompt !== 'function') return;
+  if (!target) return;
   const paths = enginePaths();
   const current = paths.base(target.name);
   const question = treeText(target.type === 'folder' ? 'renameFolderPrompt' : 'renameFilePrompt');
-  const answer = (await window.customPrompt(question, { defaultValue: current }))?.trim();
+  const answer = (await customPrompt(question, { defaultValue: current }))?.trim();
   if (!answer || answer === current) return;
   const newPath = joinPath(paths.parent(target.name), answer);
   if (taken(newPath, target)) {
-    void window.customAlert?.(treeText('fileOrFolderExistsPleaseUseOther'));
+    void customAlert(treeText('fileOrFolderExistsPleaseUseOther'));
     return;
   }
   applyRename(target, newPath);
-  window.showMessage?.(treeText(target.type === 'folder' ? 'folderRenamed' : 'fileRenamed'), 'success');
+  showMessage(treeText(target.type === 'folder' ? 'folderRenamed' : 'fileRenamed'), 'success');
 }
 
 /** Moves the entry into `folder` ("" is the root), refusing a folder into itself. */
@@ -61,15 +47,13 @@ export function moveEntryToFolder(id: string, folder: string): void {
   const newPath = joinPath(folder, enginePaths().base(target.name));
   if (newPath === target.name) return;
   if (target.type === 'folder' && isAtOrBelow(folder, target.name)) {
-    void window.customAlert?.(treeText('cannotMoveToSelf'));
-    void window.loadFiles?.();
+    void customAlert(treeText('cannotMoveToSelf'));
     return;
   }
   if (taken(newPath, target)) {
-    void window.customAlert?.(treeText('targetExists'));
-    void window.loadFiles?.();
+    void customAlert(treeText('targetExists'));
     return;
   }
   applyRename(target, newPath);
-  window.showMessage?.(treeText(target.type === 'folder' ? 'folderMoved' : 'fileMoved'), 'success');
+  showMessage(treeText(target.type === 'folder' ? 'folderMoved' : 'fileMoved'), 'success');
 }

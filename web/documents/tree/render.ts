@@ -4,7 +4,9 @@
 import { el } from '../../shell/dom';
 import { decorateNodes } from './nodeDecorations';
 import { menuItems, openMenuAtButton, type TreeActions } from './contextMenu';
-import { expandActiveFile } from './openFile';
+import { libraryState } from '../library/store';
+import { saveCurrentFile } from '../sync/save';
+import { expandActiveFile, openFile } from './openFile';
 import type { TreeNode } from './treeData';
 import { treeText } from './texts';
 import { currentTree, setCurrentTree } from './treeState';
@@ -22,16 +24,16 @@ function toggleFolder(tree: JsTreeInstance, node: JsTreeNode): void {
     lastFolderToggle = now;
     tree.toggle_node(node.id);
   }
-  const openId = window.currentFileId;
+  const openId = libraryState().currentFileId;
   tree.deselect_all(true);
   if (openId && tree.get_node(openId)) tree.select_node(openId, true, true);
 }
 
 async function openDocumentNode(node: JsTreeNode): Promise<void> {
-  if (node.id === window.currentFileId) return;
+  if (node.id === libraryState().currentFileId) return;
   // An explicit save: switching documents records a history version of a changed one.
-  if (window.currentFileId) await window.saveCurrentFile?.(true);
-  await window.openFile?.(node.id);
+  if (libraryState().currentFileId) await saveCurrentFile(true);
+  await openFile(node.id);
 }
 
 function onActivate(tree: JsTreeInstance, node: JsTreeNode, event: Event | undefined): void {

@@ -4,7 +4,8 @@
 
 import { saveFileOrders } from '../library/fileOrders';
 import type { OrderMap } from '../library/orders';
-import { currentTree, entryById, treeNode } from './treeState';
+import { sendToServer } from '../sync/mirror';
+import { currentTree, treeNode } from './treeState';
 
 export type Direction = 'up' | 'down';
 
@@ -28,11 +29,7 @@ export function moveTreeNode(id: string, direction: Direction): void {
   const changes: OrderMap = {};
   for (const [siblingId, number] of numbers) {
     const sibling = treeNode(siblingId);
-    if (!sibling) continue;
-    const entry = entryById(siblingId);
-    if (entry) entry.order = number;
-    changes[sibling.data.path] = number;
+    if (sibling) changes[sibling.data.path] = number;
   }
-  saveFileOrders(changes);
-  void window.loadFiles?.();
+  sendToServer(saveFileOrders(changes));
 }

@@ -1,7 +1,7 @@
 // The file tree as data: one node per entry (the order file left out) and one per folder that
 // is only implied by a path, sorted by manual order, the sorting setting and then by name.
 
-import type { FileEntry } from '../../globals';
+import type { FileEntry } from '../library/entries';
 import { isOrdersFile } from '../library/entries';
 import type { OrderMap } from '../library/orders';
 import type { PathOperations } from '../library/paths';
@@ -18,7 +18,7 @@ export interface TreeNode {
 }
 
 export interface TreeInput {
-  entries: FileEntry[];
+  entries: readonly FileEntry[];
   orders: OrderMap;
   sorting: unknown;
   currentFileId: string | null;
@@ -58,7 +58,7 @@ function comparator(sorting: unknown): (a: SortKeys, b: SortKeys) => number {
 }
 
 /** Every path to show: entry names and all their ancestors, first occurrence first. */
-function collectPaths(entries: FileEntry[], parent: (path: string) => string): string[] {
+function collectPaths(entries: readonly FileEntry[], parent: (path: string) => string): string[] {
   const seen = new Set<string>();
   for (const entry of entries) {
     if (isOrdersFile(entry)) continue;
@@ -97,7 +97,7 @@ export function buildFileTreeData({ entries, orders, sorting, currentFileId, pat
         path,
         type,
         isVirtual: !entry,
-        order: entry ? (entry.order ?? 0) : (orders[path] ?? 0),
+        order: orders[path] ?? entry?.order ?? 0,
       },
     };
   });

@@ -1,6 +1,7 @@
 // The one live tree of the page and the entry lookups its handlers share.
 
-import type { FileEntry } from '../../globals';
+import type { FileEntry } from '../library/entries';
+import { findEntry } from '../library/store';
 import type { JsTreeInstance, JsTreeNode } from './treeWidget';
 
 let instance: JsTreeInstance | null = null;
@@ -14,7 +15,7 @@ export function setCurrentTree(tree: JsTreeInstance | null): void {
 }
 
 export function entryById(id: string): FileEntry | undefined {
-  return window.files.find((entry) => entry.id === id);
+  return findEntry(id);
 }
 
 export function treeNode(id: string): JsTreeNode | null {

@@ -1,17 +1,21 @@
-// The change hook: an edit in the active editing surface marks the open document unsaved and
-// lets auto-save and draft recovery know. Text replaced by the page itself (setValue) fires no
-// input event, so it never counts as an edit.
+// The change hook: an edit in the active editing surface is reported to whoever follows the
+// editor (the library marks the open document unsaved, the auto-save and the draft backup
+// restart). Text replaced by the page itself (setValue) fires no input event, so it never counts
+// as an edit.
 
 import { currentEditingSurface } from './surface';
 
+const listeners = new Set<() => void>();
 let hookedSurface: HTMLElement | null = null;
 
 function onEdit(): void {
-  const fileId = window.currentFileId;
-  if (!fileId) return;
-  window.unsavedChanges[fileId] = true;
-  window.startAutoSave?.();
-  window.draftRecovery?.markDirty?.();
+  for (const listener of [...listeners]) listener();
+}
+
+/** Calls `listener` after every edit the user makes in the editor; answers the unsubscribe. */
+export function onEditorInput(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
 }
 
 /** Hooks the surface of the current instance; a re-created instance moves the hook over. */

@@ -1,23 +1,7 @@
 // The editor integration: the component's instance, its configuration and change hook, the
 // font size, and the small insert operations and menus.
 
-import Vditor from 'vditor';
-import 'vditor/dist/index.css';
-import './editor.css';
-import { applyFontSize } from './fontSize';
-import { insertTable, insertText, showFormatMenu, showInsertMenu } from './insert';
-import { buildStartupOptions, createVditorInstance, switchEditorMode } from './instance';
-
-export function installEditor(): void {
-  Object.assign(window, {
-    Vditor,
-    buildEditorOptions: buildStartupOptions,
-    createVditorInstance,
-    switchEditorMode,
-    applyFontSize,
-    insertText,
-    insertTable,
-    showInsertMenu,
-    showFormatMenu,
-  });
-}
+export { onEditorInput } from './changeHook';
+export { applyFontSize } from './fontSize';
+export { insertTable, insertText, showFormatMenu, showInsertMenu } from './insert';
+export { buildStartupOptions, ensureVditorInitialized, onEditorReady, switchEditorMode } from './instance';

@@ -1,5 +1,8 @@
 // Small inserts at the caret, and the insert and format menus that offer them.
 
+import { runFeature } from '../featureModules';
+import { hideMobileActionSheet, showMobileActionSheet } from '../messages/actionSheet';
+import { showMessage } from '../messages/notices';
 import { label, text } from '../i18n/lookup';
 import {
   DIVIDER_MARKDOWN,
@@ -26,21 +29,21 @@ export function insertText(markdown: string): void {
     insertAtCaret(withTrailingEmptyLine(markdown));
   } catch (error) {
     console.error('插入文本错误', error);
-    window.showMessage?.(text('insertFailed', '插入失败'), 'error');
+    showMessage(text('insertFailed', '插入失败'), 'error');
   } finally {
-    window.hideMobileActionSheet?.();
+    hideMobileActionSheet();
   }
 }
 
 export function insertTable(): void {
   try {
     insertAtCaret(TABLE_MARKDOWN);
-    window.showMessage?.(text('tableInserted', '表格已插入'), 'success');
+    showMessage(text('tableInserted', '表格已插入'), 'success');
   } catch (error) {
     console.error('插入表格错误', error);
-    window.showMessage?.(text('insertTableFailed', '插入表格失败'), 'error');
+    showMessage(text('insertTableFailed', '插入表格失败'), 'error');
   } finally {
-    window.hideMobileActionSheet?.();
+    hideMobileActionSheet();
   }
 }
 
@@ -48,30 +51,24 @@ function sheetItem(key: DictionaryKey, icon: string, action: () => void): Action
   return { icon: `<i class="fas ${icon}"></i>`, text: label(key), action };
 }
 
-function openFeature(feature: (() => unknown) | undefined, missing: string): void {
-  if (typeof feature === 'function') feature();
-  else console.log(missing);
-}
 
 /** The insert choices; the insert picker replaces this menu where it is available. */
 export function showInsertMenu(): void {
-  window.showMobileActionSheet?.(text('insertContent', '插入内容'), [
+  showMobileActionSheet(text('insertContent', '插入内容'), [
     sheetItem('link', 'fa-link', () => insertText(LINK_MARKDOWN)),
-    sheetItem('uploadImage', 'fa-image', () => window.triggerImageUpload?.()),
-    sheetItem('uploadFile', 'fa-file-upload', () => window.triggerFileUpload?.()),
     sheetItem('webImage', 'fa-globe', () => insertText(WEB_IMAGE_MARKDOWN)),
     sheetItem('table', 'fa-table', insertTable),
     sheetItem('unorderedList', 'fa-list-ul', () => insertText(UNORDERED_ITEM_MARKDOWN)),
     sheetItem('orderedList', 'fa-list-ol', () => insertText(ORDERED_ITEM_MARKDOWN)),
     sheetItem('taskList', 'fa-tasks', () => insertText(TASK_ITEM_MARKDOWN)),
     sheetItem('divider', 'fa-minus', () => insertText(DIVIDER_MARKDOWN)),
-    sheetItem('emoji', 'fa-smile', () => openFeature(window.showEmojiPicker, 'Emoji picker not loaded')),
-    sheetItem('formula', 'fa-superscript', () => openFeature(window.showFormulaPicker, 'Formula picker not loaded')),
+    sheetItem('emoji', 'fa-smile', () => void runFeature('showEmojiPicker')),
+    sheetItem('formula', 'fa-superscript', () => void runFeature('showFormulaPicker')),
   ]);
 }
 
 export function showFormatMenu(): void {
-  window.showMobileActionSheet?.(
+  showMobileActionSheet(
     text('selectFormat', '选择格式'),
     FORMAT_ENTRIES.map((entry) => sheetItem(entry.key, entry.icon, () => insertText(entry.markdown))),
   );

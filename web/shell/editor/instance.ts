@@ -2,9 +2,13 @@
 // its re-creation in another editing mode.
 
 import Vditor from 'vditor';
+import 'vditor/dist/index.css';
+import './editor.css';
 import { errorMessage } from '../errors';
 import { text } from '../i18n/lookup';
 import type { EditorMode } from '../settings/record';
+import { isDesktopProgram } from '../../bridge/desktopProgram';
+import { showMessage } from '../messages';
 import { hideLoading } from '../startup/loading';
 import { attachChangeHook } from './changeHook';
 import { applyFontSize } from './fontSize';
@@ -15,20 +19,34 @@ const MOUNT_ID = 'vditor';
 
 let startupOptions: EditorOptions | null = null;
 let resolveCreation: ((instance: Vditor) => void) | null = null;
+let creation: Promise<unknown> | null = null;
+const readyListeners = new Set<(kind: 'created' | 'recreated') => void>();
 
-function uploadChosenFiles(files: File[]): UploadAnswer {
-  return typeof window.uploadFiles === 'function' ? window.uploadFiles(files, true) : null;
+/**
+ * Calls `listener` each time an instance becomes ready: the first one ("created") and each one
+ * made by a mode switch ("recreated"), so parts bound to the instance can bind again.
+ */
+export function onEditorReady(listener: (kind: 'created' | 'recreated') => void): () => void {
+  readyListeners.add(listener);
+  return () => readyListeners.delete(listener);
 }
+
+function tellReady(kind: 'created' | 'recreated'): void {
+  for (const listener of [...readyListeners]) listener(kind);
+}
+
+// No upload handler exists yet: the component then keeps dropped files out of the document.
+const noUpload = (): UploadAnswer => null;
 
 /** Builds the start-up configuration; every instance of this page derives from it. */
 export function buildStartupOptions(): EditorOptions {
   startupOptions = buildEditorOptions({
     placeholder: text('startEditing', '开始编辑...支持 Markdown 语法'),
-    servedLocally: !!window.electron || window.location.protocol === 'file:',
+    servedLocally: isDesktopProgram() || window.location.protocol === 'file:',
     nightMode: window.nightMode === true,
     mode: storedEditorMode(),
     showOutline: window.userSettings?.showOutline === true,
-    upload: uploadChosenFiles,
+    upload: noUpload,
     after: onFirstReady,
   });
   return startupOptions;
@@ -44,28 +62,13 @@ function applyFontSizeSetting(): void {
   if (window.userSettings?.fontSize) applyFontSize(window.userSettings.fontSize);
 }
 
-/** The workspace and the slash panel wait for the text engine to settle, either way. */
-function afterTextEngineSettles(run: () => void): void {
-  if (typeof window.wasmTextEngineGateway?.ensureReady !== 'function' || typeof window.ensureWasmTextEngineReady !== 'function') {
-    run();
-    return;
-  }
-  window.ensureWasmTextEngineReady().then(run, run);
-}
-
 function onFirstReady(): void {
   window.vditorReady = true;
   hideLoading();
-  window.initInlineImageTools?.();
   console.log('%cQuillory', 'font-size: 48px; font-weight: bold; color: #4a90e2;');
   applyFontSizeSetting();
-  afterTextEngineSettles(() => {
-    window.startWorkspace?.();
-    window.initSlashCommands?.();
-  });
-  window.installMenuCloseHandler?.();
   attachChangeHook();
-  window.appLifecycle?.init?.();
+  tellReady('created');
   const resolve = resolveCreation;
   resolveCreation = null;
   if (resolve && window.vditor) resolve(window.vditor as Vditor);
@@ -74,16 +77,24 @@ function onFirstReady(): void {
 /** A re-created instance takes over the page's bindings from the one it replaces. */
 function onRecreated(): void {
   attachChangeHook();
-  window.initSlashCommands?.();
-  window.wireMenus?.();
-  window.initInlineImageTools?.();
   applyFontSizeSetting();
+  tellReady('recreated');
 }
 
-/** Creates the first instance; `onReady` gets it once the component has loaded its engine. */
-export function createVditorInstance(onReady: (instance: Vditor) => void): void {
-  resolveCreation = onReady;
-  mount(startupOptions ?? buildStartupOptions());
+/**
+ * The editor instance, ready for text. The first call creates it; later calls share that
+ * promise. A failed creation is forgotten so the next call tries again.
+ */
+export function ensureVditorInitialized(): Promise<unknown> {
+  if (window.vditor && window.vditorReady) return Promise.resolve(window.vditor);
+  creation ??= new Promise<unknown>((resolve) => {
+    resolveCreation = resolve;
+    mount(startupOptions ?? buildStartupOptions());
+  }).catch((error: unknown) => {
+    creation = null;
+    throw error;
+  });
+  return creation;
 }
 
 function recreate(mode: EditorMode, value: string): void {
@@ -101,7 +112,7 @@ export function switchEditorMode(mode: string): void {
   const current = window.vditor as Vditor | null;
   if (!current || !isEditorMode(mode)) return;
   if (window.isLongFileMode) {
-    window.showMessage?.(text('longFileModeSwitchBlocked', '超长文件模式下无法切换编辑模式'), 'warning');
+    showMessage(text('longFileModeSwitchBlocked', '超长文件模式下无法切换编辑模式'), 'warning');
     return;
   }
   let value: string | null = null;
@@ -112,10 +123,10 @@ export function switchEditorMode(mode: string): void {
     removalStarted = true;
     current.destroy();
     recreate(mode, value);
-    window.showMessage?.(`${text('switchedTo', '已切换到')}${modeLabel(mode)}`, 'success');
+    showMessage(`${text('switchedTo', '已切换到')}${modeLabel(mode)}`, 'success');
   } catch (error) {
     console.error('切换编辑器模式失败', error);
-    window.showMessage?.(`${text('switchFailed', '切换失败：')}${errorMessage(error)}`, 'error');
+    showMessage(`${text('switchFailed', '切换失败：')}${errorMessage(error)}`, 'error');
     // Before the old instance is gone it still holds the text; replacing it would only risk it.
     if (removalStarted && window.vditor === current) recreate((startupOptions ?? buildStartupOptions()).mode, value ?? '');
   }

@@ -1,6 +1,8 @@
 // Fills the page's static texts from the dictionary: data-i18n sets the text, data-i18n-title
 // the title and data-i18n-placeholder the placeholder.
 
+import { updateToolbarShortcutLabels } from '../shortcuts/menuLabels';
+
 export function applyTranslations(root: ParentNode = document): void {
   const i18n = window.i18n;
   if (!i18n) return;
@@ -14,5 +16,5 @@ export function applyTranslations(root: ParentNode = document): void {
     node.setAttribute('placeholder', i18n.t(node.dataset.i18nPlaceholder!));
   });
   // The menu bar's shortcut suffixes come back once the shortcut catalogue exists.
-  window.updateToolbarShortcutLabels?.();
+  updateToolbarShortcutLabels();
 }

@@ -1,7 +1,6 @@
-// Localisation: window.i18n and applyTranslations.
+// Localisation: window.i18n, which features loaded later use too.
 
 import { readStored, writeStored } from '../storage';
-import { applyTranslations } from './applyTranslations';
 import { createI18n, LANGUAGE_STORAGE_KEY } from './i18n';
 
 export { fillPlaceholders, type I18n, type Language } from './i18n';
@@ -13,5 +12,4 @@ export function installI18n(): void {
     write: (language) => writeStored(LANGUAGE_STORAGE_KEY, language),
     applyRootLang: (language) => document.documentElement.setAttribute('lang', language === 'zh' ? 'zh-CN' : 'en'),
   });
-  window.applyTranslations = applyTranslations;
 }

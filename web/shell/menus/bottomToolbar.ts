@@ -1,64 +1,22 @@
-// The bottom toolbar of the mobile layout and its checkboxes in the settings dialog.
+// The bottom toolbar of the mobile layout.
 
 import { byId, el } from '../dom';
+import { isUncertaintyUnlocked } from '../settings/uncertaintyFlag';
 import { label } from '../i18n/lookup';
 import { runCommand } from './commands';
-import { availableToolbarButtons, DEFAULT_TOOLBAR_BUTTONS, toolbarButtonsToShow } from './toolbarCatalogue';
-
-function chosenButtonIds(): readonly string[] {
-  const stored = window.userSettings?.toolbarButtons;
-  return Array.isArray(stored) ? stored : DEFAULT_TOOLBAR_BUTTONS;
-}
+import { toolbarButtonsToShow } from './toolbarCatalogue';
+import { chosenButtonIds } from './toolbarButtonSettings';
 
 /** Rebuilds the bar from the settings; new elements, so no handler is ever bound twice. */
 export function renderBottomToolbar(): void {
   const bar = byId('bottomBarButtons');
   if (!bar) return;
   bar.replaceChildren(
-    ...toolbarButtonsToShow(chosenButtonIds(), window.toolbarUncertaintyUnlocked === true).map((entry) =>
+    ...toolbarButtonsToShow(chosenButtonIds(), isUncertaintyUnlocked()).map((entry) =>
       el('button', { id: entry.id, className: 'bottom-btn', attrs: { type: 'button' }, on: { click: () => runCommand(entry.command, 'Toolbar') } }, [
         el('i', { className: entry.icon }),
         el('span', { text: label(entry.textKey), attrs: { 'data-i18n': entry.textKey } }),
       ]),
     ),
   );
-}
-
-/**
- * One checkbox per available button, in catalogue order, so the saved list keeps that order.
- * `checkedIds` defaults to the saved choice; a rebuild while the dialog is open passes the
- * boxes the user has ticked.
- */
-export function renderToolbarButtonSettings(checkedIds: readonly string[] = chosenButtonIds()): void {
-  const container = byId('toolbarButtonsSettings');
-  if (!container) return;
-  const checked = new Set(checkedIds);
-  container.replaceChildren(
-    ...availableToolbarButtons(window.toolbarUncertaintyUnlocked === true).map((entry) => {
-      const box = el('input', { attrs: { type: 'checkbox', value: entry.id } });
-      box.checked = checked.has(entry.id);
-      return el('label', { className: 'toolbar-button-option' }, [box, ' ', el('span', { text: label(entry.textKey), attrs: { 'data-i18n': entry.textKey } })]);
-    }),
-  );
-}
-
-function toolbarButtonBoxes(): HTMLInputElement[] {
-  return [...(byId('toolbarButtonsSettings')?.querySelectorAll<HTMLInputElement>('input[type="checkbox"]') ?? [])];
-}
-
-/** The ticked buttons in display order. */
-export function checkedToolbarButtons(): string[] {
-  return toolbarButtonBoxes()
-    .filter((box) => box.checked)
-    .map((box) => box.value);
-}
-
-/**
- * Rebuilds the checkboxes while the dialog is open (after the unlock): the user's ticks stay,
- * and a newly offered button is ticked when the saved choice holds it.
- */
-export function refreshToolbarButtonSettings(): void {
-  const offered = new Set(toolbarButtonBoxes().map((box) => box.value));
-  const savedButNotOffered = chosenButtonIds().filter((id) => !offered.has(id));
-  renderToolbarButtonSettings([...checkedToolbarButtons(), ...savedButNotOffered]);
 }

@@ -1,36 +1,47 @@
-// Every command a toolbar button, menu entry or shortcut can run, by id. Commands of features
-// that are not part of the build do nothing, so no entry ever throws for a missing feature.
+// Every command a toolbar button, menu entry or shortcut can run, by id. Features loaded on
+// first use go through runFeature; commands of features this build does not have yet do
+// nothing, so no entry ever throws for a missing feature.
 
+import { handleLoginButtonClick } from '../../documents/account/userMenu';
+import { showFileDiffDialog } from '../../documents/history/fileCompare';
+import { createNewFile } from '../../documents/tree/create';
+import { saveCurrentFile } from '../../documents/sync/save';
 import { runFeature } from '../featureModules';
+import { showSettingsDialog } from '../settings/dialog/settingsDialog';
+import { toggleFileListSidebar } from '../startup/screenModes';
+import { toggleNightMode } from '../theme/nightMode';
 import { clearContent, editorRedo, editorUndo, openInsertChoices, openLocalFile, saveWithMessage } from './editorCommands';
 import { startPresentationMode } from './presentation';
+
+/** A feature this build does not have yet: its entry is there, and does nothing. */
+const notYetBuilt = () => undefined;
 
 export const COMMANDS = {
   insert: openInsertChoices,
   save: saveWithMessage,
-  saveQuietly: () => window.saveCurrentFile?.(true),
-  settings: () => window.showSettingsDialog?.(),
-  import: () => window.importFiles?.(),
+  saveQuietly: () => saveCurrentFile(true),
+  settings: showSettingsDialog,
+  import: notYetBuilt,
   export: () => runFeature('exportContent'),
   share: () => runFeature('showShareDialog'),
-  fileList: () => window.toggleFileListSidebar?.(),
+  fileList: toggleFileListSidebar,
   formula: () => runFeature('showFormulaPicker'),
   chart: () => runFeature('showChartPicker'),
   uncertainty: () => runFeature('showUncertaintyCalculator'),
   undo: editorUndo,
   redo: editorRedo,
   aiAssistant: () => runFeature('showAIPanel'),
-  login: () => window.handleLoginButtonClick?.(),
-  toggleTheme: () => window.toggleNightMode?.(),
-  myFiles: () => window.showFileManager?.(),
-  fileDiff: () => window.showFileDiffDialog?.(),
-  findInFile: () => window.showFindDialog?.(),
+  login: () => handleLoginButtonClick(),
+  toggleTheme: toggleNightMode,
+  myFiles: notYetBuilt,
+  fileDiff: showFileDiffDialog,
+  findInFile: notYetBuilt,
   cloudPrint: () => runFeature('showPrintDialog'),
   presentation: startPresentationMode,
   openLocalFile,
   clear: clearContent,
-  about: () => window.showAboutDialog?.(),
-  newFile: () => window.createNewFile?.(),
+  about: notYetBuilt,
+  newFile: createNewFile,
 } satisfies Record<string, () => unknown>;
 
 export type CommandId = keyof typeof COMMANDS;

@@ -1,6 +1,7 @@
 // Opening, placing and closing the menus: the mobile overflow menu and the menu bar's Edit and
 // More dropdowns, and the page-wide click that closes whatever is open.
 
+import { hideMobileActionSheet } from '../messages/actionSheet';
 import { byId } from '../dom';
 import { DROPDOWN_IDS } from './menuDom';
 import type { DropdownKind } from './toolbarCatalogue';
@@ -64,7 +65,7 @@ function closeMenusOutside(event: MouseEvent): void {
   for (const [menu, buttons] of Object.entries(CLOSABLE_MENUS)) {
     if (!inside(menu) && !buttons.some(inside)) closeMenu(menu);
   }
-  if (target && target === byId('mobileActionSheetOverlay')) window.hideMobileActionSheet?.();
+  if (target && target === byId('mobileActionSheetOverlay')) hideMobileActionSheet();
 }
 
 let closeHandlerInstalled = false;

@@ -1,8 +1,13 @@
 // Commands on the open document that the toolbars, menus and shortcuts share. Without an editor
 // (file-management mode, or before it is created) they do nothing.
 
+import { dispatch, libraryState } from '../../documents/library/store';
+import { setEditorContentForFile } from '../../documents/library/editorContent';
+import { saveCurrentFile, startAutoSave, type SaveOutcome } from '../../documents/sync/save';
+import { showInsertMenu } from '../editor/insert';
 import { errorMessage } from '../errors';
 import { text } from '../i18n/lookup';
+import { customConfirm, showMessage } from '../messages';
 
 /** The editor component keeps its undo manager on the instance's inner record. */
 interface InnerEditor {
@@ -24,16 +29,25 @@ export function editorRedo(): void {
   inner?.undo?.redo(inner);
 }
 
-/** An explicit save, confirmed by a message; a failed save reports itself and gets no message. */
+const SAVE_MESSAGES: Record<Exclude<SaveOutcome, 'nothing'>, () => string> = {
+  device: () => text('saveSuccess', '保存成功'),
+  service: () => text('savedToService', '已保存到云端'),
+  pending: () => text('savedOnDevicePending', '已保存在本设备，联网后自动上传'),
+};
+
+/**
+ * An explicit save, confirmed by a message that says where the text is; a failed save reports
+ * itself and gets no message.
+ */
 export async function saveWithMessage(): Promise<void> {
-  if (typeof window.saveCurrentFile !== 'function') return;
+  let outcome: SaveOutcome;
   try {
-    await window.saveCurrentFile(true);
+    outcome = await saveCurrentFile(true);
   } catch (error) {
     console.error('Failed to save the current file:', errorMessage(error));
     return;
   }
-  window.showMessage?.(text('saveSuccess', '保存成功'), 'success');
+  if (outcome !== 'nothing') showMessage(SAVE_MESSAGES[outcome](), outcome === 'pending' ? 'warning' : 'success');
 }
 
 /**
@@ -42,28 +56,27 @@ export async function saveWithMessage(): Promise<void> {
  */
 export async function clearContent(): Promise<void> {
   if (!window.vditor) return;
-  const confirmed = await window.customConfirm?.(text('clearConfirm', '确定要清空当前文件的内容吗？'));
-  if (!confirmed) return;
-  const fileId = window.currentFileId;
-  if (fileId && typeof window.setEditorContentForFile === 'function') window.setEditorContentForFile(fileId, '');
-  else window.vditor?.setValue('');
+  if (!(await customConfirm(text('clearConfirm', '确定要清空当前文件的内容吗？')))) return;
+  const fileId = libraryState().currentFileId;
   if (fileId) {
-    window.unsavedChanges[fileId] = true;
-    window.startAutoSave?.();
+    setEditorContentForFile(fileId, '');
+    dispatch({ type: 'edit', id: fileId });
+    startAutoSave();
+  } else {
+    window.vditor.setValue('');
   }
-  window.showMessage?.(text('contentCleared', '内容已清空'), 'success');
+  showMessage(text('contentCleared', '内容已清空'), 'success');
 }
 
+/** Files on disk are opened by the local-files feature, which registers itself when present. */
 export async function openLocalFile(): Promise<void> {
   if (typeof window.openExternalLocalFileByDialog !== 'function') {
-    window.showMessage?.(text('localFileOpenFailed', '打开本地文件失败'), 'error');
+    showMessage(text('localFileOpenFailed', '打开本地文件失败'), 'error');
     return;
   }
   await window.openExternalLocalFileByDialog();
 }
 
-/** The insert picker when it is there, else the editor's insert menu. */
 export function openInsertChoices(): void {
-  if (typeof window.showInsertPicker === 'function') window.showInsertPicker();
-  else window.showInsertMenu?.();
+  showInsertMenu();
 }

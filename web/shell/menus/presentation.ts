@@ -1,5 +1,6 @@
 // Presentation mode: the editor alone on the whole screen, until full screen ends (Escape).
 
+import { showMessage } from '../messages/notices';
 import { text } from '../i18n/lookup';
 
 type VendorDocument = Document & {
@@ -57,7 +58,7 @@ function restore(): void {
 function onFullscreenChange(): void {
   if (!active || fullscreenElement()) return;
   restore();
-  window.showMessage?.(text('presentationModeEnded', '已退出演示模式'), 'info');
+  showMessage(text('presentationModeEnded', '已退出演示模式'), 'info');
 }
 
 export function startPresentationMode(): void {
@@ -72,7 +73,7 @@ export function startPresentationMode(): void {
   for (const event of CHANGE_EVENTS) document.addEventListener(event, onFullscreenChange);
   // Without full screen there would be no Escape to leave by, so a refusal brings the page back.
   requestFullscreen().then(
-    () => window.showMessage?.(text('presentationModeStarted', '已进入演示模式，按 ESC 键退出'), 'info'),
+    () => showMessage(text('presentationModeStarted', '已进入演示模式，按 ESC 键退出'), 'info'),
     (error: unknown) => {
       console.error('Failed to enter full screen:', error);
       restore();

@@ -8,6 +8,7 @@ import { renderBottomToolbar } from './bottomToolbar';
 import { runCommand, type CommandId } from './commands';
 import { closeMenu, installMenuCloseHandler, toggleDesktopDropdown, toggleMobileMenu } from './dropdowns';
 import { DROPDOWN_IDS } from './menuDom';
+import { interfaceMode } from '../settings/interfaceMode';
 import { EDIT_ENTRIES, MENU_BAR, OVERFLOW_ENTRIES } from './toolbarCatalogue';
 
 function bindOnce(id: string, handler: (event: MouseEvent) => void): void {
@@ -57,7 +58,7 @@ function wireOverflowMenus(): void {
   }
   // The mobile menu offers no presentation: a phone's screen is the presentation already.
   const presentation = byId('mobilePresentationBtn');
-  if (presentation) presentation.style.display = window.editorInterfaceMode === 'mobile' ? 'none' : '';
+  if (presentation) presentation.style.display = interfaceMode() === 'mobile' ? 'none' : '';
 }
 
 export function wireMenus(): void {

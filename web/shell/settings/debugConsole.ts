@@ -1,6 +1,7 @@
 // The optional debug console (Eruda, a console for phones without developer tools). Its module
 // is large, so it is fetched only when the console is first switched on.
 
+import { showMessage } from '../messages/notices';
 import { text } from '../i18n/lookup';
 
 interface DebugConsole {
@@ -41,7 +42,7 @@ async function switchConsole(on: boolean, reportFailures: boolean): Promise<bool
     return true;
   } catch (error) {
     console.error('Failed to enable Eruda debug mode:', error);
-    if (reportFailures) window.showMessage?.(text('debugModeLoadFailed', '调试模式加载失败'), 'error');
+    if (reportFailures) showMessage(text('debugModeLoadFailed', '调试模式加载失败'), 'error');
     return false;
   }
 }

@@ -11,11 +11,17 @@ export function resolveInterfaceMode(uiMode: unknown, deviceIsMobile: boolean): 
   return deviceIsMobile ? 'mobile' : 'desktop';
 }
 
-/** Sets `editorInterfaceMode`, `isMobileEditorEnvironment` and the layout's body class. */
+let current: InterfaceMode = isMobileUserAgent(navigator.userAgent) ? 'mobile' : 'desktop';
+
+/** The interface style in force: "mobile" also lengthens the auto-save delay. */
+export function interfaceMode(): InterfaceMode {
+  return current;
+}
+
+/** Sets the interface style and the layout's body class. */
 export function applyInterfaceMode(settings: { uiMode?: unknown } | null | undefined): void {
   const mode = resolveInterfaceMode(settings?.uiMode, isMobileUserAgent(navigator.userAgent));
-  window.editorInterfaceMode = mode;
-  window.isMobileEditorEnvironment = mode === 'mobile';
+  current = mode;
   document.body.classList.toggle('ui-mode-mobile', mode === 'mobile');
   document.body.classList.toggle('ui-mode-desktop', mode === 'desktop');
 }

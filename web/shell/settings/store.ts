@@ -1,4 +1,5 @@
-// The settings record in local storage, published as window.userSettings.
+// The settings record in local storage, published as window.userSettings, and the news that a
+// saved record took effect, for the parts that draw from it (menus, shortcuts, the file list).
 
 import { DEFAULT_TOOLBAR_BUTTONS } from '../menus/toolbarCatalogue';
 import { readStoredJson, writeStored } from '../storage';
@@ -13,4 +14,16 @@ export function loadUserSettings(): UserSettings {
 export function storeUserSettings(record: UserSettings): void {
   window.userSettings = record;
   writeStored(SETTINGS_STORAGE_KEY, JSON.stringify(record));
+}
+
+const appliedListeners = new Set<(record: UserSettings) => void>();
+
+/** Calls `listener` after a saved record took effect on the running page; answers the unsubscribe. */
+export function onSettingsApplied(listener: (record: UserSettings) => void): () => void {
+  appliedListeners.add(listener);
+  return () => appliedListeners.delete(listener);
+}
+
+export function settingsApplied(record: UserSettings): void {
+  for (const listener of [...appliedListeners]) listener(record);
 }

@@ -1,5 +1,6 @@
 // The shortcut rows of the settings dialog, and collecting them when the dialog is saved.
 
+import { customAlert } from '../messages/dialogs';
 import { byId, el } from '../dom';
 import { fillPlaceholders } from '../i18n';
 import { label, text } from '../i18n/lookup';
@@ -68,7 +69,7 @@ export async function collectShortcutSettings(): Promise<Record<string, string> 
     result.problem === 'invalid'
       ? fillPlaceholders(text('keyboardShortcutInvalid', '快捷键格式无效：{value}'), { value: result.text })
       : fillPlaceholders(text('keyboardShortcutConflict', '快捷键冲突：{shortcut} 已用于多个操作'), { shortcut: result.text });
-  await window.customAlert?.(message);
+  await customAlert(message);
   const input = inputs.find((candidate) => candidate.getAttribute(ACTION_ATTRIBUTE) === result.actionId);
   input?.focus();
   input?.select();

@@ -3,9 +3,11 @@
 import { byId } from '../dom';
 import { isEnglish } from '../i18n/lookup';
 import { setSanitizedHtml } from '../sanitizer';
+import { requestLoginDialog } from '../../documents/api/storedUser';
 import { readStored, writeStored } from '../storage';
+import { STORAGE_KEYS } from '../storageKeys';
 
-const GUEST_DISMISSED_KEY = 'guestNoticeDismissed';
+const GUEST_DISMISSED_KEY = STORAGE_KEYS.guestNoticeDismissed;
 const NETWORK_ERROR_TEXT = '网络异常，请检查网络连接';
 
 let shownType: string | null = null;
@@ -52,7 +54,7 @@ export function showGuestNoticeBanner(): void {
   showTopNoticeBanner('guest', markup, 'fas fa-info-circle', true);
   setTimeout(() => {
     const login = byId('guestBannerLoginLink');
-    if (login) login.onclick = () => window.showLoginModal?.();
+    if (login) login.onclick = requestLoginDialog;
     const dismiss = byId('guestBannerDismissLink');
     if (dismiss) dismiss.onclick = dismissGuestNotice;
   }, 100);

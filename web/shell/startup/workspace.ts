@@ -1,30 +1,32 @@
 // The workspace: notices, the document library once the text engine has settled, the sidebar
 // buttons, menus, the desktop program's open-file requests and the shortcut listener.
 
+import { currentUser } from '../../documents/api/storedUser';
+import { createNewFile, createNewFolder } from '../../documents/tree/create';
+import { loadLibraryFromServer, loadLocalFiles } from '../../documents/tree/startDocument';
 import { byId } from '../dom';
 import { errorMessage } from '../errors';
 import { text } from '../i18n/lookup';
+import { customAlert, showMessage } from '../messages';
+import { wireMenus } from '../menus/wiring';
+import { installShortcutListener } from '../shortcuts/listener';
 import { hideLoading } from './loading';
 import { ensureWasmTextEngineReady } from './sharedPromises';
 import { hideTopNoticeBanner, initTopNoticeBanner, showGuestNoticeBanner, showTopNoticeBanner } from './topNotice';
 
 async function bootLibrary(hasShareLink: boolean): Promise<void> {
   try {
-    if (window.currentUser) {
-      window.showUserInfo?.();
-      window.startAutoSync?.();
-      await window.loadFilesFromServer?.();
+    if (currentUser()) {
+      await loadLibraryFromServer();
       hideTopNoticeBanner();
     } else {
       if (!hasShareLink) showGuestNoticeBanner();
-      await window.loadLocalFiles?.();
+      await loadLocalFiles();
     }
-    // Without a file list nothing else would end the loading screen of a file-management start.
-    if (window.startInFileManagementMode && typeof window.loadFiles !== 'function') hideLoading();
   } catch (error) {
     const message = `初始化失败: ${errorMessage(error) || 'wasm text engine unavailable'}`;
     showTopNoticeBanner('network-error', message, 'fas fa-exclamation-triangle');
-    window.showMessage?.(message, 'error');
+    showMessage(message, 'error');
     hideLoading();
   }
 }
@@ -32,10 +34,10 @@ async function bootLibrary(hasShareLink: boolean): Promise<void> {
 function bindSidebarButtons(): void {
   byId('fileListClose')?.addEventListener('click', () => byId('fileListSidebar')?.classList.remove('show'));
   byId('fileListHelp')?.addEventListener('click', () => {
-    void window.customAlert?.(text('fileListHelpText', '文件列表帮助'));
+    void customAlert(text('fileListHelpText', '文件列表帮助'));
   });
-  byId('addFileBtn')?.addEventListener('click', () => window.createNewFile?.());
-  byId('addFolderBtn')?.addEventListener('click', () => window.createNewFolder?.());
+  byId('addFileBtn')?.addEventListener('click', () => void createNewFile());
+  byId('addFolderBtn')?.addEventListener('click', () => void createNewFolder());
 }
 
 function bootFileWorkspace(hasShareLink: boolean): void {
@@ -51,7 +53,10 @@ function hostPath(payload: unknown): string {
   return typeof payload === 'string' ? payload : '';
 }
 
-/** Opens files the desktop program hands over, by event or waiting from before the page was ready. */
+/**
+ * Opens files the desktop program hands over, by event or waiting from before the page was
+ * ready. The local-files feature opens them once it has registered itself.
+ */
 function listenForHostOpenRequests(): void {
   const bridge = window.electron;
   if (typeof bridge?.onOpenLocalFileRequest !== 'function') return;
@@ -64,7 +69,7 @@ function listenForHostOpenRequests(): void {
       await window.openExternalLocalFileByPath(path);
     } catch (error) {
       console.error('Failed to open local file from system event:', error);
-      window.showMessage?.(`${text('localFileOpenFailed', '打开本地文件失败')}: ${errorMessage(error)}`, 'error');
+      showMessage(`${text('localFileOpenFailed', '打开本地文件失败')}: ${errorMessage(error)}`, 'error');
     }
   };
   bridge.onOpenLocalFileRequest((payload) => void open(payload));
@@ -76,12 +81,12 @@ function listenForHostOpenRequests(): void {
 
 let started = false;
 
-/** Runs once per page; the editor's ready step calls it again without effect. */
+/** Runs once per page. */
 export function startWorkspace(hasShareLink: boolean): void {
   if (started) return;
   started = true;
   bootFileWorkspace(hasShareLink);
-  window.wireMenus?.();
+  wireMenus();
   listenForHostOpenRequests();
-  window.installShortcutListener?.();
+  installShortcutListener();
 }

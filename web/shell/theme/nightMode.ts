@@ -1,6 +1,7 @@
 // Night mode: `window.nightMode`, the body class `night-mode` that switches every region's
 // colours, the toggle's icon and the editor's theme.
 
+import { showMessage } from '../messages/notices';
 import { byId } from '../dom';
 import { text } from '../i18n/lookup';
 import { nightModeFor } from '../startup/environment';
@@ -40,7 +41,7 @@ export function toggleNightMode(): void {
     console.error('Failed to change the editor theme:', error);
   }
   syncThemeColor();
-  window.showMessage?.(
+  showMessage(
     night ? text('switchedToNight', '已切换到夜间模式') : text('switchedToDay', '已切换到日间模式'),
     'success',
   );

@@ -2,7 +2,7 @@
 // what the unsaved-changes check compares and what saving takes.
 
 import { byId } from '../../dom';
-import { checkedToolbarButtons } from '../../menus';
+import { checkedToolbarButtons } from '../../menus/toolbarButtonSettings';
 import { readShortcutInputs } from '../../shortcuts';
 import type { UserSettings } from '../record';
 

@@ -1,12 +1,18 @@
 // The settings dialog: opening with a snapshot of the form, closing (asking first when the form
 // changed), and saving with validation.
 
+import { isDesktopProgram } from '../../../bridge/desktopProgram';
+import { openDialog, type Dialog } from '../../dialogs/dialog';
 import { byId } from '../../dom';
+import { applyFontSize } from '../../editor/fontSize';
+import { switchEditorMode } from '../../editor/instance';
+import { applyTranslations } from '../../i18n/applyTranslations';
 import { text } from '../../i18n/lookup';
-import { renderToolbarButtonSettings, wireMenus } from '../../menus';
-import { collectShortcutSettings, renderShortcutSettings } from '../../shortcuts';
+import { customAlert, customConfirm, showMessage } from '../../messages';
+import { renderToolbarButtonSettings } from '../../menus/toolbarButtonSettings';
+import { collectShortcutSettings, renderShortcutSettings } from '../../shortcuts/settingsRows';
 import { isEditorMode, storedEditorMode, storeEditorMode } from '../../editor/modes';
-import { nightModeOfTheme } from '../../theme';
+import { nightModeOfTheme } from '../../theme/nightMode';
 import { setDebugMode } from '../debugConsole';
 import { applyInterfaceMode } from '../interfaceMode';
 import {
@@ -20,7 +26,7 @@ import {
   UI_MODES,
   type UserSettings,
 } from '../record';
-import { storeUserSettings } from '../store';
+import { settingsApplied, storeUserSettings } from '../store';
 import { fillForm, readForm, type FormReading } from './form';
 
 const COLLAPSIBLES = ['slashCommandDetails', 'keyboardShortcutsDetails', 'toolbarButtonsDetails', 'storageManagementDetails'];
@@ -28,34 +34,30 @@ const COLLAPSIBLES = ['slashCommandDetails', 'keyboardShortcutsDetails', 'toolba
 let snapshot: string | null = null;
 let closing = false;
 let saving = false;
-
-function overlay(): HTMLElement | null {
-  return byId('settingsModalOverlay');
-}
-
-function isShown(): boolean {
-  return overlay()?.classList.contains('show') === true;
-}
+let dialog: Dialog<void> | null = null;
 
 function hide(): void {
   snapshot = null;
-  overlay()?.classList.remove('show');
+  dialog?.close();
 }
 
 /** Fills and shows the dialog; while it is shown, asking again changes nothing the user typed. */
 export function showSettingsDialog(): void {
-  const dialog = overlay();
-  if (!dialog || isShown()) return;
+  const overlay = byId('settingsModalOverlay');
+  if (!overlay || dialog) return;
   fillForm({ editorMode: storedEditorMode(), language: window.i18n?.getLanguage() ?? 'zh', settings: window.userSettings });
   const association = byId('mdAssociationSetting');
-  if (association) association.style.display = window.electron ? '' : 'none';
+  if (association) association.style.display = isDesktopProgram() ? '' : 'none';
   renderToolbarButtonSettings();
   renderShortcutSettings();
   for (const id of COLLAPSIBLES) byId<HTMLDetailsElement>(id)?.removeAttribute('open');
   const usage = byId('storageUsagePanel');
   if (usage) usage.style.display = 'none';
   snapshot = JSON.stringify(readForm());
-  dialog.classList.add('show');
+  dialog = openDialog<void>(overlay, { dismissValue: undefined, closeButtons: [byId('cancelSettingsBtn')], onDismiss: () => void requestCloseSettings() });
+  void dialog.result.then(() => {
+    dialog = null;
+  });
 }
 
 function changed(): boolean {
@@ -64,14 +66,14 @@ function changed(): boolean {
 
 /** The close button, a click beside the panel and Escape: asks first when something changed. */
 export async function requestCloseSettings(): Promise<void> {
-  if (!isShown() || closing) return;
+  if (!dialog || closing) return;
   closing = true;
   try {
     if (!changed()) {
       hide();
       return;
     }
-    const save = await window.customConfirm?.(text('settingsUnsavedSaveConfirm', '设置已修改，是否保存后关闭？'), {
+    const save = await customConfirm(text('settingsUnsavedSaveConfirm', '设置已修改，是否保存后关闭？'), {
       title: text('settings', '设置'),
       cancelText: text('settingsDontSave', '不保存'),
       confirmText: text('save', '保存'),
@@ -98,7 +100,7 @@ function recordFromForm(form: FormReading, shortcuts: Record<string, string>): U
     enableDebugMode: form.enableDebugMode,
     enableSlashCommand: form.enableSlashCommand,
     slashCommandActivationKey: oneOf(SLASH_ACTIVATION_KEYS, form.slashCommandActivationKey, 'Tab'),
-    mdFileAssociationEnabled: window.electron ? form.mdFileAssociationEnabled : window.userSettings.mdFileAssociationEnabled,
+    mdFileAssociationEnabled: isDesktopProgram() ? form.mdFileAssociationEnabled : window.userSettings.mdFileAssociationEnabled,
     defaultFileOpening: oneOf(FILE_OPENINGS, form.defaultFileOpening, 'lastEdited'),
     toolbarButtons: form.toolbarButtons,
     keyboardShortcuts: shortcuts,
@@ -115,7 +117,7 @@ function applyEditorMode(mode: string): void {
     return;
   }
   try {
-    void Promise.resolve(window.switchEditorMode?.(mode)).catch((error: unknown) => console.error('Failed to switch the editor mode:', error));
+    switchEditorMode(mode);
   } catch (error) {
     console.error('Failed to switch the editor mode:', error);
   }
@@ -146,7 +148,7 @@ async function validRecord(form: FormReading): Promise<UserSettings | null> {
   const shortcuts = await collectShortcutSettings();
   if (!shortcuts) return null;
   if (!isValidToolbarButtonCount(form.toolbarButtons.length)) {
-    await window.customAlert?.(text('buttonCountError', '底部工具栏按钮数量必须在 5 到 7 个之间'));
+    await customAlert(text('buttonCountError', '底部工具栏按钮数量必须在 5 到 7 个之间'));
     return null;
   }
   return recordFromForm(form, shortcuts);
@@ -154,14 +156,12 @@ async function validRecord(form: FormReading): Promise<UserSettings | null> {
 
 /** What a save changes on the running page when it needs no reload. */
 function applyWithoutReload(record: UserSettings): void {
-  window.applyTranslations?.();
+  applyTranslations();
   applyInterfaceMode(record);
-  wireMenus();
-  window.initSlashCommands?.();
   void setDebugMode(record.enableDebugMode, true);
-  window.loadFiles?.();
+  settingsApplied(record);
   hide();
-  window.showMessage?.(text('settingsSaved', '设置已保存'), 'success');
+  showMessage(text('settingsSaved', '设置已保存'), 'success');
 }
 
 async function save(): Promise<void> {
@@ -175,8 +175,8 @@ async function save(): Promise<void> {
   const outlineChanged = record.showOutline !== (window.userSettings.showOutline === true);
   storeUserSettings(record);
   // Awaited: a reload below must not cut the desktop program's write short.
-  if (window.electron) await persistAssociation(record.mdFileAssociationEnabled);
-  window.applyFontSize?.(record.fontSize);
+  if (isDesktopProgram()) await persistAssociation(record.mdFileAssociationEnabled);
+  applyFontSize(record.fontSize);
 
   const night = nightModeOfTheme(record.themeMode);
   const nightChanged = night !== (window.nightMode === true);
@@ -194,19 +194,7 @@ async function save(): Promise<void> {
 let bound = false;
 
 export function bindSettingsDialog(): void {
-  const dialog = overlay();
-  if (!dialog || bound) return;
+  if (bound) return;
   bound = true;
-  byId('cancelSettingsBtn')?.addEventListener('click', () => void requestCloseSettings());
   byId('saveSettingsBtn')?.addEventListener('click', () => void saveSettings());
-  dialog.addEventListener('click', (event) => {
-    if (event.target === dialog) void requestCloseSettings();
-  });
-  // Promise dialogs take Escape first (capture phase), so this only sees an Escape for the form.
-  document.addEventListener('keydown', (event) => {
-    if (event.key === 'Escape' && isShown() && !event.defaultPrevented) {
-      event.preventDefault();
-      void requestCloseSettings();
-    }
-  });
 }

@@ -3,10 +3,10 @@
 
 import { byId } from '../../dom';
 import { text } from '../../i18n/lookup';
-import { refreshToolbarButtonSettings } from '../../menus';
-import { writeStored } from '../../storage';
+import { refreshToolbarButtonSettings } from '../../menus/toolbarButtonSettings';
+import { showMessage } from '../../messages';
+import { isUncertaintyUnlocked, unlockUncertainty } from '../uncertaintyFlag';
 
-export const UNLOCK_STORAGE_KEY = 'vditor_uncertainty_unlocked';
 const CLICKS_TO_UNLOCK = 5;
 const MAX_PAUSE_MS = 1500;
 
@@ -33,13 +33,12 @@ export function bindUncertaintyUnlock(): void {
   bound = true;
   let state: ClickCount = { count: 0, lastClickAt: -Infinity };
   heading.addEventListener('click', () => {
-    if (window.toolbarUncertaintyUnlocked) return;
+    if (isUncertaintyUnlocked()) return;
     state = countUnlockClick(state, Date.now());
     if (!isUnlockingClick(state)) return;
     state = { count: 0, lastClickAt: -Infinity };
-    window.toolbarUncertaintyUnlocked = true;
-    writeStored(UNLOCK_STORAGE_KEY, 'true');
+    unlockUncertainty();
     refreshToolbarButtonSettings();
-    window.showMessage?.(text('uncertaintyEasterEggUnlocked', '彩蛋已解锁：不确定度计算器'), 'success');
+    showMessage(text('uncertaintyEasterEggUnlocked', '彩蛋已解锁：不确定度计算器'), 'success');
   });
 }

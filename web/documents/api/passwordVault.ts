@@ -2,43 +2,41 @@
 // non-extractable and IndexedDB keeps. Local storage then holds only ciphertext, which is
 // useless once copied off this browser profile; the key itself can be used but never read.
 
+import { inTransaction, openDatabase, requestResult } from '../../shell/idb';
+import { DATABASES } from '../../shell/storageKeys';
+
 export interface SealedSecret {
   iv: string;
   data: string;
 }
 
-const DATABASE = 'QuilloryAccountKeys';
-const STORE = 'keys';
+const DATABASE = DATABASES.accountKeys;
+const STORE = DATABASE.stores.keys;
 const KEY_NAME = 'storedPassword';
 const IV_BYTES = 12;
 
-function request<T>(operation: IDBRequest<T>): Promise<T> {
-  return new Promise((resolve, reject) => {
-    operation.onsuccess = () => resolve(operation.result);
-    operation.onerror = () => reject(operation.error ?? new Error('IndexedDB request failed'));
+function openKeyDatabase(): Promise<IDBDatabase> {
+  return openDatabase(DATABASE.name, DATABASE.version, (database) => {
+    if (!database.objectStoreNames.contains(STORE)) database.createObjectStore(STORE);
   });
 }
 
-function openDatabase(): Promise<IDBDatabase> {
-  const opening = indexedDB.open(DATABASE, 1);
-  opening.onupgradeneeded = () => opening.result.createObjectStore(STORE);
-  return request(opening);
-}
-
 async function storedKey(database: IDBDatabase): Promise<CryptoKey | undefined> {
-  const value: unknown = await request(database.transaction(STORE).objectStore(STORE).get(KEY_NAME));
+  const value: unknown = await inTransaction(database, STORE, 'readonly', (transaction) => requestResult(transaction.objectStore(STORE).get(KEY_NAME)));
   return value instanceof CryptoKey ? value : undefined;
 }
 
 async function loadOrCreateKey(): Promise<CryptoKey> {
-  const database = await openDatabase();
+  const database = await openKeyDatabase();
   try {
     const existing = await storedKey(database);
     if (existing) return existing;
     const key = await crypto.subtle.generateKey({ name: 'AES-GCM', length: 256 }, false, ['encrypt', 'decrypt']);
     // `add` fails if another tab stored a key meanwhile; then that one is the key of record.
     try {
-      await request(database.transaction(STORE, 'readwrite').objectStore(STORE).add(key, KEY_NAME));
+      await inTransaction(database, STORE, 'readwrite', (transaction) => {
+        transaction.objectStore(STORE).add(key, KEY_NAME);
+      });
       return key;
     } catch {
       const winner = await storedKey(database);

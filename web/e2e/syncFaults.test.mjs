@@ -1,0 +1,221 @@
+// Sync between two devices of one user must never lose what the user typed: offline edits,
+// logins in between, restarts, deletions elsewhere and merges of conflicting lines. Each case
+// is played as a user would meet it, against the real service.
+
+import assert from 'node:assert/strict';
+import { afterEach, describe, test } from 'node:test';
+import { useServedPage } from './harness.mjs';
+import { reloadPage, waitForMessage } from './shellPage.mjs';
+import {
+  PASSWORD,
+  editorText,
+  hasDocument,
+  logIn,
+  openDevice,
+  openDocument,
+  serviceApi,
+  storedText,
+  typeAtEnd,
+  waitFor,
+  waitForLocalSave,
+} from './syncDevices.mjs';
+
+const suite = useServedPage();
+let sessions = [];
+const FAST_SYNC = { quillory_test_auto_sync_interval_ms: '1000' };
+
+afterEach(async () => {
+  for (const session of sessions) await session.context.close();
+  sessions = [];
+});
+
+const api = () => serviceApi(suite.server.origin);
+const BASE = 'alpha\n\nbeta\n\ngamma\n';
+
+async function userWith(documents) {
+  const service = api();
+  const user = await service.register();
+  for (const [name, content] of Object.entries(documents)) assert.equal((await service.save(user, name, content)).code, 200);
+  return user;
+}
+
+describe('offline edits survive', () => {
+  test('logging in again after a password change keeps the text typed meanwhile and sends it', async () => {
+    const service = api();
+    const user = await userWith({ 'D.md': BASE, 'D2.md': BASE });
+    const b = await openDevice(suite, sessions, user, FAST_SYNC);
+    await openDocument(b.page, 'D.md');
+
+    await b.context.setOffline(true);
+    await typeAtEnd(b.page, ' typed-offline-X');
+    await waitForLocalSave(b.page, 'typed-offline-X');
+
+    const newPassword = 'Changed-pass2';
+    assert.equal((await service.call('/auth/change_password', { username: user.username, current_password: PASSWORD, new_password: newPassword })).code, 200);
+    await b.context.setOffline(false);
+    await b.page.waitForSelector('#loginModalOverlay.show');
+    await b.page.click('#loginModalCloseBtn');
+
+    await openDocument(b.page, 'D2.md');
+    await typeAtEnd(b.page, ' typed-logged-out-Y');
+    await waitForLocalSave(b.page, 'typed-logged-out-Y');
+
+    await logIn(b.page, user, newPassword);
+    const fresh = { ...user, token: (await service.call('/auth/login', { username: user.username, password: newPassword })).data.token };
+    await waitFor(async () => (await service.content(fresh, 'D.md'))?.includes('typed-offline-X'), 15000, 'X on the service');
+    await waitFor(async () => (await service.content(fresh, 'D2.md'))?.includes('typed-logged-out-Y'), 15000, 'Y on the service');
+    // A few more background passes must not take the service's older text back.
+    await b.page.waitForTimeout(2500);
+    assert.match(await storedText(b.page, 'D.md'), /typed-offline-X/);
+    assert.match(await storedText(b.page, 'D2.md'), /typed-logged-out-Y/);
+  });
+
+  test('a restart with a pending offline edit asks before replacing what another device saved', async () => {
+    const service = api();
+    const user = await userWith({ 'D.md': BASE });
+    const a = await openDevice(suite, sessions, user);
+    const b = await openDevice(suite, sessions, user);
+    await openDocument(b.page, 'D.md');
+    await b.context.setOffline(true);
+    await typeAtEnd(b.page, ' from-B-offline');
+    await waitForLocalSave(b.page, 'from-B-offline');
+
+    await openDocument(a.page, 'D.md');
+    await typeAtEnd(a.page, ' from-A-online');
+    await waitFor(async () => (await service.content(user, 'D.md'))?.includes('from-A-online'), 10000, "A's text on the service");
+
+    await b.context.setOffline(false);
+    await reloadPage(b.page);
+    await b.page.waitForSelector('#conflictModalOverlay.show');
+    assert.match(await service.content(user, 'D.md'), /from-A-online/, 'the service still holds A\'s text');
+    assert.doesNotMatch(await service.content(user, 'D.md'), /from-B-offline/);
+    // Both sides' words stay reachable: keeping B's version sends it; A's is in the comparison.
+    await b.page.check('input[name="conflict-0"][value="local"]');
+    await b.page.click('#resolveConflictsBtn');
+    await waitFor(async () => (await service.content(user, 'D.md'))?.includes('from-B-offline'), 10000, "B's text on the service");
+  });
+
+  test('both devices offline on different documents: both texts reach the service and the other device', async () => {
+    const service = api();
+    const user = await userWith({ 'one.md': BASE, 'two.md': BASE });
+    const a = await openDevice(suite, sessions, user, FAST_SYNC);
+    const b = await openDevice(suite, sessions, user, FAST_SYNC);
+    await openDocument(a.page, 'one.md');
+    await openDocument(b.page, 'two.md');
+    await a.context.setOffline(true);
+    await b.context.setOffline(true);
+    await typeAtEnd(a.page, ' edit-on-A');
+    await typeAtEnd(b.page, ' edit-on-B');
+    await waitForLocalSave(a.page, 'edit-on-A');
+    await waitForLocalSave(b.page, 'edit-on-B');
+    await a.context.setOffline(false);
+    await b.context.setOffline(false);
+
+    await waitFor(async () => (await service.content(user, 'one.md'))?.includes('edit-on-A'), 10000, 'A on the service');
+    await waitFor(async () => (await service.content(user, 'two.md'))?.includes('edit-on-B'), 10000, 'B on the service');
+    await waitFor(async () => (await storedText(a.page, 'two.md'))?.includes('edit-on-B'), 10000, 'B on A');
+    await waitFor(async () => (await storedText(b.page, 'one.md'))?.includes('edit-on-A'), 10000, 'A on B');
+  });
+});
+
+describe('documents made or removed elsewhere', () => {
+  test('a document deleted on another device is not brought back by a save of the unchanged copy', async () => {
+    const service = api();
+    const user = await userWith({ 'D.md': BASE, 'other.md': 'other\n' });
+    const a = await openDevice(suite, sessions, user);
+    const b = await openDevice(suite, sessions, user);
+    await openDocument(b.page, 'D.md');
+
+    await openDocument(a.page, 'D.md');
+    a.page.once('dialog', (dialog) => dialog.accept());
+    await a.page.evaluate(() => window.deleteFile(window.currentFileId));
+    await a.page.click('.custom-dialog-confirm');
+    await waitFor(async () => (await service.content(user, 'D.md')) === null, 10000, 'D gone from the service');
+
+    await openDocument(b.page, 'other.md');
+    await b.page.waitForTimeout(1500);
+    assert.equal(await service.content(user, 'D.md'), null, 'the switch did not upload D again');
+    await waitFor(async () => !(await hasDocument(b.page, 'D.md')), 10000, 'D gone from B');
+  });
+
+  test('a document deleted elsewhere after this device changed it is offered back, never dropped', async () => {
+    const service = api();
+    const user = await userWith({ 'D.md': BASE });
+    const b = await openDevice(suite, sessions, user);
+    await openDocument(b.page, 'D.md');
+    await b.context.setOffline(true);
+    await typeAtEnd(b.page, ' kept-by-B');
+    await waitForLocalSave(b.page, 'kept-by-B');
+    await service.remove(user, 'D.md');
+    await b.context.setOffline(false);
+
+    await b.page.evaluate(() => window.saveCurrentFile());
+    await b.page.waitForSelector('#conflictModalOverlay.show');
+    assert.equal(await b.page.isChecked('input[name="conflict-0"][value="upload"]'), true, 'a changed copy is offered for upload first');
+    await b.page.click('#resolveConflictsBtn');
+    await waitFor(async () => (await service.content(user, 'D.md'))?.includes('kept-by-B'), 10000, 'D back on the service');
+  });
+
+  test('a document made on another device appears without a restart', async () => {
+    const service = api();
+    const user = await userWith({ 'D.md': BASE });
+    const b = await openDevice(suite, sessions, user, FAST_SYNC);
+    await service.save(user, 'made-elsewhere.md', 'new text\n');
+    await waitFor(() => hasDocument(b.page, 'made-elsewhere.md'), 10000, 'the new document on B');
+    assert.equal(await storedText(b.page, 'made-elsewhere.md'), 'new text\n');
+  });
+});
+
+describe('conflicts and versions', () => {
+  test('merging a conflict inside one line keeps both sides byte for byte, settled by the user', async () => {
+    const service = api();
+    const user = await userWith({ 'D.md': 'intro\n\nshared line\n\noutro\n' });
+    const b = await openDevice(suite, sessions, user);
+    await openDocument(b.page, 'D.md');
+    await b.context.setOffline(true);
+    await typeAtEnd(b.page, ' local-words');
+    await waitForLocalSave(b.page, 'local-words');
+    const local = await storedText(b.page, 'D.md');
+    const remote = 'intro\n\nshared line remote-words\n\noutro\n';
+    await service.save(user, 'D.md', remote);
+    await b.context.setOffline(false);
+
+    await b.page.evaluate(() => window.saveCurrentFile());
+    await b.page.waitForSelector('#conflictModalOverlay.show');
+    await b.page.click('#conflictList .merge-preview-btn');
+    await b.page.waitForSelector('.merge-preview-overlay');
+    await b.page.click('.merge-preview-conflict-item [data-choice="both"]');
+    await b.page.click('#closeMergePreviewBtn');
+    await b.page.click('#resolveConflictsBtn');
+
+    const localLines = local.split('\n');
+    const remoteLines = remote.split('\n');
+    const differing = localLines.findIndex((line, index) => line !== remoteLines[index]);
+    const expected = [...localLines.slice(0, differing), localLines[differing], remoteLines[differing], ...localLines.slice(differing + 1)].join('\n');
+    await waitFor(async () => (await service.content(user, 'D.md')) === expected, 10000, 'the settled merge on the service');
+    assert.equal(await storedText(b.page, 'D.md'), expected);
+    assert.equal(await editorText(b.page), expected);
+  });
+
+  test('an explicit save makes a version even after the auto-save stored the text, and says where the text is', async () => {
+    const service = api();
+    const user = await userWith({ 'D.md': BASE });
+    const b = await openDevice(suite, sessions, user);
+    await openDocument(b.page, 'D.md');
+    await typeAtEnd(b.page, ' versioned');
+    await waitForLocalSave(b.page, 'versioned');
+    await waitFor(async () => (await service.content(user, 'D.md'))?.includes('versioned'), 10000, 'auto-save on the service');
+    await b.page.click('#saveFileBtn');
+    await waitForMessage(b.page, '已保存到云端');
+    await waitFor(async () => (await service.history(user, 'D.md'))[0]?.content.includes('versioned'), 10000, 'a version');
+    const versions = (await service.history(user, 'D.md')).length;
+    await b.page.click('#saveFileBtn');
+    await b.page.waitForTimeout(1000);
+    assert.equal((await service.history(user, 'D.md')).length, versions, 'saving the same text again makes no second version');
+
+    await b.context.setOffline(true);
+    await typeAtEnd(b.page, ' offline');
+    await b.page.click('#saveFileBtn');
+    await waitForMessage(b.page, '已保存在本设备，联网后自动上传');
+  });
+});

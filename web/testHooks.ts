@@ -1,0 +1,56 @@
+// The browser suites' one way into the page: operations a user reaches through menus and
+// dialogs, handed to the suites directly so a test can set a scene in one step. Nothing of the
+// page uses this object, and it offers nothing a user cannot do by hand.
+
+import { getStoredPassword } from './documents/api/storedUser';
+import { showLoginModal } from './documents/account/loginDialog';
+import { showFileDiffDialog } from './documents/history/fileCompare';
+import { showHistoryModal } from './documents/history/historyDialog';
+import { dispatch, libraryState } from './documents/library/store';
+import { loadFilesFromServer } from './documents/sync/fullLoad';
+import { saveCurrentFile, startAutoSave } from './documents/sync/save';
+import { syncAllFiles } from './documents/sync/syncAll';
+import { createNewFile, createNewFolder } from './documents/tree/create';
+import { renderFileList } from './documents/tree/loadFiles';
+import { openFile } from './documents/tree/openFile';
+import { deleteFile } from './documents/tree/remove';
+import { moveEntryToFolder, renameFile } from './documents/tree/renameMove';
+import { applyFontSize } from './shell/editor/fontSize';
+import { switchEditorMode } from './shell/editor/instance';
+import { showSettingsDialog } from './shell/settings/dialog/settingsDialog';
+import { toggleNightMode } from './shell/theme/nightMode';
+import { wireMenus } from './shell/menus/wiring';
+
+const hooks = {
+  openFile,
+  saveCurrentFile,
+  startAutoSave,
+  syncAllFiles,
+  loadFilesFromServer,
+  renderFileList,
+  createNewFile,
+  createNewFolder,
+  deleteFile,
+  renameFile,
+  moveEntryToFolder,
+  showLoginModal,
+  showHistoryModal,
+  showFileDiffDialog,
+  showSettingsDialog,
+  toggleNightMode,
+  switchEditorMode,
+  applyFontSize,
+  wireMenus,
+  getStoredPassword,
+  /** Marks the open document edited, as typing would. */
+  markEdited: () => {
+    const id = libraryState().currentFileId;
+    if (id) dispatch({ type: 'edit', id });
+  },
+};
+
+export type TestHooks = typeof hooks;
+
+export function installTestHooks(): void {
+  window.quilloryTestHooks = hooks;
+}
