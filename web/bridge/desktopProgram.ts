@@ -4,7 +4,7 @@
 
 import { shellInvoke } from './shellInterface';
 
-const inDesktopProgram = shellInvoke() !== null;
+const inDesktopProgram = typeof window !== 'undefined' && shellInvoke() !== null;
 
 export function isDesktopProgram(): boolean {
   return inDesktopProgram;

@@ -74,7 +74,8 @@ describe('isTokenError', () => {
     [{ code: 429, message: 'Too many requests, please wait 3 seconds and try again' }, false],
     [{ code: 500 }, false],
     [null, false],
-    ['token', false],
+    ['token', true],
+    [new Error('Session expired'), true],
   ])('%j → %s', (answer, expected) => {
     expect(isTokenError(answer)).toBe(expected);
   });

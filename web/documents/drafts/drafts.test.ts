@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { FileEntry } from '../../globals';
+import type { FileEntry } from '../library/entries';
 import { conflictQuestion } from './conflictQuestion';
 import { isRecoverable, localVerdict, parseDraft, recoveryStatus, type Draft, type LocalFacts } from './draftModel';
 import { IDLE_LEAVE_STATE, finishedLeaveSave, mayStartLeaveSave, startedLeaveSave } from './leaveThrottle';

@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import type { FileEntry } from '../../globals';
-import { chooseStartDocument, normaliseStoredEntries, ORDERS_FILE_NAME } from './entries';
+import { chooseStartDocument, normaliseStoredEntries, ORDERS_FILE_NAME, type FileEntry } from './entries';
 import { createEntryId, createExternalLocalId, createWelcomeId } from './ids';
+import { readLegacyLibrary } from './legacyLibrary';
 import { isLongText } from './longFile';
-import { applyOrdersTo, parseOrders, writeOrders } from './orders';
+import { ordersFileChange, parseOrders } from './orders';
 import { welcomeDocument } from './welcome';
 
 const doc = (id: string, name: string, extra: Partial<FileEntry> = {}): FileEntry => ({ id, name, type: 'file', content: '', ...extra });
@@ -21,16 +21,47 @@ describe('id forms', () => {
 });
 
 describe('stored entries', () => {
-  it('an entry without a type is a document; folders stay folders', () => {
-    const entries = normaliseStoredEntries([{ id: '1', name: 'a' }, { id: '2', name: 'b', type: 'folder' }, null, 'junk'], false);
-    expect(entries.map((entry) => `${entry.name}:${entry.type}`)).toEqual(['a:file', 'b:folder']);
+  it('an entry without a type is a document; records that cannot be entries are set apart', () => {
+    const { entries, unreadable } = normaliseStoredEntries([{ id: '1', name: 'a' }, { id: '2', name: 'b', type: 'folder' }, null, 'junk', { name: 'no id' }], false);
+    expect(entries.map((entry) => `${entry.name}:${entry.type}:${entry.content}`)).toEqual(['a:file:', 'b:folder:']);
+    expect(unreadable).toEqual([null, 'junk', { name: 'no id' }]);
   });
   it('documents from disk never look synced and get a mode by runtime', () => {
     const stored = [{ id: 'local-1', name: 'r.md', type: 'file', isExternalLocal: true, isSynced: true }];
-    expect(normaliseStoredEntries(stored, true)[0]).toMatchObject({ isSynced: false, localFileMode: 'electron' });
-    expect(normaliseStoredEntries(stored, false)[0]).toMatchObject({ isSynced: false, localFileMode: 'browser-file' });
+    expect(normaliseStoredEntries(stored, true).entries[0]).toMatchObject({ isSynced: false, localFileMode: 'electron' });
+    expect(normaliseStoredEntries(stored, false).entries[0]).toMatchObject({ isSynced: false, localFileMode: 'browser-file' });
     const withMode = [{ ...stored[0], localFileMode: 'browser-fsa' }];
-    expect(normaliseStoredEntries(withMode, true)[0]!.localFileMode).toBe('browser-fsa');
+    expect(normaliseStoredEntries(withMode, true).entries[0]!.localFileMode).toBe('browser-fsa');
+  });
+});
+
+describe('the library an earlier version kept in local storage', () => {
+  it('is read as that version read it, with the pending marks of its documents', () => {
+    const text = JSON.stringify([{ id: '1', name: 'a', content: 'A' }, { id: 'local-1', name: 'r.md', isExternalLocal: true, isSynced: true }, { id: '2', name: 'd', type: 'folder' }, 7]);
+    const legacy = readLegacyLibrary(text, JSON.stringify({ 1: true, gone: true, 2: false }), false);
+    expect(legacy).toEqual({
+      kind: 'library',
+      entries: [
+        { id: '1', name: 'a', type: 'file', content: 'A' },
+        { id: 'local-1', name: 'r.md', type: 'file', content: '', isExternalLocal: true, isSynced: false, localFileMode: 'browser-file' },
+        { id: '2', name: 'd', type: 'folder', content: '' },
+      ],
+      unreadable: [7],
+      pending: { 1: true },
+    });
+  });
+  it.each([
+    ['nothing stored', null, { kind: 'none' }],
+    ['text that is not JSON', '{broken', { kind: 'damaged', text: '{broken' }],
+    ['JSON that is not a list', '{"a":1}', { kind: 'damaged', text: '{"a":1}' }],
+  ])('%s', (_, text, expected) => {
+    expect(readLegacyLibrary(text, '{not json', false)).toEqual(expected);
+  });
+  it('a repeated id gets a new one, so no record overwrites another', () => {
+    const legacy = readLegacyLibrary(JSON.stringify([{ id: 'x', name: 'a' }, { id: 'x', name: 'b' }]), null, false);
+    if (legacy.kind !== 'library') throw new Error(legacy.kind);
+    expect(legacy.entries.map((entry) => entry.name)).toEqual(['a', 'b']);
+    expect(new Set(legacy.entries.map((entry) => entry.id)).size).toBe(2);
   });
 });
 
@@ -75,22 +106,15 @@ describe('order file', () => {
     expect(parseOrders('{broken')).toBeNull();
     expect(parseOrders('[1]')).toBeNull();
   });
-  it('gives named entries their number and reports a damaged file', () => {
-    const entries = [doc('a', 'a'), doc('o', ORDERS_FILE_NAME, { content: '{"a":20,"virtual/dir":10}' })];
-    expect(applyOrdersTo(entries)).toEqual({ a: 20, 'virtual/dir': 10 });
-    expect(entries[0]!.order).toBe(20);
-    expect(applyOrdersTo([doc('o', ORDERS_FILE_NAME, { content: 'nope' })])).toBeNull();
-    expect(applyOrdersTo([doc('a', 'a')])).toEqual({});
-  });
-  it('is created on the first write, unsynced, with the merged map', () => {
-    const entries = [doc('a', 'a')];
-    const { orders, file } = writeOrders(entries, { a: 0 }, { b: 10 }, () => 'new', 7);
-    expect(orders).toEqual({ a: 0, b: 10 });
-    expect(entries).toContain(file);
-    expect(file).toMatchObject({ id: 'new', name: ORDERS_FILE_NAME, type: 'file', content: '{"a":0,"b":10}', isSynced: false, lastModified: 7 });
-    writeOrders(entries, orders, { a: 30 }, () => 'other', 8);
-    expect(entries.filter((entry) => entry.name === ORDERS_FILE_NAME)).toHaveLength(1);
-    expect(file.content).toBe('{"a":30,"b":10}');
+  it('is created by the first write, unsynced, with the merged map; later writes update it', () => {
+    expect(ordersFileChange([doc('a', 'a')], { a: 0 }, { b: 10 }, () => 'new', 7)).toEqual({
+      id: 'new',
+      change: { type: 'add', entries: [{ id: 'new', name: ORDERS_FILE_NAME, type: 'file', content: '{"a":0,"b":10}', lastModified: 7, isSynced: false }] },
+    });
+    expect(ordersFileChange([doc('o', ORDERS_FILE_NAME)], { a: 0, b: 10 }, { a: 30 }, () => 'other', 8)).toEqual({
+      id: 'o',
+      change: { type: 'update', patches: { o: { content: '{"a":30,"b":10}', lastModified: 8, isSynced: false } } },
+    });
   });
 });
 

@@ -1,11 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import type { FileEntry } from '../../globals';
-import { detectSyncConflicts, withOpenDocumentConflict } from './conflicts';
-import { foldedPairs, renderDiffRows, type DiffOp } from './diffRows';
+import type { FileEntry } from '../library/entries';
+import { closingResolution, defaultResolution, settleConflicts, settleMerge, type ResolvedConflict } from './choices';
+import { decideDocument, documentsToSend, planSync, type DocumentFacts, type LibraryFacts } from './decisions';
 import { lineHighlights, relativeScrollTop } from './mergeHighlight';
-import { mergeServerAndLocalFiles } from './mergeLists';
 import { normaliseServerRecords, serverForm, type ServerEntry } from './serverRecords';
-import { documentsToSend, looksLikeTokenFailure, updatesToPull, type SyncState } from './syncPlan';
 
 const NOW = 1_700_000_000_000;
 const doc = (id: string, name: string, extra: Partial<FileEntry> = {}): FileEntry => ({ id, name, type: 'file', content: '', ...extra });
@@ -35,130 +33,133 @@ describe('server records', () => {
   });
 });
 
-describe('conflict detection', () => {
-  const context = { pending: { p: true }, editShares: new Set(['shared']), now: NOW };
-  it('content and deletion conflicts; pending, external, unsynced and equal entries are left alone', () => {
-    const local = [
-      doc('1', 'same', { content: 'x', isSynced: true }),
-      doc('2', 'changed', { content: 'mine', isSynced: true, lastModified: 3 }),
-      doc('3', 'gone', { content: 'kept', isSynced: true }),
-      doc('4', 'never', { content: 'new', isSynced: false }),
-      doc('p', 'changed-pending', { content: 'mine' }),
-      doc('e', 'changed', { content: 'disk', isExternalLocal: true }),
-    ];
-    const server = [remote('same', 'x'), remote('changed', 'theirs'), remote('changed-pending', 'theirs')];
-    expect(detectSyncConflicts(local, server, context)).toEqual([
-      { type: 'content', filename: 'changed', localContent: 'mine', localModified: 3, serverContent: 'theirs', serverModified: 5 },
-      { type: 'delete', filename: 'gone', localContent: 'kept', localModified: NOW },
-    ]);
-  });
-  it('a document shared for editing silently takes the server copy', () => {
-    const local = [doc('s', 'shared', { content: 'old', isSynced: false })];
-    expect(detectSyncConflicts(local, [remote('shared', 'new', { lastModified: 8 })], context)).toEqual([]);
-    expect(local[0]).toMatchObject({ content: 'new', lastModified: 8, isSynced: true });
-  });
-  it('the open document is added when the texts differ, once', () => {
-    const local = [doc('p', 'open', { content: 'mine' })];
-    const server = [remote('open', 'theirs')];
-    const added = withOpenDocumentConflict([], local, server, 'open', NOW);
-    expect(added.map((c) => `${c.type}:${c.filename}`)).toEqual(['content:open']);
-    expect(withOpenDocumentConflict(added, local, server, 'open', NOW)).toHaveLength(1);
-    expect(withOpenDocumentConflict([], local, [remote('open', 'mine')], 'open', NOW)).toEqual([]);
-    expect(withOpenDocumentConflict([], local, server, undefined, NOW)).toEqual([]);
+describe('one document: what the local text, the service\'s and the base decide', () => {
+  it.each<[string, DocumentFacts, string]>([
+    ['both hold the same text', { local: 'a', remote: 'a', base: 'old', wasSynced: true }, 'agreed'],
+    ['only this device changed it', { local: 'mine', remote: 'base', base: 'base', wasSynced: true }, 'send'],
+    ['only the service changed it', { local: 'base', remote: 'theirs', base: 'base', wasSynced: true }, 'take'],
+    ['both changed it', { local: 'mine', remote: 'theirs', base: 'base', wasSynced: true }, 'contentConflict'],
+    ['no base and different texts: nobody can tell who changed it', { local: 'mine', remote: 'theirs', base: undefined, wasSynced: true }, 'contentConflict'],
+    ['new here, never on the service', { local: 'new', remote: null, base: undefined, wasSynced: false }, 'send'],
+    ['deleted elsewhere, unchanged here', { local: 'base', remote: null, base: 'base', wasSynced: true }, 'deletedElsewhere'],
+    ['deleted elsewhere after this device changed it', { local: 'mine', remote: null, base: 'base', wasSynced: true }, 'deleteConflict'],
+    ['gone from the service, no base, once synced (earlier versions)', { local: 'x', remote: null, base: undefined, wasSynced: true }, 'deleteConflict'],
+    ['an empty base is a base', { local: '', remote: null, base: '', wasSynced: true }, 'deletedElsewhere'],
+  ])('%s', (_, facts, verdict) => {
+    expect(decideDocument(facts)).toBe(verdict);
   });
 });
 
-describe('list merge', () => {
-  it('server records, pending documents keeping id and text, local-only and external entries', () => {
-    let counter = 0;
-    const local = [
-      doc('pend', 'a', { content: 'local a', lastModified: 2 }),
-      doc('old', 'b', { content: 'old b', isSynced: true }),
-      doc('only', 'c', { content: 'local c', isSynced: true }),
-      doc('ext', 'a', { content: 'disk', isExternalLocal: true }),
-    ];
-    const merged = mergeServerAndLocalFiles(local, [remote('a', 'server a'), remote('b', 'server b'), remote('dir', '', { type: 'folder' })], {
-      pending: { pend: true },
-      newId: () => `new${++counter}`,
-      now: NOW,
-    });
-    expect(merged.files.map((e) => `${e.id}:${e.name}:${e.content}:${e.isSynced}`)).toEqual([
-      'pend:a:local a:false',
-      'new1:b:server b:true',
-      'new2:dir::true',
-      'only:c:local c:false',
-      'ext:a:disk:false',
-    ]);
-    expect(merged.lastSynced).toEqual({ pend: 'server a', new1: 'server b', new2: '', ext: 'disk', only: 'local c' });
-  });
-});
-
-describe('background sync plan', () => {
-  const state = (extra: Partial<SyncState> = {}): SyncState => ({
-    pending: {},
-    lastSynced: { a: 'base', b: 'base', c: 'base', d: 'base' },
-    unsaved: {},
-    currentText: (entry) => entry.content ?? '',
+describe('a pass over the library', () => {
+  const facts = (files: FileEntry[], synced: Record<string, string>, extra: Partial<LibraryFacts> = {}): LibraryFacts => ({
+    files,
+    synced,
+    textOf: (entry) => entry.content ?? '',
+    editShares: new Set(),
+    now: NOW,
     ...extra,
   });
-  const files = [
-    doc('a', 'a', { content: 'base', isSynced: true }),
-    doc('b', 'b', { content: 'edited', isSynced: true }),
-    doc('c', 'c', { content: 'base', isSynced: false }),
-    doc('d', 'd', { content: 'base', isSynced: true }),
-    doc('f', 'f', { type: 'folder', isSynced: false }),
-    doc('x', 'x', { content: 'disk', isExternalLocal: true }),
-  ];
-  it('sends pending, unsynced and changed documents only', () => {
-    expect(documentsToSend(files, state({ pending: { d: true } })).map((e) => e.id)).toEqual(['b', 'c', 'd']);
+  it('takes, sends, removes, adds and raises conflicts; documents from disk never take part', () => {
+    const files = [
+      doc('same', 'same', { content: 'x' }),
+      doc('took', 'took', { content: 'base' }),
+      doc('sent', 'sent', { content: 'mine' }),
+      doc('both', 'both', { content: 'mine', lastModified: 3 }),
+      doc('gone', 'gone', { content: 'base' }),
+      doc('kept', 'kept', { content: 'mine' }),
+      doc('new', 'new', { content: 'fresh' }),
+      doc('disk', 'took', { content: 'on disk', isExternalLocal: true }),
+    ];
+    const synced = { same: 'x', took: 'base', sent: 'base', both: 'base', gone: 'base', kept: 'base' };
+    const server = [remote('same', 'x'), remote('took', 'theirs'), remote('sent', 'base'), remote('both', 'theirs'), remote('elsewhere', 'made there'), remote('dir', '', { type: 'folder' })];
+    const plan = planSync(facts(files, synced), server);
+    expect(plan.agreed).toEqual([{ id: 'same', text: 'x' }]);
+    expect(plan.take.map((item) => `${item.id}<-${item.remote.content}`)).toEqual(['took<-theirs']);
+    expect(plan.send).toEqual(['sent', 'new']);
+    expect(plan.remove).toEqual(['gone']);
+    expect(plan.add.map((record) => record.name)).toEqual(['elsewhere', 'dir']);
+    expect(plan.conflicts).toEqual([
+      { type: 'content', filename: 'both', localContent: 'mine', localModified: 3, serverContent: 'theirs', serverModified: 5, base: 'base' },
+      { type: 'delete', filename: 'kept', localContent: 'mine', localModified: NOW, changedHere: true },
+    ]);
   });
-  it('pulls only untouched synced documents whose server copy changed', () => {
-    const server = [remote('a', 'theirs'), remote('b', 'theirs'), remote('c', 'theirs'), remote('d', 'base'), remote('x', 'theirs')];
-    expect(updatesToPull(files, server, state()).map((u) => `${u.entry.id}<-${u.remote.content}`)).toEqual(['a<-theirs']);
-    expect(updatesToPull(files, server, state({ unsaved: { a: true } }))).toEqual([]);
-    expect(updatesToPull(files, server, state({ pending: { a: true } }))).toEqual([]);
+  it('a document shared for editing takes the service\'s text without a question', () => {
+    const plan = planSync(facts([doc('s', 'shared', { content: 'mine' })], { s: 'base' }, { editShares: new Set(['shared']) }), [remote('shared', 'theirs')]);
+    expect(plan.take.map((item) => item.id)).toEqual(['s']);
+    expect(plan.conflicts).toEqual([]);
   });
-  it.each([
-    ['Token验证失败', true],
-    ['Session expired', true],
-    [new Error('会话已过期'), true],
-    [{ code: 401, message: 'Token is invalid' }, true],
-    [new Error('Failed to fetch'), false],
-    [{ code: 500, message: 'disk full' }, false],
-  ])('token failure %#', (failure, expected) => {
-    expect(looksLikeTokenFailure(failure, () => false)).toBe(expected);
+  it('the live text of the open document decides, not the stored one', () => {
+    const plan = planSync(facts([doc('o', 'open', { content: 'base' })], { o: 'base' }, { textOf: () => 'typed' }), [remote('open', 'theirs')]);
+    expect(plan.conflicts.map((conflict) => conflict.type)).toEqual(['content']);
+  });
+  it('a folder the service dropped goes unless a kept document lies below it', () => {
+    const files = [
+      { id: 'f1', name: 'empty', type: 'folder' as const, content: '' },
+      { id: 'f2', name: 'used', type: 'folder' as const, content: '' },
+      doc('d', 'used/note', { content: 'mine' }),
+      { id: 'f3', name: 'new-here', type: 'folder' as const, content: '' },
+    ];
+    const plan = planSync(facts(files, { f1: '', f2: '', d: 'base' }), [remote('used/note', 'base')]);
+    expect(plan.remove).toEqual(['f1']);
+    expect(plan.send).toEqual(['d', 'f2', 'f3']);
+  });
+  it('a background pass sends documents changed, pending or never sent', () => {
+    const files = [doc('a', 'a', { content: 'x' }), doc('b', 'b', { content: 'changed' }), doc('c', 'c', { content: 'x' }), doc('d', 'd'), doc('e', 'e', { isExternalLocal: true })];
+    const sent = documentsToSend(files, { a: 'x', b: 'x', c: 'x' }, { c: true }, (entry) => entry.content ?? '');
+    expect(sent.map((entry) => entry.id)).toEqual(['b', 'c', 'd']);
   });
 });
 
-describe('diff rows', () => {
-  const texts = { folded: (n: number) => `[Folded ${n}]`, noDifferences: 'No differences' };
-  const ops: DiffOp[] = [
-    { type: 'same', left: 'a', right: 'a' },
-    { type: 'same', left: '<b>', right: '<b>' },
-    { type: 'removed', left: 'old', right: '' },
-    { type: 'added', left: '', right: 'new & "q"' },
-    { type: 'same', left: 'z', right: 'z' },
+describe('settling conflicts', () => {
+  const block = (local: string, remote: string) => ['<<<<<<< LOCAL', local, '=======', remote, '>>>>>>> REMOTE'];
+  const merged = ['intro', ...block('a mine', 'a theirs'), 'middle', ...block('b mine', 'b theirs'), 'end'].join('\n');
+  const conflicts = [
+    { line: 2, local: 'a mine', remote: 'a theirs' },
+    { line: 4, local: 'b mine', remote: 'b theirs' },
   ];
-  it('folds identical runs, numbers both sides and escapes every text', () => {
-    const html = renderDiffRows(ops, true, texts);
-    const rows = html.split('</tr>').filter(Boolean);
-    expect(rows.map((row) => /class="([^"]+)"/.exec(row)![1])).toEqual(['diff-line diff-collapsed', 'diff-line diff-removed', 'diff-line diff-added', 'diff-line diff-collapsed']);
-    expect(rows[0]).toContain('data-collapse-id="diff-collapse-1"');
-    expect(rows[3]).toContain('data-collapse-id="diff-collapse-2"');
-    expect(rows[1]).toContain('<td class="diff-line-num">3</td><td class="diff-line-content"><pre>old</pre></td><td class="diff-line-num">-</td><td class="diff-line-content diff-empty">');
-    expect(rows[2]).toContain('<td class="diff-line-num">3</td><td class="diff-line-content"><pre>new &amp; &quot;q&quot;</pre>');
-    const segment = /data-collapsed-segment="([^"]+)"/.exec(rows[0])![1];
-    expect(foldedPairs(segment)).toEqual([
-      { leftLineNo: 1, rightLineNo: 1, left: 'a', right: 'a' },
-      { leftLineNo: 2, rightLineNo: 2, left: '<b>', right: '<b>' },
-    ]);
-    expect(html).not.toContain('<b>');
+  it.each([
+    [['local', 'remote'], 'intro|a mine|middle|b theirs|end'],
+    [['both', 'both'], 'intro|a mine|a theirs|middle|b mine|b theirs|end'],
+    [[], 'intro|a mine|a theirs|middle|b mine|b theirs|end'],
+    [['remote', 'local'], 'intro|a theirs|middle|b mine|end'],
+  ] as const)('choices %j give %s, never a conflict marker', (choices, expected) => {
+    expect(settleMerge(merged, conflicts, choices).split('\n').join('|')).toBe(expected);
   });
-  it('without folding shows same rows; no change reads "No differences"; bad data throws', () => {
-    expect(renderDiffRows(ops, false, texts)).toContain('<tr class="diff-line diff-same"><td class="diff-line-num">2</td><td class="diff-line-content"><pre>&lt;b&gt;</pre>');
-    expect(renderDiffRows([ops[0]], true, texts)).toBe('<tr class="diff-line diff-collapsed"><td colspan="4">No differences</td></tr>');
-    expect(() => renderDiffRows(null, true, texts)).toThrow('WASM diff returned invalid data');
-    expect(foldedPairs('%E0%A4%A')).toEqual([]);
+  it('marker-like lines of the user\'s own text stay as they are', () => {
+    const text = ['=======', ...block('>>>>>>> REMOTE', 'x'), '<<<<<<< LOCAL'].join('\n');
+    expect(settleMerge(text, [{ line: 2, local: '>>>>>>> REMOTE', remote: 'x' }], ['both'])).toBe('=======\n>>>>>>> REMOTE\nx\n<<<<<<< LOCAL');
+  });
+  it('a merged text whose blocks are not where the engine said is refused', () => {
+    expect(() => settleMerge('a\nb', conflicts, [])).toThrow('merge conflict 1 is not where the engine reported it');
+  });
+  it('default and closing choices keep what would otherwise be lost', () => {
+    const content = { type: 'content' as const, filename: 'd', localContent: 'l', localModified: 1, serverContent: 's', serverModified: 2, base: 'b' };
+    const changed = { type: 'delete' as const, filename: 'd', localContent: 'l', localModified: 1, changedHere: true };
+    expect([defaultResolution(content, 'd'), defaultResolution(content, 'other'), defaultResolution(changed, 'd'), defaultResolution({ ...changed, changedHere: false }, 'd')]).toEqual(['local', 'server', 'upload', 'delete']);
+    expect([closingResolution(content), closingResolution(changed)]).toEqual(['server', 'upload']);
+  });
+  it('each choice becomes library changes, sends and the versions that keep the set-aside text', () => {
+    const files = [doc('1', 'keep-mine'), doc('2', 'take-theirs'), doc('3', 'merged'), doc('4', 'reupload'), doc('5', 'drop')];
+    const content = (filename: string) => ({ type: 'content' as const, filename, localContent: `${filename} local`, localModified: 1, serverContent: `${filename} server`, serverModified: 9, base: 'b' });
+    const removed = (filename: string) => ({ type: 'delete' as const, filename, localContent: `${filename} local`, localModified: 1, changedHere: true });
+    const resolved: ResolvedConflict[] = [
+      { ...content('keep-mine'), resolution: 'local' },
+      { ...content('take-theirs'), resolution: 'server' },
+      { ...content('merged'), resolution: 'merge', mergedText: 'both' },
+      { ...removed('reupload'), resolution: 'upload' },
+      { ...removed('drop'), resolution: 'delete' },
+    ];
+    const settled = settleConflicts(resolved, files);
+    expect(settled.replace).toEqual([
+      { id: '1', content: 'keep-mine local', base: 'keep-mine server' },
+      { id: '3', content: 'both', base: 'merged server' },
+      { id: '4', content: 'reupload local', base: undefined },
+    ]);
+    expect(settled.take).toEqual([{ id: '2', content: 'take-theirs server', lastModified: 9 }]);
+    expect(settled.remove).toEqual(['5']);
+    expect(settled.send).toEqual(['1', '3', '4']);
+    expect(settled.keepAsVersion.map((version) => version.content)).toEqual(['keep-mine server', 'take-theirs local', 'merged server', 'drop local']);
+    expect(() => settleConflicts([{ ...content('merged'), resolution: 'merge' }], files)).toThrow('no merged text for merged');
   });
 });
 

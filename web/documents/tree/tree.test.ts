@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import type { FileEntry } from '../../globals';
+import type { FileEntry } from '../library/entries';
 import { ORDERS_FILE_NAME } from '../library/entries';
 import { replacePrefix } from '../library/paths';
 import { modifiedTimeText, previewText } from './inlineLine';
 import { folderListing } from './moveDialog';
-import { folderPrefixFor, renameEntries, uniqueNameInFolder } from './names';
+import { folderPrefixFor, renamePatches, uniqueNameInFolder } from './names';
 import { reorderedNumbers } from './reorder';
 import { buildFileTreeData, hashPath, virtualFolderId } from './treeData';
 
@@ -129,15 +129,14 @@ describe('names', () => {
 
   it('renaming a folder moves everything below it, and only that', () => {
     const library = [folder('f', 'a'), doc('1', 'a/x'), folder('g', 'a/b'), doc('2', 'a/b/y'), doc('3', 'ab/z'), doc('4', 'a')];
-    const renamed = renameEntries(library, library[0]!, 'c/d', 9);
-    expect(library.map((entry) => entry.name)).toEqual(['c/d', 'c/d/x', 'c/d/b', 'c/d/b/y', 'ab/z', 'c/d']);
-    expect(renamed.map(({ oldName }) => oldName)).toEqual(['a', 'a/x', 'a/b', 'a/b/y', 'a']);
-    expect(library[0]).toMatchObject({ lastModified: 9, isSynced: false });
+    const { patches, renamed } = renamePatches(library, library[0]!, 'c/d', 9);
+    expect(renamed.map(({ oldName, newName }) => `${oldName}>${newName}`)).toEqual(['a>c/d', 'a/x>c/d/x', 'a/b>c/d/b', 'a/b/y>c/d/b/y', 'a>c/d']);
+    expect(patches.f).toEqual({ name: 'c/d', lastModified: 9 });
+    expect(patches['3']).toBeUndefined();
   });
   it('renaming a document leaves same-prefixed entries alone', () => {
     const library = [doc('1', 'a'), doc('2', 'a/x')];
-    renameEntries(library, library[0]!, 'b');
-    expect(library.map((entry) => entry.name)).toEqual(['b', 'a/x']);
+    expect(renamePatches(library, library[0]!, 'b', 1).patches).toEqual({ 1: { name: 'b', lastModified: 1 } });
   });
   it('prefix replacement matches whole segments', () => {
     expect(replacePrefix('notes/a', 'notes', 'n')).toBe('n/a');

@@ -11,7 +11,8 @@ export function resolveInterfaceMode(uiMode: unknown, deviceIsMobile: boolean): 
   return deviceIsMobile ? 'mobile' : 'desktop';
 }
 
-let current: InterfaceMode = isMobileUserAgent(navigator.userAgent) ? 'mobile' : 'desktop';
+// Set at start-up from the settings; the desktop style until then.
+let current: InterfaceMode = 'desktop';
 
 /** The interface style in force: "mobile" also lengthens the auto-save delay. */
 export function interfaceMode(): InterfaceMode {
