@@ -5,6 +5,7 @@
 
 #include "api/endpoints.h"
 #include "api/history_api.h"
+#include "api/request_fields.h"
 #include "store/memory/memory_store.h"
 
 namespace {
@@ -255,6 +256,33 @@ TEST_F(Api, malformed_requests_get_clear_400_answers) {
                 .message(),
             "Field 'version_ids' must be a list of whole numbers of at least 1");
   EXPECT_TRUE(get("/files", {{"username", "annie"}}, token).data().at("files").empty());
+}
+
+// `levels` objects inside each other: {"a":{"a":1}} for two.
+std::string nested_objects(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"a":)";
+  text += '1';
+  text.append(static_cast<std::size_t>(levels), '}');
+  return text;
+}
+
+TEST_F(Api, bodies_nested_past_the_limit_are_refused_while_parsing) {
+  const std::string token = sign_up("annie");
+  const auto save_content = [&](const std::string& content) {
+    return post_raw("/files/save", R"({"username":"annie","filename":"deep.md","content":)" + content + "}", token);
+  };
+  const std::string too_deep = "Request body is nested deeper than 64 levels";
+
+  // The body itself is the first level, so the content may nest one level less than the limit,
+  // and it comes back as the compact JSON text it was sent as.
+  const std::string deepest = nested_objects(api::kMaxJsonDepth - 1);
+  EXPECT_EQ(save_content(deepest).code(), 200);
+  EXPECT_EQ(get("/files/content", {{"username", "annie"}, {"filename", "deep.md"}}, token).data().at("content"), deepest);
+  EXPECT_EQ(save_content(nested_objects(api::kMaxJsonDepth)).message(), too_deep);
+  // Deep enough to exhaust the stack of anything that walks the value recursively.
+  EXPECT_EQ(save_content(nested_objects(70'000)).message(), too_deep);
+  EXPECT_EQ(post_raw("/auth/login", std::string(100'000, '[') + std::string(100'000, ']')).message(), too_deep);
 }
 
 TEST_F(Api, history_lists_newest_first_and_deletes_one_some_or_all) {
