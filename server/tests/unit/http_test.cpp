@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "http/access_log.h"
+#include "http/framing_rules.h"
 #include "http/json_answer.h"
 #include "http/mime_types.h"
 #include "http/rate_limiter.h"
@@ -174,6 +175,43 @@ TEST(RateLimiter, memory_stays_bounded_under_many_addresses) {
   for (int i = 0; i < 1000; ++i) limiter.take("address:" + std::to_string(i), RatePolicy{60}, i);
   // Still works for everyone afterwards.
   EXPECT_EQ(limiter.take("address:new", RatePolicy{60}, 2000), std::nullopt);
+}
+
+TEST(FramingRules, only_chunked_alone_is_accepted_as_a_transfer_coding) {
+  const struct {
+    std::vector<std::string_view> fields;
+    int status;  // 0: accepted
+  } cases[] = {
+      {{}, 0},
+      {{"chunked"}, 0},
+      {{" Chunked "}, 0},
+      // The body's end cannot be found: the last coding is not chunked, or chunked is doubled.
+      {{"identity"}, 400},
+      {{"gzip"}, 400},
+      {{"chunked, identity"}, 400},
+      {{"chunked", "identity"}, 400},
+      {{"chunked, chunked"}, 400},
+      {{"chunked;ext=1"}, 400},
+      {{""}, 400},
+      {{" , "}, 400},
+      // Codings this service cannot undo.
+      {{"gzip, chunked"}, 501},
+      {{"gzip", "chunked"}, 501},
+      {{"x-unknown,chunked"}, 501},
+  };
+  for (const auto& c : cases) {
+    const auto refusal = transfer_coding_refusal(c.fields);
+    std::string fields;
+    for (const auto field : c.fields) fields += "[" + std::string(field) + "]";
+    EXPECT_EQ(refusal ? refusal->status : 0, c.status) << fields;
+  }
+}
+
+TEST(FramingRules, a_line_that_starts_with_space_or_tab_is_a_fold) {
+  EXPECT_FALSE(has_folded_line("GET / HTTP/1.1\r\nHost: x\r\nX-A: a b\t c\r\n\r\n"));
+  EXPECT_TRUE(has_folded_line("GET / HTTP/1.1\r\nHost: x\r\nX-A: a\r\n b\r\n\r\n"));
+  EXPECT_TRUE(has_folded_line("GET / HTTP/1.1\r\nTransfer-Encoding:\r\n\tchunked\r\n\r\n"));
+  EXPECT_TRUE(has_folded_line("GET / HTTP/1.1\r\n Host: x\r\n\r\n"));
 }
 
 TEST(JsonAnswer, prepared_data_goes_into_the_usual_envelope) {
