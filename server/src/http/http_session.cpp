@@ -63,7 +63,8 @@ std::optional<Request> to_request(WireRequest&& message, const std::string& clie
 WireResponse to_message(Response&& response, unsigned version, bool keep_alive, bool head_only) {
   WireResponse message{static_cast<wire::status>(response.status), version};
   if (!response.content_type.empty()) message.set(wire::field::content_type, response.content_type);
-  for (auto& [name, value] : response.headers) message.set(name, value);
+  // Inserted, not set: a name may come twice (two policies, both enforced).
+  for (auto& [name, value] : response.headers) message.insert(name, value);
   message.keep_alive(keep_alive);
   if (response.status == 204 || response.status == 304) return message;
   if (head_only) {

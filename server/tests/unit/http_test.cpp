@@ -100,6 +100,39 @@ TEST_F(StaticFilesTest, answers_304_when_the_browser_has_the_same_file) {
   EXPECT_EQ(get("/assets/app.js", tag).body, "");
 }
 
+std::vector<std::string> headers_named(const Response& response, const std::string& name) {
+  std::vector<std::string> values;
+  for (const auto& [key, value] : response.headers) {
+    if (key == name) values.push_back(value);
+  }
+  return values;
+}
+
+TEST_F(StaticFilesTest, nothing_may_be_framed_and_pages_carry_their_policy) {
+  write(root_ / "content-security-policy.txt", "default-src 'self'; object-src 'none'\n");
+  const std::vector<std::string> page_policies = {"frame-ancestors 'none'", "default-src 'self'; object-src 'none'"};
+  for (const std::string path : {"/", "/some/route", "/docs"}) {
+    const Response page = get(path);
+    EXPECT_EQ(headers_named(page, "Content-Security-Policy"), page_policies) << path;
+    EXPECT_EQ(header(page, "X-Frame-Options"), "DENY") << path;
+    EXPECT_EQ(header(page, "Referrer-Policy"), "no-referrer") << path;
+  }
+  const Response revalidated = get("/", header(get("/"), "ETag"));
+  EXPECT_EQ(revalidated.status, 304);
+  EXPECT_EQ(headers_named(revalidated, "Content-Security-Policy"), page_policies);
+  for (const std::string path : {"/assets/app.js", "/assets/missing.js"}) {
+    EXPECT_EQ(headers_named(get(path), "Content-Security-Policy"), std::vector<std::string>{"frame-ancestors 'none'"}) << path;
+    EXPECT_EQ(header(get(path), "X-Frame-Options"), "DENY") << path;
+  }
+}
+
+TEST_F(StaticFilesTest, a_policy_file_that_could_forge_headers_stops_the_start) {
+  for (const std::string policy : {"default-src 'self'\r\nSet-Cookie: a=b", "default-src 'self'\n\nscript-src *"}) {
+    write(root_ / "content-security-policy.txt", policy);
+    EXPECT_THROW(StaticFiles{root_}, std::runtime_error) << policy;
+  }
+}
+
 TEST(StaticFiles, without_a_root_everything_is_404) {
   Request request;
   request.path = "/";
