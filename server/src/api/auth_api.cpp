@@ -114,7 +114,15 @@ http::Response delete_account(ApiContext& context, const RequestFields& fields) 
     expect_unchanged(repositories, account, kBadCredentials);
     repositories.accounts.remove(account.id);
   });
-  return http::json_success("Account deleted", {{"username", account.username}});
+  http::Response answer = http::json_success("Account deleted", {{"username", account.username}});
+  try {
+    context.store.erase_removed();
+  } catch (const store::StoreError& error) {
+    // The account is gone all the same; only old copies on disk remain, which the operator
+    // should hear of.
+    answer.log_note = std::string("deleted account not yet erased from disk: ") + error.what();
+  }
+  return answer;
 }
 
 }  // namespace
