@@ -201,6 +201,13 @@ TEST(RateLimiter, allows_a_minute_of_burst_then_refills_at_the_rate) {
   limiter.take("slow", two_a_minute, 0);
   limiter.take("slow", two_a_minute, 0);
   EXPECT_EQ(limiter.take("slow", two_a_minute, 0), 30);
+
+  const RatePolicy ten_a_quarter_hour{10, 15 * 60'000};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 0), std::nullopt);
+  EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 0), 90);
+  EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 90'000), std::nullopt);
+  limiter.forget("login");
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 90'000), std::nullopt);
 }
 
 TEST(RateLimiter, memory_stays_bounded_under_many_addresses) {
