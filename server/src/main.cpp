@@ -51,10 +51,13 @@ int serve(const config::Settings& settings) {
   store::SqliteStore store(settings.data_dir + "/quillory.db");
   auth::PasswordHasher passwords;
   http::RateLimiter limiter;
-  api::ApiContext context{store, passwords, limiter, auth::system_millis,
+  http::RateLimiter login_limiter;
+  api::ApiContext context{store, passwords, limiter, login_limiter, auth::system_millis,
                           api::ApiSettings{settings.token_ttl_seconds * 1000,
                                            http::RatePolicy{settings.guest_rate},
-                                           http::RatePolicy{settings.user_rate}}};
+                                           http::RatePolicy{settings.user_rate},
+                                           http::RatePolicy{settings.login_failures,
+                                                            settings.login_window_seconds * 1000}}};
   http::Router router(http::StaticFiles(settings.web_root), QUILLORY_VERSION);
   api::add_endpoints(router, context);
 

@@ -12,12 +12,16 @@ struct ApiSettings {
   store::Millis token_lifetime_ms = 0;
   http::RatePolicy guest_rate;  // per client address, for requests without a valid token
   http::RatePolicy user_rate;   // per logged-in user
+  http::RatePolicy failed_logins;  // wrong passwords per account, wherever they come from
 };
 
 struct ApiContext {
   store::Store& store;
   auth::PasswordHasher& passwords;
   http::RateLimiter& limiter;
+  // Apart from `limiter`, so that a flood of addresses that fills it cannot reset an account's
+  // count of wrong passwords.
+  http::RateLimiter& login_limiter;
   auth::Clock clock;
   ApiSettings settings;
 };

@@ -17,12 +17,8 @@ const std::string kBadCredentials = "Invalid username or password";
 
 // The account if the password is right; otherwise a 401 Rejection with `refusal`. Spends the
 // same hashing effort whether or not the user exists.
-store::Account checked_account(ApiContext& context, const std::string& username,
-                               const std::string& password, const std::string& refusal) {
-  // Names and passwords outside the rules can never have been registered.
-  if (!auth::is_valid_username(username) || !auth::is_valid_password(password)) {
-    throw Rejection(401, refusal);
-  }
+store::Account verified_account(ApiContext& context, const std::string& username,
+                                const std::string& password, const std::string& refusal) {
   const auto account = context.store.read(
       [&](Repositories& repositories) { return repositories.accounts.find(username); });
   if (!account) {
@@ -31,6 +27,27 @@ store::Account checked_account(ApiContext& context, const std::string& username,
   }
   if (!context.passwords.verify(account->password_hash, password)) throw Rejection(401, refusal);
   return *account;
+}
+
+// Like verified_account, and limits wrong passwords per account name, whichever addresses they
+// come from: past the budget, a 429 says how long to wait. There is no lockout: the budget
+// refills steadily, so guessing slows to the refill rate while the owner waits at most one
+// refill, and a right password restores the whole budget. Unknown names count the same, so the
+// limit does not tell which names exist.
+store::Account checked_account(ApiContext& context, const std::string& username,
+                               const std::string& password, const std::string& refusal) {
+  // Names and passwords outside the rules can never have been registered.
+  if (!auth::is_valid_username(username) || !auth::is_valid_password(password)) {
+    throw Rejection(401, refusal);
+  }
+  const std::string key = "login:" + auth::username_key(username);
+  // Taken before the password is checked, so parallel guesses cannot overdraw the budget.
+  if (const auto wait = context.login_limiter.take(key, context.settings.failed_logins, context.clock())) {
+    throw Rejection::too_many("failed logins for this account", *wait);
+  }
+  auto account = verified_account(context, username, password, refusal);
+  context.login_limiter.forget(key);
+  return account;
 }
 
 // Inside a write: the account still exists with the hash that was checked, so a password change
@@ -114,7 +131,15 @@ http::Response delete_account(ApiContext& context, const RequestFields& fields) 
     expect_unchanged(repositories, account, kBadCredentials);
     repositories.accounts.remove(account.id);
   });
-  return http::json_success("Account deleted", {{"username", account.username}});
+  http::Response answer = http::json_success("Account deleted", {{"username", account.username}});
+  try {
+    context.store.erase_removed();
+  } catch (const store::StoreError& error) {
+    // The account is gone all the same; only old copies on disk remain, which the operator
+    // should hear of.
+    answer.log_note = std::string("deleted account not yet erased from disk: ") + error.what();
+  }
+  return answer;
 }
 
 }  // namespace

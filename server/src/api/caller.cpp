@@ -15,14 +15,6 @@ namespace {
 constexpr std::string_view kMissingToken = "Token is missing, please log in";
 constexpr std::string_view kInvalidToken = "Token is invalid or expired, please log in again";
 
-http::Response too_many_requests(int retry_after_seconds) {
-  http::Response response = http::json_failure(
-      429, "Too many requests, please wait " + std::to_string(retry_after_seconds) +
-               " seconds and try again");
-  response.headers.emplace_back("Retry-After", std::to_string(retry_after_seconds));
-  return response;
-}
-
 // The token from "Authorization: Bearer <token>" (the scheme in any case), or nothing.
 std::optional<std::string> bearer_token(std::string_view header) {
   constexpr std::string_view scheme = "bearer ";
@@ -45,7 +37,15 @@ std::optional<int> limit_address(ApiContext& context, const http::Request& reque
 }
 
 http::Response answer_rejection(const Rejection& rejection) {
-  return http::json_failure(rejection.code(), rejection.what());
+  http::Response response = http::json_failure(rejection.code(), rejection.what());
+  if (const auto wait = rejection.retry_after_seconds()) {
+    response.headers.emplace_back("Retry-After", std::to_string(*wait));
+  }
+  return response;
+}
+
+http::Response too_many_requests(int retry_after_seconds) {
+  return answer_rejection(Rejection::too_many("requests", retry_after_seconds));
 }
 
 }  // namespace

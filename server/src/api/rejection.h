@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -10,10 +11,22 @@ namespace quillory::api {
 class Rejection : public std::runtime_error {
  public:
   Rejection(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+
+  // A 429 naming what there was too much of ("requests"); the answer carries the wait as
+  // Retry-After.
+  static Rejection too_many(const std::string& what, int retry_after_seconds) {
+    Rejection rejection(429, "Too many " + what + ", please wait " + std::to_string(retry_after_seconds) +
+                                 " seconds and try again");
+    rejection.retry_after_seconds_ = retry_after_seconds;
+    return rejection;
+  }
+
   int code() const { return code_; }
+  std::optional<int> retry_after_seconds() const { return retry_after_seconds_; }
 
  private:
   int code_;
+  std::optional<int> retry_after_seconds_;
 };
 
 }  // namespace quillory::api

@@ -26,6 +26,26 @@ std::optional<std::int64_t> as_whole_number(const nlohmann::json& value) {
   return number;
 }
 
+// Parses a POST body. Values nested past the limit are discarded as the parser meets them instead
+// of being built, so a hostile body never becomes a value too deep to walk.
+nlohmann::json parse_body(const std::string& body) {
+  using Event = nlohmann::json::parse_event_t;
+  bool too_deep = false;
+  const auto within_limit = [&too_deep](int depth, Event event, nlohmann::json&) {
+    if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxJsonDepth) {
+      too_deep = true;
+    }
+    return !too_deep;
+  };
+  auto value = nlohmann::json::parse(body, within_limit, false);
+  if (too_deep) {
+    throw Rejection(400, "Request body is nested deeper than " + std::to_string(kMaxJsonDepth) +
+                             " levels");
+  }
+  if (value.is_discarded()) throw Rejection(400, "Request body is not valid JSON");
+  return value;
+}
+
 }  // namespace
 
 RequestFields RequestFields::of(const http::Request& request) {
@@ -34,8 +54,7 @@ RequestFields RequestFields::of(const http::Request& request) {
     for (const auto& [name, value] : request.query) object[name] = value;
     return RequestFields(std::move(object));
   }
-  auto body = nlohmann::json::parse(request.body, nullptr, false);
-  if (body.is_discarded()) throw Rejection(400, "Request body is not valid JSON");
+  auto body = parse_body(request.body);
   if (!body.is_object()) throw Rejection(400, "Request body must be a JSON object");
   return RequestFields(std::move(body));
 }

@@ -13,9 +13,15 @@
 
 namespace quillory::api {
 
+// How deeply a POST body's arrays and objects may nest. Far beyond what clients send (the web UI
+// sends flat objects; a folder marker sent as an object is two levels deep), and shallow enough
+// that writing a value back out as JSON, which recurses, never runs out of stack.
+inline constexpr int kMaxJsonDepth = 64;
+
 class RequestFields {
  public:
-  // Throws a 400 Rejection when a POST body is not a JSON object.
+  // Throws a 400 Rejection when a POST body is not a JSON object or nests deeper than
+  // kMaxJsonDepth.
   static RequestFields of(const http::Request& request);
 
   bool has(std::string_view name) const;

@@ -29,4 +29,10 @@ bool same_username(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return fold(x) == fold(y); });
 }
 
+std::string username_key(std::string_view username) {
+  std::string key(username);
+  std::ranges::transform(key, key.begin(), fold);
+  return key;
+}
+
 }  // namespace quillory::auth

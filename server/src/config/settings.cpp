@@ -34,11 +34,25 @@ Apply text_into(std::string Settings::*field, bool may_be_empty) {
   };
 }
 
+Apply count_into(double Settings::*field, std::string_view problem) {
+  return [field, problem](Settings& settings, std::string_view value) -> std::optional<std::string> {
+    const auto count = parse_number<std::uint32_t>(value);
+    if (!count) return std::string(problem);
+    settings.*field = *count;
+    return std::nullopt;
+  };
+}
+
 Apply rate_into(double Settings::*field) {
+  return count_into(field, "must be a whole number of requests per minute");
+}
+
+// Seconds up to a day: longer would turn the waits into lockouts.
+Apply seconds_into(std::int64_t Settings::*field) {
   return [field](Settings& settings, std::string_view value) -> std::optional<std::string> {
-    const auto rate = parse_number<std::uint32_t>(value);
-    if (!rate) return "must be a whole number of requests per minute";
-    settings.*field = *rate;
+    const auto seconds = parse_number<std::int64_t>(value);
+    if (!seconds || *seconds <= 0 || *seconds > 24 * 60 * 60) return "must be 1 to 86400 seconds";
+    settings.*field = *seconds;
     return std::nullopt;
   };
 }
@@ -82,6 +96,12 @@ const std::vector<Option>& options() {
       {"--user-rate", "QUILLORY_USER_RATE",
        "requests per minute per logged-in user (default 1200; 0 = unlimited)",
        rate_into(&Settings::user_rate)},
+      {"--login-failures", "QUILLORY_LOGIN_FAILURES",
+       "wrong passwords per account per login window, from any address (default 10; 0 = unlimited)",
+       count_into(&Settings::login_failures, "must be a whole number of failed logins")},
+      {"--login-window", "QUILLORY_LOGIN_WINDOW",
+       "seconds in which the login failures' budget refills (default 900, 15 minutes)",
+       seconds_into(&Settings::login_window_seconds)},
   };
   return all;
 }

@@ -20,6 +20,8 @@ struct Settings {
   std::int64_t token_ttl_seconds = 7LL * 24 * 60 * 60;
   double guest_rate = 120;  // requests per minute per client address without a token; 0 = off
   double user_rate = 1200;  // requests per minute per logged-in user; 0 = off
+  double login_failures = 10;  // wrong passwords per account per login window; 0 = off
+  std::int64_t login_window_seconds = 15 * 60;
 };
 
 // What the command line asked for: serve with these settings, or print a text and exit.

@@ -4,9 +4,12 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "compat/beast.h"
 #include "http/access_log.h"
+#include "http/framing_rules.h"
 #include "http/json_answer.h"
 #include "http/url.h"
 
@@ -22,6 +25,8 @@ constexpr std::size_t kHeaderLimit = 16 * 1024;
 // How long a kept-alive connection may sit idle, and how long one request may take to arrive.
 constexpr auto kIdleTimeout = 60s;
 constexpr auto kTransferTimeout = 120s;
+// How long a closing connection keeps reading what the client still sends (see linger).
+constexpr auto kLingerTimeout = 2s;
 // An oversized body up to this size is read and dropped, so the client gets to read the 413
 // instead of a reset connection; beyond it the connection is simply closed after the answer.
 constexpr std::uint64_t kMaxDrainBytes = 64ULL * 1024 * 1024;
@@ -58,7 +63,8 @@ std::optional<Request> to_request(WireRequest&& message, const std::string& clie
 WireResponse to_message(Response&& response, unsigned version, bool keep_alive, bool head_only) {
   WireResponse message{static_cast<wire::status>(response.status), version};
   if (!response.content_type.empty()) message.set(wire::field::content_type, response.content_type);
-  for (auto& [name, value] : response.headers) message.set(name, value);
+  // Inserted, not set: a name may come twice (two policies, both enforced).
+  for (auto& [name, value] : response.headers) message.insert(name, value);
   message.keep_alive(keep_alive);
   if (response.status == 204 || response.status == 304) return message;
   if (head_only) {
@@ -97,6 +103,54 @@ asio::awaitable<void> drain(beast::tcp_stream& stream, beast::flat_buffer& buffe
   }
 }
 
+// Reads until the buffer holds a whole header block, through its empty line, and answers the
+// block's size, so that its raw lines can be checked before the parser, which accepts obsolete
+// line folding, reads them. On failure `error` is set: end_of_stream when the client closed
+// between requests, partial_message when it closed inside one, header_limit past the limit.
+asio::awaitable<std::size_t> read_header_block(beast::tcp_stream& stream, beast::flat_buffer& buffer,
+                                               boost::system::error_code& error) {
+  constexpr std::string_view kBlockEnd = "\r\n\r\n";
+  for (;;) {
+    const std::string_view received(static_cast<const char*>(buffer.cdata().data()), buffer.size());
+    if (const std::size_t end = received.find(kBlockEnd); end != std::string_view::npos) {
+      co_return end + kBlockEnd.size();
+    }
+    if (received.size() >= kHeaderLimit) {
+      error = wire::error::header_limit;
+      co_return 0;
+    }
+    const std::size_t read = co_await stream.async_read_some(
+        buffer.prepare(kHeaderLimit - received.size()), asio::redirect_error(asio::use_awaitable, error));
+    buffer.commit(read);
+    if (error == asio::error::eof) {
+      error = received.empty() ? wire::error::end_of_stream : wire::error::partial_message;
+    }
+    if (error) co_return 0;
+  }
+}
+
+// The request's framing problem, if any, judged from its header alone.
+std::optional<FramingRefusal> framing_refusal(const wire::request_parser<wire::string_body>& parser) {
+  std::vector<std::string_view> codings;
+  const auto [first, last] = parser.get().equal_range(wire::field::transfer_encoding);
+  for (auto field = first; field != last; ++field) {
+    codings.emplace_back(field->value().data(), field->value().size());
+  }
+  return transfer_coding_refusal(codings);
+}
+
+// Before closing, reads and drops whatever the client still sends, for a short while. Closing a
+// socket with unread input resets the connection, and a reset can destroy the answer before the
+// client has read it.
+asio::awaitable<void> linger(beast::tcp_stream& stream) {
+  std::array<char, 16 * 1024> sink{};
+  boost::system::error_code error;
+  stream.expires_after(kLingerTimeout);
+  while (!error) {
+    co_await stream.async_read_some(asio::buffer(sink), asio::redirect_error(asio::use_awaitable, error));
+  }
+}
+
 }  // namespace
 
 asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerContext& server) {
@@ -112,10 +166,16 @@ asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerCont
     // properly; the parser would otherwise fail on it while reading the header.
     parser.body_limit(std::numeric_limits<std::uint64_t>::max());
     stream.expires_after(kIdleTimeout);
-    co_await wire::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+    const std::size_t header_size = co_await read_header_block(stream, buffer, error);
     if (error == wire::error::end_of_stream || error == beast::error::timeout ||
         error == asio::error::connection_reset || error == asio::error::operation_aborted) {
       break;
+    }
+    const bool folded = !error && has_folded_line(std::string_view(
+                                      static_cast<const char*>(buffer.cdata().data()), header_size));
+    // The whole header block is buffered, so this parses it without reading.
+    if (!error && !folded) {
+      co_await wire::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
     }
 
     const auto started = std::chrono::steady_clock::now();
@@ -127,6 +187,8 @@ asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerCont
     if (error) {
       response = error == wire::error::header_limit ? json_failure(431, "Request header is too large")
                                                     : malformed(error.message());
+    } else if (folded) {
+      response = malformed("folded header lines are not accepted");
     } else {
       const auto& header = parser.get();
       method = std::string(header.method_string());
@@ -136,7 +198,10 @@ asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerCont
       version = header.version();
       const bool expects_continue = beast::iequals(header[wire::field::expect], "100-continue");
       const auto declared = parser.content_length();
-      if (declared && *declared > server.max_body_bytes) {
+      if (auto refusal = framing_refusal(parser)) {
+        response = json_failure(refusal->status, std::move(refusal->message));
+        keep_alive = false;
+      } else if (declared && *declared > server.max_body_bytes) {
         response = too_large(server.max_body_bytes);
         keep_alive = false;
         if (!expects_continue && *declared <= kMaxDrainBytes) {
@@ -185,6 +250,7 @@ asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerCont
     if (error || !keep_alive) break;
   }
   stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, error);
+  if (!error) co_await linger(stream);
 }
 
 }  // namespace quillory::http

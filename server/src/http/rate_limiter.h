@@ -1,6 +1,7 @@
 #pragma once
-// Token buckets by key (a client address or a user). A bucket holds up to one minute's worth of
-// requests and refills continuously, so a client can burst and then keeps its steady rate.
+// Token buckets by key (a client address, a user, an account's failed logins). A bucket holds one
+// period's worth of requests and refills continuously, so a client can burst and then keeps its
+// steady rate.
 #include <cstddef>
 #include <mutex>
 #include <optional>
@@ -13,7 +14,8 @@
 namespace quillory::http {
 
 struct RatePolicy {
-  double per_minute = 0;  // 0 switches limiting off
+  double requests = 0;              // per period; 0 switches limiting off
+  store::Millis period_ms = 60'000;  // the time a bucket takes to refill completely
 };
 
 class RateLimiter {
@@ -25,11 +27,15 @@ class RateLimiter {
   // seconds to wait before the next one is.
   std::optional<int> take(std::string_view key, const RatePolicy& policy, store::Millis now);
 
+  // Gives the key a full bucket again.
+  void forget(std::string_view key);
+
  private:
   struct Bucket {
     double available = 0;
     store::Millis updated = 0;
     double capacity = 0;
+    store::Millis period_ms = 0;
   };
   void forget_idle(store::Millis now);
 

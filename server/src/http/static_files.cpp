@@ -1,8 +1,11 @@
 #include "http/static_files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include "http/mime_types.h"
@@ -43,9 +46,33 @@ std::string entity_tag(const fs::path& file) {
   return tag.str();
 }
 
+std::string page_policy_in(const fs::path& root) {
+  if (root.empty()) return "";
+  const fs::path file = root / kPagePolicyFile;
+  if (!is_existing_file(file)) return "";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::string policy(std::istreambuf_iterator<char>(in), {});
+  while (!policy.empty() && std::isspace(static_cast<unsigned char>(policy.back()))) policy.pop_back();
+  // Anything else could end the header line and start a header of the file's choosing.
+  const bool printable = std::ranges::all_of(policy, [](char c) { return c >= ' ' && c <= '~'; });
+  if (!printable) {
+    throw std::runtime_error(file.string() + " must hold the page's policy as one line of printable ASCII");
+  }
+  return policy;
+}
+
+// Nothing of the web root may be framed by another site (clickjacking: a page that shows the
+// editor under its own decoy), and no address of the user's documents leaks through referrers.
+void forbid_framing_and_referrers(Response& response) {
+  response.headers.emplace_back("Content-Security-Policy", "frame-ancestors 'none'");
+  response.headers.emplace_back("X-Frame-Options", "DENY");
+  response.headers.emplace_back("Referrer-Policy", "no-referrer");
+}
+
 }  // namespace
 
-StaticFiles::StaticFiles(fs::path root) : root_(std::move(root)) {}
+StaticFiles::StaticFiles(fs::path root) : root_(std::move(root)), page_policy_(page_policy_in(root_)) {}
 
 std::optional<fs::path> StaticFiles::resolve(std::string_view path) const {
   fs::path file = root_;
@@ -65,6 +92,16 @@ std::optional<fs::path> StaticFiles::resolve(std::string_view path) const {
 }
 
 Response StaticFiles::serve(const Request& request) const {
+  Response response = find(request);
+  forbid_framing_and_referrers(response);
+  // A second policy header is enforced alongside the first, so neither weakens the other.
+  if (!page_policy_.empty() && response.content_type.starts_with("text/html")) {
+    response.headers.emplace_back("Content-Security-Policy", page_policy_);
+  }
+  return response;
+}
+
+Response StaticFiles::find(const Request& request) const {
   if (root_.empty()) return not_found();
   auto file = resolve(request.path);
   if (!file) return not_found();

@@ -93,6 +93,11 @@ class Store {
     return run(&Store::run_write, std::forward<Work>(work));
   }
 
+  // Makes what committed writes removed unreadable in the store's files too, not only gone from
+  // queries (a write-ahead log keeps copies of old pages until it is emptied). Throws StoreError
+  // when that cannot be finished now; the copies may then stay on disk for a while.
+  virtual void erase_removed() = 0;
+
  protected:
   using Transaction = std::function<void(Repositories&)>;
   virtual void run_read(const Transaction& work) = 0;

@@ -21,7 +21,7 @@ describe('hostile input', () => {
       ['not json at all', 'Request body is not valid JSON'],
       ['{"username": "oscar",', 'Request body is not valid JSON'],
       ['"a string"', 'Request body must be a JSON object'],
-      ['['.repeat(100000) + ']'.repeat(100000), 'Request body must be a JSON object'],
+      ['['.repeat(100000) + ']'.repeat(100000), 'Request body is nested deeper than 64 levels'],
       ['{"username":"oscar","filename":"a.md","content":["a list"]}', "Field 'content' must be a string"],
       ['{"username":"oscar","content":"x"}', "Missing field 'filename'"],
     ];
@@ -30,6 +30,19 @@ describe('hostile input', () => {
       assert.equal(answer.status, 400, raw.slice(0, 40));
       assert.deepEqual(answer.body, { code: 400, message, data: null });
     }
+  });
+
+  it('refuses deeply nested content with 400 and keeps serving', async () => {
+    const levels = 70000;
+    const content = '{"a":'.repeat(levels) + '1' + '}'.repeat(levels);
+    const raw = `{"username":"oscar","filename":"deep.md","content":${content}}`;
+    const answer = await service.post('/files/save', undefined, { token, raw });
+    assert.deepEqual(answer.body, { code: 400, message: 'Request body is nested deeper than 64 levels', data: null });
+    assert.equal((await save('after-deep.md', 'still here')).status, 200);
+    const folder = await service.post('/files/save', { username: 'oscar', filename: 'f/', content: { meta: 'folder' } }, { token });
+    assert.equal(folder.status, 200);
+    const stored = await service.get('/files/content', { username: 'oscar', filename: 'f/' }, { token });
+    assert.equal(stored.body.data.content, '{"meta":"folder"}');
   });
 
   it('refuses a body over the limit with 413', async () => {

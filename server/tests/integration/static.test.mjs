@@ -9,6 +9,8 @@ import { makeDataDir, removeDataDir, startService } from './support/service.mjs'
 
 const repositoryRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 
+const pagePolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'";
+
 describe('web UI and version file', () => {
   let service;
   let webRoot;
@@ -17,6 +19,7 @@ describe('web UI and version file', () => {
     await mkdir(path.join(webRoot, 'assets'));
     await mkdir(path.join(webRoot, 'wasm_text_engine'));
     await writeFile(path.join(webRoot, 'index.html'), '<!doctype html><title>Quillory</title>');
+    await writeFile(path.join(webRoot, 'content-security-policy.txt'), `${pagePolicy}\n`);
     await writeFile(path.join(webRoot, 'assets', 'app.js'), 'export const ready = true;');
     await writeFile(path.join(webRoot, 'wasm_text_engine', 'text_engine.wasm'), Buffer.from([0, 97, 115, 109]));
     await writeFile(path.join(path.dirname(webRoot), 'outside-web-root.txt'), 'secret');
@@ -45,6 +48,19 @@ describe('web UI and version file', () => {
     const wasm = await fetch(`${service.origin}/wasm_text_engine/text_engine.wasm`);
     assert.equal(wasm.headers.get('content-type'), 'application/wasm');
     assert.deepEqual([...new Uint8Array(await wasm.arrayBuffer())], [0, 97, 115, 109]);
+  });
+
+  it('forbids framing and referrers, and sends the page its policy', async () => {
+    for (const pathname of ['/', '/index.html', '/some/app/route', '/assets/app.js']) {
+      const response = await fetch(`${service.origin}${pathname}`);
+      const isPage = response.headers.get('content-type').startsWith('text/html');
+      // Two policy fields, both enforced; fetch joins them with a comma.
+      const policies = ["frame-ancestors 'none'", ...(isPage ? [pagePolicy] : [])].join(', ');
+      assert.equal(response.headers.get('content-security-policy'), policies, pathname);
+      assert.equal(response.headers.get('x-frame-options'), 'DENY', pathname);
+      assert.equal(response.headers.get('referrer-policy'), 'no-referrer', pathname);
+      assert.equal(response.headers.get('x-content-type-options'), 'nosniff', pathname);
+    }
   });
 
   it('answers HEAD and revalidation without a body', async () => {

@@ -5,6 +5,7 @@
 
 #include "api/endpoints.h"
 #include "api/history_api.h"
+#include "api/request_fields.h"
 #include "store/memory/memory_store.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct Answer {
 
 class Api : public testing::Test {
  protected:
-  Api() : context_{store_, passwords_, limiter_, [this] { return now_; }, {}} {
+  Api() : context_{store_, passwords_, limiter_, login_limiter_, [this] { return now_; }, {}} {
     context_.settings.token_lifetime_ms = 60'000;
     context_.settings.guest_rate = http::RatePolicy{0};
     context_.settings.user_rate = http::RatePolicy{0};
@@ -96,6 +97,7 @@ class Api : public testing::Test {
   store::MemoryStore store_;
   auth::PasswordHasher passwords_;
   http::RateLimiter limiter_;
+  http::RateLimiter login_limiter_;
   store::Millis now_ = 1'700'000'000'000;
   api::ApiContext context_;
   http::Router router_{http::StaticFiles(""), "0.0.0"};
@@ -257,6 +259,33 @@ TEST_F(Api, malformed_requests_get_clear_400_answers) {
   EXPECT_TRUE(get("/files", {{"username", "annie"}}, token).data().at("files").empty());
 }
 
+// `levels` objects inside each other: {"a":{"a":1}} for two.
+std::string nested_objects(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"a":)";
+  text += '1';
+  text.append(static_cast<std::size_t>(levels), '}');
+  return text;
+}
+
+TEST_F(Api, bodies_nested_past_the_limit_are_refused_while_parsing) {
+  const std::string token = sign_up("annie");
+  const auto save_content = [&](const std::string& content) {
+    return post_raw("/files/save", R"({"username":"annie","filename":"deep.md","content":)" + content + "}", token);
+  };
+  const std::string too_deep = "Request body is nested deeper than 64 levels";
+
+  // The body itself is the first level, so the content may nest one level less than the limit,
+  // and it comes back as the compact JSON text it was sent as.
+  const std::string deepest = nested_objects(api::kMaxJsonDepth - 1);
+  EXPECT_EQ(save_content(deepest).code(), 200);
+  EXPECT_EQ(get("/files/content", {{"username", "annie"}, {"filename", "deep.md"}}, token).data().at("content"), deepest);
+  EXPECT_EQ(save_content(nested_objects(api::kMaxJsonDepth)).message(), too_deep);
+  // Deep enough to exhaust the stack of anything that walks the value recursively.
+  EXPECT_EQ(save_content(nested_objects(70'000)).message(), too_deep);
+  EXPECT_EQ(post_raw("/auth/login", std::string(100'000, '[') + std::string(100'000, ']')).message(), too_deep);
+}
+
 TEST_F(Api, history_lists_newest_first_and_deletes_one_some_or_all) {
   const std::string token = sign_up("annie");
   const auto create = [&](const std::string& content) {
@@ -331,6 +360,39 @@ TEST_F(Api, rate_limits_answer_429_with_retry_after_and_users_get_more) {
   EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 429);
   now_ += 6000;
   EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 200);
+}
+
+TEST_F(Api, wrong_passwords_are_limited_per_account_without_locking_the_owner_out) {
+  context_.settings.failed_logins = http::RatePolicy{3, 15 * 60'000};  // then one every 5 minutes
+  sign_up("annie");
+  sign_up("bobby");
+  const auto login = [&](const std::string& username, const std::string& password) {
+    return post("/auth/login", {{"username", username}, {"password", password}});
+  };
+  // Every spelling of the name draws on one budget.
+  for (const std::string username : {"annie", "ANNIE", "Annie"}) EXPECT_EQ(login(username, "wrong1").code(), 401);
+  // Past it even the right password waits, or the answer would tell a guess was right.
+  const Answer limited = login("annie", "secret1");
+  EXPECT_EQ(limited.code(), 429);
+  EXPECT_EQ(limited.retry_after, "300");
+  EXPECT_EQ(limited.message(), "Too many failed logins for this account, please wait 300 seconds and try again");
+  // The other endpoints that check a password share the budget.
+  EXPECT_EQ(post("/auth/delete_account", {{"username", "annie"}, {"password", "secret1"}}).code(), 429);
+  EXPECT_EQ(post("/auth/change_password",
+                 {{"username", "annie"}, {"current_password", "secret1"}, {"new_password", "secret2"}})
+                .code(),
+            429);
+  EXPECT_EQ(login("bobby", "secret1").code(), 200);
+
+  // After the wait the owner gets in, and that restores the whole budget.
+  now_ += 300'000;
+  EXPECT_EQ(login("annie", "secret1").code(), 200);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(login("annie", "wrong1").code(), 401);
+  EXPECT_EQ(login("annie", "wrong1").code(), 429);
+
+  // Names nobody registered are limited alike, so the limit does not reveal which exist.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(login("nobody", "wrong1").code(), 401);
+  EXPECT_EQ(login("nobody", "wrong1").code(), 429);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "http/access_log.h"
+#include "http/framing_rules.h"
 #include "http/json_answer.h"
 #include "http/mime_types.h"
 #include "http/rate_limiter.h"
@@ -99,6 +100,39 @@ TEST_F(StaticFilesTest, answers_304_when_the_browser_has_the_same_file) {
   EXPECT_EQ(get("/assets/app.js", tag).body, "");
 }
 
+std::vector<std::string> headers_named(const Response& response, const std::string& name) {
+  std::vector<std::string> values;
+  for (const auto& [key, value] : response.headers) {
+    if (key == name) values.push_back(value);
+  }
+  return values;
+}
+
+TEST_F(StaticFilesTest, nothing_may_be_framed_and_pages_carry_their_policy) {
+  write(root_ / "content-security-policy.txt", "default-src 'self'; object-src 'none'\n");
+  const std::vector<std::string> page_policies = {"frame-ancestors 'none'", "default-src 'self'; object-src 'none'"};
+  for (const std::string path : {"/", "/some/route", "/docs"}) {
+    const Response page = get(path);
+    EXPECT_EQ(headers_named(page, "Content-Security-Policy"), page_policies) << path;
+    EXPECT_EQ(header(page, "X-Frame-Options"), "DENY") << path;
+    EXPECT_EQ(header(page, "Referrer-Policy"), "no-referrer") << path;
+  }
+  const Response revalidated = get("/", header(get("/"), "ETag"));
+  EXPECT_EQ(revalidated.status, 304);
+  EXPECT_EQ(headers_named(revalidated, "Content-Security-Policy"), page_policies);
+  for (const std::string path : {"/assets/app.js", "/assets/missing.js"}) {
+    EXPECT_EQ(headers_named(get(path), "Content-Security-Policy"), std::vector<std::string>{"frame-ancestors 'none'"}) << path;
+    EXPECT_EQ(header(get(path), "X-Frame-Options"), "DENY") << path;
+  }
+}
+
+TEST_F(StaticFilesTest, a_policy_file_that_could_forge_headers_stops_the_start) {
+  for (const std::string policy : {"default-src 'self'\r\nSet-Cookie: a=b", "default-src 'self'\n\nscript-src *"}) {
+    write(root_ / "content-security-policy.txt", policy);
+    EXPECT_THROW(StaticFiles{root_}, std::runtime_error) << policy;
+  }
+}
+
 TEST(StaticFiles, without_a_root_everything_is_404) {
   Request request;
   request.path = "/";
@@ -167,6 +201,13 @@ TEST(RateLimiter, allows_a_minute_of_burst_then_refills_at_the_rate) {
   limiter.take("slow", two_a_minute, 0);
   limiter.take("slow", two_a_minute, 0);
   EXPECT_EQ(limiter.take("slow", two_a_minute, 0), 30);
+
+  const RatePolicy ten_a_quarter_hour{10, 15 * 60'000};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 0), std::nullopt);
+  EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 0), 90);
+  EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 90'000), std::nullopt);
+  limiter.forget("login");
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 90'000), std::nullopt);
 }
 
 TEST(RateLimiter, memory_stays_bounded_under_many_addresses) {
@@ -174,6 +215,43 @@ TEST(RateLimiter, memory_stays_bounded_under_many_addresses) {
   for (int i = 0; i < 1000; ++i) limiter.take("address:" + std::to_string(i), RatePolicy{60}, i);
   // Still works for everyone afterwards.
   EXPECT_EQ(limiter.take("address:new", RatePolicy{60}, 2000), std::nullopt);
+}
+
+TEST(FramingRules, only_chunked_alone_is_accepted_as_a_transfer_coding) {
+  const struct {
+    std::vector<std::string_view> fields;
+    int status;  // 0: accepted
+  } cases[] = {
+      {{}, 0},
+      {{"chunked"}, 0},
+      {{" Chunked "}, 0},
+      // The body's end cannot be found: the last coding is not chunked, or chunked is doubled.
+      {{"identity"}, 400},
+      {{"gzip"}, 400},
+      {{"chunked, identity"}, 400},
+      {{"chunked", "identity"}, 400},
+      {{"chunked, chunked"}, 400},
+      {{"chunked;ext=1"}, 400},
+      {{""}, 400},
+      {{" , "}, 400},
+      // Codings this service cannot undo.
+      {{"gzip, chunked"}, 501},
+      {{"gzip", "chunked"}, 501},
+      {{"x-unknown,chunked"}, 501},
+  };
+  for (const auto& c : cases) {
+    const auto refusal = transfer_coding_refusal(c.fields);
+    std::string fields;
+    for (const auto field : c.fields) fields += "[" + std::string(field) + "]";
+    EXPECT_EQ(refusal ? refusal->status : 0, c.status) << fields;
+  }
+}
+
+TEST(FramingRules, a_line_that_starts_with_space_or_tab_is_a_fold) {
+  EXPECT_FALSE(has_folded_line("GET / HTTP/1.1\r\nHost: x\r\nX-A: a b\t c\r\n\r\n"));
+  EXPECT_TRUE(has_folded_line("GET / HTTP/1.1\r\nHost: x\r\nX-A: a\r\n b\r\n\r\n"));
+  EXPECT_TRUE(has_folded_line("GET / HTTP/1.1\r\nTransfer-Encoding:\r\n\tchunked\r\n\r\n"));
+  EXPECT_TRUE(has_folded_line("GET / HTTP/1.1\r\n Host: x\r\n\r\n"));
 }
 
 TEST(JsonAnswer, prepared_data_goes_into_the_usual_envelope) {

@@ -15,6 +15,9 @@ class MemoryStore final : public Store {
 
   struct State;  // the maps, defined beside the repositories that work on them
 
+  // Nothing of this store reaches a disk.
+  void erase_removed() override {}
+
  protected:
   void run_read(const Transaction& work) override;
   void run_write(const Transaction& work) override;

@@ -55,6 +55,9 @@ struct SqliteStore::PendingWrite {
 SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
   writer_ = std::make_unique<sqlite::Connection>(path_, sqlite::Connection::Mode::read_write);
   writer_->execute("PRAGMA journal_mode = WAL");
+  // Deleted rows and freed pages are overwritten with zeros, so what users delete does not stay
+  // readable in the file's free space.
+  writer_->execute("PRAGMA secure_delete = ON");
   configure(*writer_);
   sqlite::migrate(*writer_);
   write_thread_ = std::thread([this] { write_loop(); });
@@ -67,6 +70,16 @@ SqliteStore::~SqliteStore() {
   }
   queue_ready_.notify_all();
   write_thread_.join();
+}
+
+void SqliteStore::erase_removed() {
+  // A connection of its own, since the writer's belongs to the write thread.
+  sqlite::Connection connection(path_, sqlite::Connection::Mode::read_write);
+  auto& checkpoint = connection.prepare("PRAGMA wal_checkpoint(TRUNCATE)");
+  // The first column is 1 when a reader or writer kept the checkpoint from completing.
+  if (!checkpoint.step() || checkpoint.integer(0) != 0) {
+    throw StoreError("emptying the write-ahead log: the database stayed busy");
+  }
 }
 
 std::unique_ptr<sqlite::Connection> SqliteStore::take_reader() {

@@ -26,6 +26,10 @@ class SqliteStore final : public Store {
   // Finishes the queued writes, then closes.
   ~SqliteStore() override;
 
+  // Freed pages are overwritten as they are freed; this moves every page the log holds into the
+  // database file and truncates the log, waiting for the writer and for older reads to finish.
+  void erase_removed() override;
+
  protected:
   void run_read(const Transaction& work) override;
   void run_write(const Transaction& work) override;
