@@ -24,7 +24,7 @@ export async function startPage(browser, origin, { settings, storage = {}, conte
 }
 
 export async function pageStarted(page) {
-  await page.waitForFunction(() => document.getElementById('loading')?.classList.contains('hidden') && typeof window.wireMenus === 'function');
+  await page.waitForFunction(() => document.getElementById('loading')?.classList.contains('hidden') && !!window.quilloryTestHooks);
 }
 
 /** Reloads and waits until the page has started again; a marker on window tells a reload apart. */

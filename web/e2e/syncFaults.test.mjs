@@ -30,6 +30,12 @@ afterEach(async () => {
 });
 
 const api = () => serviceApi(suite.server.origin);
+
+/** Save in the Edit menu of the menu bar, as a user would. */
+async function saveFromMenu(page) {
+  await page.click('#desktopEditBtn');
+  await page.click('#desktopEditSaveBtn');
+}
 const BASE = 'alpha\n\nbeta\n\ngamma\n';
 
 async function userWith(documents) {
@@ -70,30 +76,45 @@ describe('offline edits survive', () => {
     assert.match(await storedText(b.page, 'D2.md'), /typed-logged-out-Y/);
   });
 
-  test('a restart with a pending offline edit asks before replacing what another device saved', async () => {
-    const service = api();
-    const user = await userWith({ 'D.md': BASE });
-    const a = await openDevice(suite, sessions, user);
-    const b = await openDevice(suite, sessions, user);
-    await openDocument(b.page, 'D.md');
-    await b.context.setOffline(true);
-    await typeAtEnd(b.page, ' from-B-offline');
-    await waitForLocalSave(b.page, 'from-B-offline');
+  // The page is left twice: closed while offline (nothing can leave), and reloaded online (the
+  // page's last-moment save goes out and must not overwrite what the other device saved).
+  for (const leaving of ['closed offline, started online', 'reloaded online']) {
+    test(`a restart with a pending offline edit asks before replacing what another device saved (${leaving})`, async () => {
+      const service = api();
+      const user = await userWith({ 'D.md': BASE });
+      const a = await openDevice(suite, sessions, user);
+      const b = await openDevice(suite, sessions, user);
+      await openDocument(b.page, 'D.md');
+      await b.context.setOffline(true);
+      await typeAtEnd(b.page, ' from-B-offline');
+      await waitForLocalSave(b.page, 'from-B-offline');
 
-    await openDocument(a.page, 'D.md');
-    await typeAtEnd(a.page, ' from-A-online');
-    await waitFor(async () => (await service.content(user, 'D.md'))?.includes('from-A-online'), 10000, "A's text on the service");
+      await openDocument(a.page, 'D.md');
+      await typeAtEnd(a.page, ' from-A-online');
+      await waitFor(async () => (await service.content(user, 'D.md'))?.includes('from-A-online'), 10000, "A's text on the service");
 
-    await b.context.setOffline(false);
-    await reloadPage(b.page);
-    await b.page.waitForSelector('#conflictModalOverlay.show');
-    assert.match(await service.content(user, 'D.md'), /from-A-online/, 'the service still holds A\'s text');
-    assert.doesNotMatch(await service.content(user, 'D.md'), /from-B-offline/);
-    // Both sides' words stay reachable: keeping B's version sends it; A's is in the comparison.
-    await b.page.check('input[name="conflict-0"][value="local"]');
-    await b.page.click('#resolveConflictsBtn');
-    await waitFor(async () => (await service.content(user, 'D.md'))?.includes('from-B-offline'), 10000, "B's text on the service");
-  });
+      let page = b.page;
+      if (leaving === 'reloaded online') {
+        await b.context.setOffline(false);
+        await reloadPage(page);
+      } else {
+        const next = await b.context.newPage();
+        await page.close({ runBeforeUnload: true });
+        await page.waitForEvent('close');
+        await b.context.setOffline(false);
+        page = next;
+        await page.goto(`${suite.server.origin}/index.html`);
+      }
+      await page.waitForSelector('#conflictModalOverlay.show');
+      assert.match(await service.content(user, 'D.md'), /from-A-online/, "the service still holds A's text");
+      assert.doesNotMatch(await service.content(user, 'D.md'), /from-B-offline/);
+      // Keeping B's version sends it; A's text is kept as a version.
+      await page.check('input[name="conflict-0"][value="local"]');
+      await page.click('#resolveConflictsBtn');
+      await waitFor(async () => (await service.content(user, 'D.md'))?.includes('from-B-offline'), 10000, "B's text on the service");
+      assert.ok((await service.history(user, 'D.md')).some((version) => version.content.includes('from-A-online')), "A's text in the history");
+    });
+  }
 
   test('both devices offline on different documents: both texts reach the service and the other device', async () => {
     const service = api();
@@ -127,8 +148,7 @@ describe('documents made or removed elsewhere', () => {
     await openDocument(b.page, 'D.md');
 
     await openDocument(a.page, 'D.md');
-    a.page.once('dialog', (dialog) => dialog.accept());
-    await a.page.evaluate(() => window.deleteFile(window.currentFileId));
+    await a.page.evaluate(() => void window.quilloryTestHooks.deleteFile(window.currentFileId));
     await a.page.click('.custom-dialog-confirm');
     await waitFor(async () => (await service.content(user, 'D.md')) === null, 10000, 'D gone from the service');
 
@@ -149,7 +169,7 @@ describe('documents made or removed elsewhere', () => {
     await service.remove(user, 'D.md');
     await b.context.setOffline(false);
 
-    await b.page.evaluate(() => window.saveCurrentFile());
+    await b.page.evaluate(() => void window.quilloryTestHooks.saveCurrentFile());
     await b.page.waitForSelector('#conflictModalOverlay.show');
     assert.equal(await b.page.isChecked('input[name="conflict-0"][value="upload"]'), true, 'a changed copy is offered for upload first');
     await b.page.click('#resolveConflictsBtn');
@@ -176,11 +196,12 @@ describe('conflicts and versions', () => {
     await typeAtEnd(b.page, ' local-words');
     await waitForLocalSave(b.page, 'local-words');
     const local = await storedText(b.page, 'D.md');
-    const remote = 'intro\n\nshared line remote-words\n\noutro\n';
+    // The other device wrote other words on the very line this one changed.
+    const remote = local.replace('local-words', 'remote-words');
     await service.save(user, 'D.md', remote);
     await b.context.setOffline(false);
 
-    await b.page.evaluate(() => window.saveCurrentFile());
+    await b.page.evaluate(() => void window.quilloryTestHooks.saveCurrentFile());
     await b.page.waitForSelector('#conflictModalOverlay.show');
     await b.page.click('#conflictList .merge-preview-btn');
     await b.page.waitForSelector('.merge-preview-overlay');
@@ -205,17 +226,17 @@ describe('conflicts and versions', () => {
     await typeAtEnd(b.page, ' versioned');
     await waitForLocalSave(b.page, 'versioned');
     await waitFor(async () => (await service.content(user, 'D.md'))?.includes('versioned'), 10000, 'auto-save on the service');
-    await b.page.click('#saveFileBtn');
+    await saveFromMenu(b.page);
     await waitForMessage(b.page, '已保存到云端');
     await waitFor(async () => (await service.history(user, 'D.md'))[0]?.content.includes('versioned'), 10000, 'a version');
     const versions = (await service.history(user, 'D.md')).length;
-    await b.page.click('#saveFileBtn');
+    await saveFromMenu(b.page);
     await b.page.waitForTimeout(1000);
     assert.equal((await service.history(user, 'D.md')).length, versions, 'saving the same text again makes no second version');
 
     await b.context.setOffline(true);
     await typeAtEnd(b.page, ' offline');
-    await b.page.click('#saveFileBtn');
+    await saveFromMenu(b.page);
     await waitForMessage(b.page, '已保存在本设备，联网后自动上传');
   });
 });

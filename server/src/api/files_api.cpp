@@ -1,5 +1,7 @@
 #include "api/files_api.h"
 
+#include <optional>
+
 #include "api/caller.h"
 #include "api/file_names.h"
 #include "api/rejection.h"
@@ -41,18 +43,46 @@ http::Response file_content(ApiContext& context, const Caller& caller, const Req
   return http::json_success_text("OK", data.take());
 }
 
+// The optional `expected_last_modified`: the `last_modified` of the copy the device's change is
+// based on, 0 for "no copy". A copy changed meanwhile (by another device) is not overwritten:
+// the answer is 409 and the device settles the conflict with its user.
+std::optional<store::Millis> expected_last_modified(const RequestFields& fields) {
+  if (!fields.has("expected_last_modified")) return std::nullopt;
+  return fields.whole_number("expected_last_modified", 0);
+}
+
+void check_unchanged(const std::optional<store::Document>& current, std::optional<store::Millis> expected) {
+  if (!expected) return;
+  const store::Millis held = current ? current->last_modified : 0;
+  if (held != *expected) throw Rejection(409, "The document changed on the service");
+}
+
 http::Response save_file(ApiContext& context, const Caller& caller, const RequestFields& fields) {
   store::Document document{checked_file_name(fields), fields.text_or_object("content"), context.clock()};
-  context.store.write(
-      [&](Repositories& repositories) { repositories.documents.put(caller.account, document); });
+  const auto expected = expected_last_modified(fields);
+  context.store.write([&](Repositories& repositories) {
+    const auto current = repositories.documents.find(caller.account, document.name);
+    check_unchanged(current, expected);
+    // Every save gets a newer time than the copy it replaces, even within one millisecond, so a
+    // time names exactly one copy of a document.
+    if (current && document.last_modified <= current->last_modified) {
+      document.last_modified = current->last_modified + 1;
+    }
+    repositories.documents.put(caller.account, document);
+  });
   return http::json_success("File saved", {{"name", document.name},
                                            {"last_modified", document.last_modified}});
 }
 
 http::Response delete_file(ApiContext& context, const Caller& caller, const RequestFields& fields) {
   const std::string name = checked_file_name(fields);
-  const bool deleted = context.store.write(
-      [&](Repositories& repositories) { return repositories.documents.remove(caller.account, name); });
+  const auto expected = expected_last_modified(fields);
+  const bool deleted = context.store.write([&](Repositories& repositories) {
+    // A copy already gone is the outcome asked for, whatever the device expected.
+    const auto current = repositories.documents.find(caller.account, name);
+    if (current) check_unchanged(current, expected);
+    return repositories.documents.remove(caller.account, name);
+  });
   // Deleting what is already gone succeeds: renames and folder deletions ask the service to
   // delete names that may never have been uploaded, and the outcome the user wants holds.
   return http::json_success(deleted ? "File deleted" : "File was not on the server",

@@ -29,11 +29,15 @@ http::Response create_version(ApiContext& context, const Caller& caller, const R
   const std::string content = fields.text("content");
   // The service's clock stamps versions, so their order never depends on a device's clock.
   const store::Millis now = context.clock();
-  const auto version = context.store.write([&](Repositories& repositories) {
-    return add_version(repositories, caller, name, content, now);
+  // A device that saves the same text twice (an explicit save after the auto-save already sent
+  // it) asks twice; the history keeps one version of it.
+  const auto [version, added] = context.store.write([&](Repositories& repositories) {
+    auto newest = repositories.versions.newest(caller.account, name);
+    if (newest && newest->content == content) return std::pair{*newest, false};
+    return std::pair{add_version(repositories, caller, name, content, now), true};
   });
-  return http::json_success("Version stored", {{"version_id", version.version_id},
-                                               {"timestamp", version.timestamp}});
+  return http::json_success(added ? "Version stored" : "Version already stored",
+                            {{"version_id", version.version_id}, {"timestamp", version.timestamp}});
 }
 
 http::Response list_versions(ApiContext& context, const Caller& caller, const RequestFields& fields) {

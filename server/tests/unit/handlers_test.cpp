@@ -311,6 +311,45 @@ TEST_F(Api, history_lists_newest_first_and_deletes_one_some_or_all) {
   EXPECT_TRUE(version_contents("annie", token, "a.md").empty());
 }
 
+TEST_F(Api, a_save_or_delete_based_on_an_older_copy_is_refused_and_changes_nothing) {
+  const std::string token = sign_up("annie");
+  const auto conditional = [&](const std::string& path, const std::string& content, store::Millis expected) {
+    return post(path, {{"username", "annie"}, {"filename", "a.md"}, {"content", content}, {"expected_last_modified", expected}}, token);
+  };
+  const auto stored = [&] { return get("/files/content", {{"username", "annie"}, {"filename", "a.md"}}, token).data(); };
+
+  EXPECT_EQ(conditional("/files/save", "new", 5).code(), 409) << "a device that saw a copy finds none";
+  const Answer created = conditional("/files/save", "first", 0);
+  ASSERT_EQ(created.code(), 200);
+  const store::Millis first = created.data().at("last_modified");
+  EXPECT_EQ(conditional("/files/save", "other new", 0).message(), "The document changed on the service");
+
+  // Same clock: the next copy still gets a later time, so a time names one copy.
+  const Answer second = conditional("/files/save", "second", first);
+  ASSERT_EQ(second.code(), 200);
+  EXPECT_GT(second.data().at("last_modified").get<store::Millis>(), first);
+  EXPECT_EQ(conditional("/files/save", "stale", first).code(), 409);
+  EXPECT_EQ(stored().at("content"), "second");
+  EXPECT_EQ(save("annie", token, "a.md", "without a condition").code(), 200);
+
+  EXPECT_EQ(conditional("/files/delete", "", first).code(), 409);
+  EXPECT_EQ(stored().at("content"), "without a condition");
+  EXPECT_EQ(conditional("/files/delete", "", stored().at("last_modified")).data().at("deleted"), true);
+  EXPECT_EQ(conditional("/files/delete", "", 12345).data().at("deleted"), false) << "already gone is what was asked";
+}
+
+TEST_F(Api, a_version_of_the_text_the_newest_version_holds_is_not_stored_twice) {
+  const std::string token = sign_up("annie");
+  const auto create = [&](const std::string& content) {
+    return post("/files/history/create", {{"username", "annie"}, {"filename", "a.md"}, {"content", content}}, token);
+  };
+  const Answer first = create("text");
+  EXPECT_EQ(create("text").data().at("version_id"), first.data().at("version_id"));
+  create("changed");
+  create("text");
+  EXPECT_EQ(version_contents("annie", token, "a.md"), (std::vector<std::string>{"text", "changed", "text"}));
+}
+
 TEST_F(Api, restoring_keeps_unversioned_text_and_makes_the_restored_text_newest) {
   const std::string token = sign_up("annie");
   const json version = {{"username", "annie"}, {"filename", "a.md"}};

@@ -2,6 +2,8 @@
 // and the open document is sent with a request that outlives the page. The library write always
 // comes before any network request, so a refused request loses nothing.
 
+import { expectedCopy } from '../sync/beacon';
+import { beaconBody } from '../sync/serverFiles';
 import { isDesktopProgram } from '../../bridge/desktopProgram';
 import { shellCurrentWindow, type HostEvent } from '../../bridge/shellInterface';
 import { isEnglish } from '../../shell/i18n/lookup';
@@ -75,11 +77,13 @@ function synchronousSave(): void {
   const user = currentUser();
   const entry = currentEntry();
   if (!user?.token || !entry || !window.vditor) return;
+  const expected = expectedCopy(entry);
+  if (expected === undefined) return;
   try {
     const request = new XMLHttpRequest();
     request.open('POST', apiUrl('/files/save'), false);
     request.setRequestHeader('Content-Type', 'application/json');
-    request.send(JSON.stringify({ username: user.username, token: user.token, filename: entry.name, content: liveText(entry) }));
+    request.send(beaconBody(entry.name, liveText(entry), expected));
   } catch (error) {
     console.error('[Lifecycle] Sync save failed:', error);
   }

@@ -19,6 +19,8 @@ const DRAFT_KEY = 'current';
 export interface SyncRecord {
   id: string;
   base?: string;
+  /** The service's time of the base copy. */
+  baseModified?: number;
   pending?: true;
 }
 
@@ -93,15 +95,17 @@ export interface ReadLibrary {
   unreadable: number;
 }
 
-function syncMaps(records: readonly unknown[], ids: ReadonlySet<string>): Pick<StoredLibrary, 'synced' | 'pending'> {
+function syncMaps(records: readonly unknown[], ids: ReadonlySet<string>): Pick<StoredLibrary, 'synced' | 'syncedAt' | 'pending'> {
   const synced: Record<string, string> = {};
+  const syncedAt: Record<string, number> = {};
   const pending: Record<string, true> = {};
   for (const record of records as SyncRecord[]) {
     if (!record || typeof record.id !== 'string' || !ids.has(record.id)) continue;
     if (typeof record.base === 'string') synced[record.id] = record.base;
+    if (typeof record.baseModified === 'number') syncedAt[record.id] = record.baseModified;
     if (record.pending === true) pending[record.id] = true;
   }
-  return { synced, pending };
+  return { synced, syncedAt, pending };
 }
 
 function readDeletions(value: unknown): Record<string, string | null> {

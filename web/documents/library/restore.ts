@@ -41,7 +41,7 @@ async function migrateLegacyLibrary(): Promise<void> {
 function legacyLibraryInMemory(): void {
   const legacy = readLegacyLibrary(readStored(STORAGE_KEYS.legacyLibrary), readStored(STORAGE_KEYS.legacyPendingSync), isDesktopProgram());
   if (legacy.kind !== 'library') return;
-  dispatch({ type: 'restore', stored: { files: legacy.entries, synced: {}, pending: legacy.pending, deletions: {}, syncAccount: libraryState().user?.username ?? null } });
+  dispatch({ type: 'restore', stored: { files: legacy.entries, synced: {}, syncedAt: {}, pending: legacy.pending, deletions: {}, syncAccount: libraryState().user?.username ?? null } });
 }
 
 let restoring: Promise<void> | null = null;

@@ -14,7 +14,7 @@ function compact(state: LibraryState): string {
   return `[${files}] open=${state.currentFileId} unsaved=${map(state.unsaved)} base=${map(state.synced)} pending=${map(state.pending)} deletions=${map(state.deletions)} account=${state.syncAccount} user=${state.user?.username ?? '-'}`;
 }
 
-const start: LibraryChange = { type: 'restore', stored: { files: [doc('a', 'a', 'A'), doc('b', 'b', 'B')], synced: { a: 'A' }, pending: {}, deletions: {}, syncAccount: 'alice' } };
+const start: LibraryChange = { type: 'restore', stored: { files: [doc('a', 'a', 'A'), doc('b', 'b', 'B')], synced: { a: 'A' }, syncedAt: { a: 1 }, pending: {}, deletions: {}, syncAccount: 'alice' } };
 
 describe('the library state', () => {
   it.each<[string, LibraryChange[], string]>([
@@ -31,10 +31,10 @@ describe('the library state', () => {
     ['deletions wait for the service', [start, { type: 'queueDeletions', deletions: { a: 'A', 'dir/': null } }, { type: 'dropDeletions', names: ['a'] }], '[a=A,b=B] open=null unsaved= base=a:A pending= deletions=dir/:null account=alice user=-'],
     [
       'one pass of sync takes, agrees, removes and adds at once',
-      [start, { type: 'reconcile', outcome: { take: [{ id: 'b', content: 'S', lastModified: 3 }], agreed: [{ id: 'a', text: 'A' }], remove: [], add: [doc('c', 'c', 'C')] } }],
+      [start, { type: 'reconcile', outcome: { take: [{ id: 'b', content: 'S', lastModified: 3 }], agreed: [{ id: 'a', text: 'A', at: 2 }], remove: [], add: [doc('c', 'c', 'C')] } }],
       '[a=A*,b=S*,c=C*] open=null unsaved= base=a:A,b:S,c:C pending= deletions= account=alice user=-',
     ],
-    ['a settled conflict sets the base to the service text it overrides', [start, { type: 'rebase', id: 'b', base: 'server' }, { type: 'rebase', id: 'a', base: undefined }], '[a=A,b=B] open=null unsaved= base=b:server pending= deletions= account=alice user=-'],
+    ['a settled conflict sets the base to the service text it overrides', [start, { type: 'rebase', id: 'b', base: { text: 'server', at: 3 } }, { type: 'rebase', id: 'a', base: undefined }], '[a=A,b=B] open=null unsaved= base=b:server pending= deletions= account=alice user=-'],
     ['a user signed in before the library was read keeps their sync state only if it is theirs', [{ type: 'signIn', user: { username: 'bob' } }, start], '[a=A,b=B] open=null unsaved= base= pending= deletions= account=bob user=bob'],
   ])('%s', (_, changes, expected) => {
     expect(compact(run(changes))).toBe(expected);
@@ -61,7 +61,7 @@ describe('what a write to the device carries', () => {
     const write = libraryWrite(before, after);
     expect(write.putEntries.map((entry) => `${entry.id}=${entry.content}`)).toEqual(['b=B2', 'c=']);
     expect(write.deleteEntries).toEqual(['a']);
-    expect(write.putSync).toEqual([{ id: 'c', base: '' }]);
+    expect(write.putSync).toEqual([{ id: 'c', base: '', baseModified: 4 }]);
     expect(write.deleteSync).toEqual(['a']);
     expect(write.syncAccount).toBeUndefined();
     expect(libraryWrite(after, after)).toEqual({ putEntries: [], deleteEntries: [], putSync: [], deleteSync: [] });

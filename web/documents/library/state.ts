@@ -16,6 +16,12 @@ export interface LibraryState {
    * save or its copy was taken, and by nothing else. It is the base of every three-way decision.
    */
   readonly synced: Readonly<Record<string, string>>;
+  /**
+   * id → the service's `last_modified` of that agreed copy. A send names it, and the service
+   * refuses to overwrite a copy changed since (another device's save), so no text is lost to a
+   * race between two devices.
+   */
+  readonly syncedAt: Readonly<Record<string, number>>;
   /** id → true from a signed-in save until the service confirms it. */
   readonly pending: Readonly<Record<string, true>>;
   /**
@@ -34,6 +40,7 @@ export const EMPTY_LIBRARY: LibraryState = Object.freeze({
   currentFileId: null,
   unsaved: Object.freeze({}),
   synced: Object.freeze({}),
+  syncedAt: Object.freeze({}),
   pending: Object.freeze({}),
   deletions: Object.freeze({}),
   syncAccount: null,
@@ -44,6 +51,7 @@ export const EMPTY_LIBRARY: LibraryState = Object.freeze({
 export interface StoredLibrary {
   files: readonly FileEntry[];
   synced: Readonly<Record<string, string>>;
+  syncedAt: Readonly<Record<string, number>>;
   pending: Readonly<Record<string, true>>;
   deletions: Readonly<Record<string, string | null>>;
   syncAccount: string | null;
@@ -53,7 +61,8 @@ export type EntryPatch = Partial<Omit<FileEntry, 'id'>>;
 
 export interface Reconciliation {
   take: readonly { id: string; content: string; lastModified: number }[];
-  agreed: readonly { id: string; text: string }[];
+  /** Texts both sides hold, with the time the service gives its copy. */
+  agreed: readonly { id: string; text: string; at: number }[];
   remove: readonly string[];
   add: readonly FileEntry[];
 }
@@ -72,7 +81,7 @@ export type LibraryChange =
   | { type: 'update'; patches: Readonly<Record<string, EntryPatch>> }
   | { type: 'remove'; ids: readonly string[] }
   | { type: 'markPending'; ids: readonly string[]; pending: boolean }
-  /** The service now holds `text` for document `id` (a folder: its marker). */
+  /** The service now holds `text` for document `id` (a folder: its marker), as its copy of time `at`. */
   | { type: 'confirmSynced'; id: string; text: string; at: number }
   /** The service's copy of document `id` replaces the device's. */
   | { type: 'takeServerCopy'; id: string; content: string; lastModified: number }
@@ -84,7 +93,7 @@ export type LibraryChange =
    */
   | { type: 'reconcile'; outcome: Reconciliation }
   /** A conflict the user settled: the text the service holds becomes the base for sending theirs. */
-  | { type: 'rebase'; id: string; base: string | undefined }
+  | { type: 'rebase'; id: string; base: { text: string; at: number } | undefined }
   /** Names to delete on the service, with their bases; dropped once the service answered. */
   | { type: 'queueDeletions'; deletions: Readonly<Record<string, string | null>> }
   | { type: 'dropDeletions'; names: readonly string[] }
@@ -138,6 +147,7 @@ function signIn(state: LibraryState, user: CurrentUser): LibraryState {
     user: signedIn,
     syncAccount: user.username,
     synced: EMPTY_LIBRARY.synced,
+    syncedAt: EMPTY_LIBRARY.syncedAt,
     pending: EMPTY_LIBRARY.pending,
     deletions: EMPTY_LIBRARY.deletions,
     files: freeze(state.files.map((entry) => (entry.isSynced ? freeze({ ...entry, isSynced: false }) : entry))),
@@ -153,6 +163,7 @@ function removeEntries(state: LibraryState, ids: readonly string[]): LibraryStat
     currentFileId: state.currentFileId !== null && gone.has(state.currentFileId) ? null : state.currentFileId,
     unsaved: without(state.unsaved, gone),
     synced: without(state.synced, gone),
+    syncedAt: without(state.syncedAt, gone),
     pending: without(state.pending, gone),
   };
 }
@@ -160,21 +171,28 @@ function removeEntries(state: LibraryState, ids: readonly string[]): LibraryStat
 function reconcile(state: LibraryState, outcome: Reconciliation): LibraryState {
   const patches: Record<string, EntryPatch> = {};
   const synced = { ...state.synced };
+  const syncedAt = { ...state.syncedAt };
   const pending = { ...state.pending };
   const unsaved = { ...state.unsaved };
   for (const { id, content, lastModified } of outcome.take) {
     patches[id] = { content, lastModified, isSynced: true };
     synced[id] = content;
+    syncedAt[id] = lastModified;
     delete pending[id];
     delete unsaved[id];
   }
-  for (const { id, text } of outcome.agreed) {
+  for (const { id, text, at } of outcome.agreed) {
     patches[id] = { ...patches[id], isSynced: true };
     synced[id] = text;
+    syncedAt[id] = at;
     delete pending[id];
   }
-  for (const entry of outcome.add) synced[entry.id] = entry.content ?? '';
-  const removed = removeEntries({ ...state, files: patchEntries(state.files, patches), synced: freeze(synced), pending: freeze(pending), unsaved: freeze(unsaved) }, outcome.remove);
+  for (const entry of outcome.add) {
+    synced[entry.id] = entry.content ?? '';
+    syncedAt[entry.id] = entry.lastModified ?? 0;
+  }
+  const next = { ...state, files: patchEntries(state.files, patches), synced: freeze(synced), syncedAt: freeze(syncedAt), pending: freeze(pending), unsaved: freeze(unsaved) };
+  const removed = removeEntries(next, outcome.remove);
   return outcome.add.length === 0 ? removed : { ...removed, files: freeze([...removed.files, ...outcome.add.map((entry) => freeze({ ...entry, isSynced: true }))]) };
 }
 
@@ -186,6 +204,7 @@ export function applyChange(state: LibraryState, change: LibraryChange): Library
         ...state,
         files: freeze(change.stored.files.map(freeze)),
         synced: freeze({ ...change.stored.synced }),
+        syncedAt: freeze({ ...change.stored.syncedAt }),
         pending: freeze({ ...change.stored.pending }),
         deletions: freeze({ ...change.stored.deletions }),
         syncAccount: change.stored.syncAccount,
@@ -213,7 +232,8 @@ export function applyChange(state: LibraryState, change: LibraryChange): Library
       // The base belongs to a name on the service: a renamed entry is new there.
       const renamed = state.files.filter((entry) => change.patches[entry.id]?.name !== undefined && change.patches[entry.id]!.name !== entry.name).map((entry) => entry.id);
       const patches = renamed.length === 0 ? change.patches : { ...change.patches, ...Object.fromEntries(renamed.map((id) => [id, { ...change.patches[id], isSynced: false }])) };
-      return { ...state, files: patchEntries(state.files, patches), synced: without(state.synced, new Set(renamed)) };
+      const renamedIds = new Set(renamed);
+      return { ...state, files: patchEntries(state.files, patches), synced: without(state.synced, renamedIds), syncedAt: without(state.syncedAt, renamedIds) };
     }
     case 'remove':
       return removeEntries(state, change.ids);
@@ -228,6 +248,7 @@ export function applyChange(state: LibraryState, change: LibraryChange): Library
         ...state,
         files: patchOne(state, change.id, { isSynced: true }),
         synced: withFlag(state.synced, change.id, change.text),
+        syncedAt: withFlag(state.syncedAt, change.id, change.at),
         pending: withFlag(state.pending, change.id, undefined),
       };
     case 'takeServerCopy':
@@ -236,6 +257,7 @@ export function applyChange(state: LibraryState, change: LibraryChange): Library
         ...state,
         files: patchOne(state, change.id, { content: change.content, lastModified: change.lastModified, isSynced: true }),
         synced: withFlag(state.synced, change.id, change.content),
+        syncedAt: withFlag(state.syncedAt, change.id, change.lastModified),
         pending: withFlag(state.pending, change.id, undefined),
         unsaved: withFlag(state.unsaved, change.id, undefined),
       };
@@ -251,7 +273,8 @@ export function applyChange(state: LibraryState, change: LibraryChange): Library
       return {
         ...state,
         files: change.base === undefined ? patchOne(state, change.id, { isSynced: false }) : state.files,
-        synced: withFlag(state.synced, change.id, change.base),
+        synced: withFlag(state.synced, change.id, change.base?.text),
+        syncedAt: withFlag(state.syncedAt, change.id, change.base?.at),
       };
     }
     case 'queueDeletions':

@@ -3,7 +3,8 @@
 
 import { currentUser } from '../api/storedUser';
 import { liveText } from '../library/editorContent';
-import { currentEntry, dispatch } from '../library/store';
+import type { FileEntry } from '../library/entries';
+import { currentEntry, dispatch, libraryState } from '../library/store';
 import { beaconBody, saveAddress } from './serverFiles';
 
 function sendWithoutWaiting(body: string): void {
@@ -20,6 +21,17 @@ function sendWithoutWaiting(body: string): void {
   );
 }
 
+/**
+ * The copy a save sent without waiting replaces: the service refuses the save when another
+ * device saved since. Undefined when this device cannot name it (an earlier version's library):
+ * then nothing is sent blind, and the next load settles it.
+ */
+export function expectedCopy(entry: FileEntry): number | undefined {
+  const { synced, syncedAt } = libraryState();
+  if (syncedAt[entry.id] !== undefined) return syncedAt[entry.id];
+  return synced[entry.id] === undefined && !entry.isSynced ? 0 : undefined;
+}
+
 /** Stores the open document's live text and, for a signed-in user, sends it as a beacon. */
 export function syncCurrentFileWithBeacon(): boolean {
   const entry = currentEntry();
@@ -28,6 +40,7 @@ export function syncCurrentFileWithBeacon(): boolean {
   dispatch({ type: 'save', id: entry.id, content, at: Date.now() });
   if (entry.isExternalLocal || !currentUser()) return true;
   dispatch({ type: 'markPending', ids: [entry.id], pending: true });
-  sendWithoutWaiting(beaconBody(entry.name, content));
+  const expected = expectedCopy(entry);
+  if (expected !== undefined) sendWithoutWaiting(beaconBody(entry.name, content, expected));
   return true;
 }

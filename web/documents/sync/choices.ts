@@ -62,7 +62,7 @@ export function settleMerge(mergedText: string, conflicts: readonly MergeLineCon
 /** What the library and the service must do to carry out the user's choices. */
 export interface SettledConflicts {
   /** Documents whose text becomes `content` and whose base becomes `base` before they are sent. */
-  replace: { id: string; content: string; base: string | undefined }[];
+  replace: { id: string; content: string; base: { text: string; at: number } | undefined }[];
   /** Documents that take the service's copy. */
   take: { id: string; content: string; lastModified: number }[];
   remove: string[];
@@ -93,13 +93,13 @@ export function settleConflicts(resolved: readonly ResolvedConflict[], files: re
         break;
       case 'local':
         settled.keepAsVersion.push({ filename: conflict.filename, content: conflict.serverContent });
-        settled.replace.push({ id: entry.id, content: conflict.localContent, base: conflict.serverContent });
+        settled.replace.push({ id: entry.id, content: conflict.localContent, base: { text: conflict.serverContent, at: conflict.serverModified } });
         settled.send.push(entry.id);
         break;
       case 'merge':
         if (conflict.mergedText === undefined) throw new Error(`no merged text for ${conflict.filename}`);
         settled.keepAsVersion.push({ filename: conflict.filename, content: conflict.serverContent });
-        settled.replace.push({ id: entry.id, content: conflict.mergedText, base: conflict.serverContent });
+        settled.replace.push({ id: entry.id, content: conflict.mergedText, base: { text: conflict.serverContent, at: conflict.serverModified } });
         settled.send.push(entry.id);
         break;
     }

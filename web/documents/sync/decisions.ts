@@ -78,7 +78,7 @@ export interface SyncPlan {
   /** Documents that take the service's copy. */
   take: { id: string; remote: ServerEntry }[];
   /** Documents and folders the service already holds as they are: their base is confirmed. */
-  agreed: { id: string; text: string }[];
+  agreed: { id: string; text: string; at: number }[];
   /** Entries to send to the service (documents changed here, entries it never had). */
   send: string[];
   /** Entries deleted elsewhere that this device did not change: removed here. */
@@ -131,14 +131,14 @@ export function planSync(facts: LibraryFacts, server: readonly ServerEntry[]): S
       continue;
     }
     kept.push(entry);
-    if (verdict === 'agreed') plan.agreed.push({ id: entry.id, text: local });
+    if (verdict === 'agreed') plan.agreed.push({ id: entry.id, text: local, at: remote!.lastModified });
     else if (verdict === 'send') plan.send.push(entry.id);
     else if (verdict === 'take' && remote) plan.take.push({ id: entry.id, remote });
     else plan.conflicts.push(conflictFor(entry, verdict === 'take' ? 'contentConflict' : verdict, local, remote, base, facts.now));
   }
   for (const folder of folders) {
-    const onService = server.some((record) => record.name === folder.name);
-    if (onService) plan.agreed.push({ id: folder.id, text: '' });
+    const onService = server.find((record) => record.name === folder.name);
+    if (onService) plan.agreed.push({ id: folder.id, text: '', at: onService.lastModified });
     else if (facts.synced[folder.id] !== undefined && !folderStillUsed(folder, kept)) plan.remove.push(folder.id);
     else plan.send.push(folder.id);
   }

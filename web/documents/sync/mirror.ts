@@ -38,15 +38,18 @@ export function serverName(entry: Pick<FileEntry, 'name' | 'type'>): string {
  * changed elsewhere since this device last agreed on it is kept there, and comes back here.
  */
 async function deleteOne(name: string, base: string | null): Promise<void> {
+  let expected: number | null = null;
   if (base !== null) {
     const snapshot = await fetchServerSnapshot(name);
     if (!snapshot || snapshot.content !== base) {
       dispatch({ type: 'dropDeletions', names: [name] });
       return;
     }
+    expected = snapshot.lastModified;
   }
-  const answer = await deleteServerFile(name);
-  if (answer.code !== 200) throw new Error(answer.message || text('deleteFailed', '删除失败'));
+  const answer = await deleteServerFile(name, expected);
+  // 409: saved elsewhere between the look and the deletion; that copy stays and comes back here.
+  if (answer.code !== 200 && answer.code !== 409) throw new Error(answer.message || text('deleteFailed', '删除失败'));
   dispatch({ type: 'dropDeletions', names: [name] });
 }
 

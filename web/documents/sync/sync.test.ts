@@ -73,7 +73,7 @@ describe('a pass over the library', () => {
     const synced = { same: 'x', took: 'base', sent: 'base', both: 'base', gone: 'base', kept: 'base' };
     const server = [remote('same', 'x'), remote('took', 'theirs'), remote('sent', 'base'), remote('both', 'theirs'), remote('elsewhere', 'made there'), remote('dir', '', { type: 'folder' })];
     const plan = planSync(facts(files, synced), server);
-    expect(plan.agreed).toEqual([{ id: 'same', text: 'x' }]);
+    expect(plan.agreed).toEqual([{ id: 'same', text: 'x', at: 5 }]);
     expect(plan.take.map((item) => `${item.id}<-${item.remote.content}`)).toEqual(['took<-theirs']);
     expect(plan.send).toEqual(['sent', 'new']);
     expect(plan.remove).toEqual(['gone']);
@@ -151,8 +151,8 @@ describe('settling conflicts', () => {
     ];
     const settled = settleConflicts(resolved, files);
     expect(settled.replace).toEqual([
-      { id: '1', content: 'keep-mine local', base: 'keep-mine server' },
-      { id: '3', content: 'both', base: 'merged server' },
+      { id: '1', content: 'keep-mine local', base: { text: 'keep-mine server', at: 9 } },
+      { id: '3', content: 'both', base: { text: 'merged server', at: 9 } },
       { id: '4', content: 'reupload local', base: undefined },
     ]);
     expect(settled.take).toEqual([{ id: '2', content: 'take-theirs server', lastModified: 9 }]);

@@ -75,19 +75,25 @@ export function holdBack(entry: FileEntry, local: string, background: boolean, d
 /** What sending one entry came to. */
 export type SyncOutcome = 'stored' | 'taken' | 'removed' | 'conflict' | 'tokenProblem';
 
-async function sendDocument(entry: FileEntry, local: string): Promise<SyncOutcome> {
+/**
+ * Sends `local` as the copy that replaces the service's copy of time `expected` (0: none; null:
+ * whatever it holds). 'changed' when the service holds another copy by now.
+ */
+async function sendDocument(entry: FileEntry, local: string, expected: number | null): Promise<SyncOutcome | 'changed'> {
   const { filename, content } = serverForm(entry, local);
-  const answer = await saveServerFile(filename, content);
+  const answer = await saveServerFile(filename, content, expected);
   if (answer.code === 200) {
-    dispatch({ type: 'confirmSynced', id: entry.id, text: local, at: Date.now() });
+    const at = Number((answer.data as { last_modified?: unknown } | undefined)?.last_modified);
+    dispatch({ type: 'confirmSynced', id: entry.id, text: local, at: Number.isFinite(at) ? at : 0 });
     return 'stored';
   }
+  if (answer.code === 409) return 'changed';
   if (await handleSyncTokenError(answer)) return 'tokenProblem';
   throw new Error(answer.message || text('syncSaveFailed', '保存失败'));
 }
 
-async function syncDocument(entry: FileEntry, background: boolean): Promise<SyncOutcome> {
-  if (entry.type === 'folder') return sendDocument(entry, '');
+/** Compares with the service's copy as it is now and does what the three texts decide. */
+async function reconcileDocument(entry: FileEntry, background: boolean, attempts: number): Promise<SyncOutcome> {
   const snapshot = await fetchServerSnapshot(entry.name);
   // Read after the request: what the user typed meanwhile is part of the decision.
   const current = findEntry(entry.id);
@@ -96,10 +102,16 @@ async function syncDocument(entry: FileEntry, background: boolean): Promise<Sync
   const verdict = decideDocument({ local, remote: snapshot?.content ?? null, base: libraryState().synced[entry.id], wasSynced: current.isSynced === true });
   switch (verdict) {
     case 'agreed':
-      dispatch({ type: 'confirmSynced', id: entry.id, text: local, at: Date.now() });
+      dispatch({ type: 'confirmSynced', id: entry.id, text: local, at: snapshot?.lastModified ?? 0 });
       return 'stored';
-    case 'send':
-      return sendDocument(current, local);
+    case 'send': {
+      const sent = await sendDocument(current, local, snapshot?.lastModified ?? 0);
+      // Another device saved between the look and the send: look again, a few times at most.
+      if (sent !== 'changed') return sent;
+      if (attempts > 1) return reconcileDocument(entry, background, attempts - 1);
+      holdBack(current, local, background, false);
+      return 'conflict';
+    }
     case 'take':
       dispatch({ type: 'takeServerCopy', id: entry.id, content: snapshot!.content, lastModified: snapshot!.lastModified });
       showIfOpen(entry.id);
@@ -113,6 +125,25 @@ async function syncDocument(entry: FileEntry, background: boolean): Promise<Sync
       holdBack(current, local, background, verdict === 'deleteConflict');
       return 'conflict';
   }
+}
+
+const RECONCILE_ATTEMPTS = 3;
+
+async function syncDocument(entry: FileEntry, background: boolean): Promise<SyncOutcome> {
+  if (entry.type === 'folder') {
+    const sent = await sendDocument(entry, '', null);
+    return sent === 'changed' ? 'stored' : sent;
+  }
+  const state = libraryState();
+  const base = state.synced[entry.id];
+  const at = state.syncedAt[entry.id];
+  const local = liveText(entry);
+  // Changed here since the copy both hold: sent as the successor of that copy, in one request.
+  if (base !== undefined && at !== undefined && local !== base) {
+    const sent = await sendDocument(entry, local, at);
+    if (sent !== 'changed') return sent;
+  }
+  return reconcileDocument(entry, background, RECONCILE_ATTEMPTS);
 }
 
 /**
