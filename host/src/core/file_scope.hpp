@@ -10,6 +10,14 @@
 
 namespace quillory {
 
+// path made absolute with every symbolic link in it followed, the final one included, also when
+// it dangles (a write through such a link lands where it points).
+Outcome<std::filesystem::path> resolveAllLinks(const std::filesystem::path& path);
+
+// True when candidate is folder or lies below it, compared component by component so that a
+// sibling such as "app-old" never passes for "app". Both must be resolved alike.
+bool isWithinFolder(const std::filesystem::path& candidate, const std::filesystem::path& folder);
+
 class FileScope {
  public:
   explicit FileScope(std::filesystem::path root);
