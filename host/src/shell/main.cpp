@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
 
   auto* services = new Services(std::move(created).value());
   WebKitWebContext* webContext = shell::createWebContext(services->app, forAutomation);
-  auto* window = new shell::MainWindow(webContext, services->app, services->commands, forAutomation);
+  auto* window = new shell::MainWindow(webContext, services->commands, forAutomation);
   services->dialogs.setParent(window->window());
   if (forAutomation) shell::offerWebViewToAutomation(webContext, window->webView());
 
