@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/file_grants.hpp"
+
 namespace quillory {
 
 bool isWithinFolder(const std::filesystem::path& candidate, const std::filesystem::path& folder) {
@@ -37,7 +39,8 @@ Outcome<std::filesystem::path> resolveAllLinks(const std::filesystem::path& star
   return Failure{"Too many levels of symbolic links"};
 }
 
-FileScope::FileScope(std::filesystem::path root) : root_(std::move(root)) {}
+FileScope::FileScope(std::filesystem::path root, const FileGrants* grants)
+    : root_(std::move(root)), grants_(grants) {}
 
 Outcome<std::filesystem::path> FileScope::absolute(std::string_view requested) const {
   if (requested.empty()) return Failure{"Empty path"};
@@ -53,10 +56,9 @@ Outcome<std::filesystem::path> FileScope::confine(std::filesystem::path resolved
   std::error_code error;
   const auto root = std::filesystem::weakly_canonical(root_, error);
   if (error) return Failure{error.message()};
-  if (!isWithinFolder(resolved, root)) {
-    return Failure{"Refused: " + std::string(requested) + " is outside the local data directory"};
-  }
-  return resolved;
+  if (isWithinFolder(resolved, root)) return resolved;
+  if (grants_ != nullptr && grants_->check(resolved.native())) return resolved;
+  return Failure{"Refused: " + std::string(requested) + " was not chosen by the user"};
 }
 
 Outcome<std::filesystem::path> FileScope::resolve(std::string_view requested) const {

@@ -160,6 +160,7 @@ describe("dialogs", () => {
     assert.equal(await readFile(target, "utf8"), "hi");
     assert.equal(JSON.parse(await invoke("read_local_file", { filePath: target })).content, "hi");
     assert.equal(JSON.parse(await invoke("write_local_file", { filePath: target, content: "again" })).success, true);
+    assert.deepEqual(await session.run("return await window.__QUILLORY__.fs.readTextFile(values[0]);", target), { ok: true, value: "again" });
     assert.equal(JSON.parse(await invoke("read_local_file", { filePath: path.join(unchosen, "other.md") })).success, false);
     const grants = JSON.parse(await readFile(path.join(session.home.config, appId, "file-grants.json"), "utf8"));
     assert.deepEqual(grants.grantedPaths, [files, target]);

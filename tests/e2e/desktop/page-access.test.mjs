@@ -1,5 +1,5 @@
-// What page script may reach: the file-access plug-in inside the local data directory only, and
-// no opener. Frames and the channel to the host: bridge-isolation.test.mjs.
+// What page script may reach: the file-access plug-in inside the local data directory and what the
+// user chose only, and no opener. Frames and the channel to the host: bridge-isolation.test.mjs.
 import assert from "node:assert/strict";
 import { mkdir, readFile, symlink, writeFile } from "node:fs/promises";
 import path from "node:path";
@@ -41,7 +41,7 @@ test("the file-access plug-in refuses paths outside, through .. or a symbolic li
   ]) {
     const answer = await session.run(`return await window.__QUILLORY__.fs[values[0]](values[1], "changed");`, call, target);
     assert.equal(answer.ok, false, `${call} ${target}`);
-    assert.match(answer.error, /^Refused: .* is outside the local data directory$/);
+    assert.match(answer.error, /^Refused: .* was not chosen by the user$/);
   }
   assert.equal(await readFile(outsideFile, "utf8"), "outside");
 });
