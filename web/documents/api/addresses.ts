@@ -3,7 +3,7 @@
 // "apiBaseUrl" / "appOrigin".
 
 import { API_BASE, SERVICE_ORIGIN } from '../../config';
-import { HOST_TAG } from '../../bridge/shellInterface';
+import { isDesktopProgram } from '../../bridge/shellInterface';
 import { readStored } from '../../shell/storage';
 
 /** Drops one trailing "/" and collapses a doubled "/api/api" segment; empty gives "api". */
@@ -22,13 +22,7 @@ export function apiBaseBesidePage(origin: string, pathname: string): string {
 /** In the desktop program, from a file or on this machine the page talks to the built-in service. */
 function usesBuiltInService(): boolean {
   const { protocol, hostname } = window.location;
-  return (
-    !!window.electron ||
-    protocol === 'file:' ||
-    hostname === 'localhost' ||
-    hostname === '127.0.0.1' ||
-    window.desktopRuntime?.type === HOST_TAG
-  );
+  return isDesktopProgram() || protocol === 'file:' || hostname === 'localhost' || hostname === '127.0.0.1';
 }
 
 function override(globalValue: unknown, storageKey: string): string | null {

@@ -2,7 +2,8 @@
 // the device at once and the open document is sent with a request that outlives the page. The
 // library write always comes before any network request, so a refused request loses nothing.
 
-import { shellCurrentWindow, HOST_TAG, type HostEvent } from '../../bridge/shellInterface';
+import { desktopBridge } from '../../bridge/hostBridge';
+import { isDesktopProgram, shellCurrentWindow, type HostEvent } from '../../bridge/shellInterface';
 import { isEnglish } from '../../shell/i18n/lookup';
 import { apiUrl } from '../api/requests';
 import { storeLibrary } from '../library/store';
@@ -21,8 +22,8 @@ export interface Environment {
 }
 
 export function detectEnvironment(): Environment {
-  const isNativeHost = window.desktopRuntime?.type === HOST_TAG;
-  const isDesktop = !!window.electron || shellCurrentWindow() !== null || navigator.userAgent.toLowerCase().includes('electron');
+  const isNativeHost = isDesktopProgram();
+  const isDesktop = isNativeHost || shellCurrentWindow() !== null || navigator.userAgent.toLowerCase().includes('electron');
   return { isDesktop, isWeb: !isDesktop, isNativeHost };
 }
 
@@ -185,7 +186,7 @@ async function onCloseRequested(): Promise<void> {
 }
 
 function bindDesktopEvents(): void {
-  const ipc = window.electron?.ipcRenderer;
+  const ipc = desktopBridge()?.ipcRenderer;
   ipc?.on('app-before-close', () => {
     leaveSave('desktop-app-before-close');
     emergencySave();

@@ -1,6 +1,7 @@
 // Loading the library from the device (nobody logged in, or the service unreachable) and the
 // welcome document of an empty library.
 
+import { isDesktopProgram } from '../../bridge/shellInterface';
 import { isEnglish } from '../../shell/i18n/lookup';
 import { syncCurrentEditorSnapshotIntoFiles, setEditorContentForFile } from './editorContent';
 import { chooseStartDocument, normaliseStoredEntries } from './entries';
@@ -34,7 +35,7 @@ async function openStartDocument(): Promise<void> {
 /** Loads the stored library, renders it and opens the start document (unless the list comes first). */
 export async function loadLocalFiles(): Promise<void> {
   await passTextEngineGate('loadLocalFiles');
-  const entries = normaliseStoredEntries(readStoredLibrary(), !!window.electron);
+  const entries = normaliseStoredEntries(readStoredLibrary(), isDesktopProgram());
   syncCurrentEditorSnapshotIntoFiles(entries);
   window.files = entries;
   if (entries.length === 0) {

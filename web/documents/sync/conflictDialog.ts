@@ -1,6 +1,7 @@
 // The conflict dialog: one row per conflict with the version to keep, and applying the choices
 // so that the device and the service end up holding the same chosen text.
 
+import { isDesktopProgram } from '../../bridge/shellInterface';
 import type { FileEntry } from '../../globals';
 import { el, byId } from '../../shell/dom';
 import { text } from '../../shell/i18n/lookup';
@@ -159,7 +160,7 @@ function resolveOne(conflict: ResolvedConflict, local: FileEntry[], server: Serv
 
 /** Applies the choices; throws (storing nothing) when the engine cannot merge. */
 export async function applyConflictResolutions(conflicts: ResolvedConflict[], server: ServerEntry[], name: string | undefined): Promise<void> {
-  const local = normaliseStoredEntries(readStoredLibrary(), !!window.electron);
+  const local = normaliseStoredEntries(readStoredLibrary(), isDesktopProgram());
   syncCurrentEditorSnapshotIntoFiles(local);
   const remote = server.map((record) => ({ ...record }));
   const removed = new Set<string>();

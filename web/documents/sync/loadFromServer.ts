@@ -1,6 +1,7 @@
 // The full load at login and start-up: the service's list merged with the device's library,
 // new local entries uploaded, and real disagreements handed to the conflict dialog.
 
+import { isDesktopProgram } from '../../bridge/shellInterface';
 import type { FileEntry } from '../../globals';
 import { text } from '../../shell/i18n/lookup';
 import { normaliseStoredEntries } from '../library/entries';
@@ -88,7 +89,7 @@ async function loadMerged(name: string | undefined): Promise<void> {
     return;
   }
   const server = normaliseServerRecords(records, Date.now());
-  const local = normaliseStoredEntries(readStoredLibrary(), !!window.electron);
+  const local = normaliseStoredEntries(readStoredLibrary(), isDesktopProgram());
   syncCurrentEditorSnapshotIntoFiles(local);
   await uploadNewLocalEntries(local, server);
   const now = Date.now();

@@ -2,6 +2,7 @@
 // its re-creation in another editing mode.
 
 import Vditor from 'vditor';
+import { isDesktopProgram } from '../../bridge/shellInterface';
 import { errorMessage } from '../errors';
 import { text } from '../i18n/lookup';
 import type { EditorMode } from '../settings/record';
@@ -24,7 +25,7 @@ function uploadChosenFiles(files: File[]): UploadAnswer {
 export function buildStartupOptions(): EditorOptions {
   startupOptions = buildEditorOptions({
     placeholder: text('startEditing', '开始编辑...支持 Markdown 语法'),
-    servedLocally: !!window.electron || window.location.protocol === 'file:',
+    servedLocally: isDesktopProgram() || window.location.protocol === 'file:',
     nightMode: window.nightMode === true,
     mode: storedEditorMode(),
     showOutline: window.userSettings?.showOutline === true,

@@ -2,6 +2,7 @@
 // Part is made only when that Part has published its operation, so the page starts with any
 // subset of the modules built.
 
+import { desktopBridge } from '../../bridge/hostBridge';
 import { byId } from '../dom';
 import type { UserSettings } from '../settings';
 import { readStored, readStoredJson, writeStored } from '../storage';
@@ -48,8 +49,9 @@ function loadSettings(): UserSettings {
 }
 
 function followDesktopAssociationPreference(): void {
-  if (typeof window.electron?.getMdAssociationEnabled !== 'function') return;
-  window.electron
+  const bridge = desktopBridge();
+  if (!bridge) return;
+  bridge
     .getMdAssociationEnabled()
     .then((enabled) => {
       window.userSettings.mdFileAssociationEnabled = Boolean(enabled);

@@ -1,6 +1,7 @@
 // The workspace: notices, the document library once the text engine has settled, the sidebar
 // buttons, menus, the desktop program's open-file requests and the shortcut listener.
 
+import { desktopBridge } from '../../bridge/hostBridge';
 import { byId } from '../dom';
 import { errorMessage } from '../errors';
 import { text } from '../i18n/lookup';
@@ -53,8 +54,8 @@ function hostPath(payload: unknown): string {
 
 /** Opens files the desktop program hands over, by event or waiting from before the page was ready. */
 function listenForHostOpenRequests(): void {
-  const bridge = window.electron;
-  if (typeof bridge?.onOpenLocalFileRequest !== 'function') return;
+  const bridge = desktopBridge();
+  if (!bridge) return;
   let lastPath: string | null = null;
   const open = async (payload: unknown) => {
     const path = hostPath(payload);

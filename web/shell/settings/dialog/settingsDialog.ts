@@ -1,6 +1,8 @@
 // The settings dialog: opening with a snapshot of the form, closing (asking first when the form
 // changed), and saving with validation.
 
+import { desktopBridge } from '../../../bridge/hostBridge';
+import { isDesktopProgram } from '../../../bridge/shellInterface';
 import { byId } from '../../dom';
 import { text } from '../../i18n/lookup';
 import { renderToolbarButtonSettings, wireMenus } from '../../menus';
@@ -48,7 +50,7 @@ export function showSettingsDialog(): void {
   if (!dialog || isShown()) return;
   fillForm({ editorMode: storedEditorMode(), language: window.i18n?.getLanguage() ?? 'zh', settings: window.userSettings });
   const association = byId('mdAssociationSetting');
-  if (association) association.style.display = window.electron ? '' : 'none';
+  if (association) association.style.display = isDesktopProgram() ? '' : 'none';
   renderToolbarButtonSettings();
   renderShortcutSettings();
   for (const id of COLLAPSIBLES) byId<HTMLDetailsElement>(id)?.removeAttribute('open');
@@ -98,7 +100,7 @@ function recordFromForm(form: FormReading, shortcuts: Record<string, string>): U
     enableDebugMode: form.enableDebugMode,
     enableSlashCommand: form.enableSlashCommand,
     slashCommandActivationKey: oneOf(SLASH_ACTIVATION_KEYS, form.slashCommandActivationKey, 'Tab'),
-    mdFileAssociationEnabled: window.electron ? form.mdFileAssociationEnabled : window.userSettings.mdFileAssociationEnabled,
+    mdFileAssociationEnabled: isDesktopProgram() ? form.mdFileAssociationEnabled : window.userSettings.mdFileAssociationEnabled,
     defaultFileOpening: oneOf(FILE_OPENINGS, form.defaultFileOpening, 'lastEdited'),
     toolbarButtons: form.toolbarButtons,
     keyboardShortcuts: shortcuts,
@@ -122,9 +124,10 @@ function applyEditorMode(mode: string): void {
 }
 
 async function persistAssociation(enabled: boolean): Promise<void> {
-  if (typeof window.electron?.setMdAssociationEnabled !== 'function') return;
+  const bridge = desktopBridge();
+  if (!bridge) return;
   try {
-    await window.electron.setMdAssociationEnabled(enabled);
+    await bridge.setMdAssociationEnabled(enabled);
   } catch (error) {
     console.error('Failed to persist md association setting:', error);
   }
@@ -175,7 +178,7 @@ async function save(): Promise<void> {
   const outlineChanged = record.showOutline !== (window.userSettings.showOutline === true);
   storeUserSettings(record);
   // Awaited: a reload below must not cut the desktop program's write short.
-  if (window.electron) await persistAssociation(record.mdFileAssociationEnabled);
+  if (isDesktopProgram()) await persistAssociation(record.mdFileAssociationEnabled);
   window.applyFontSize?.(record.fontSize);
 
   const night = nightModeOfTheme(record.themeMode);
