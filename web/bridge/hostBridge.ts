@@ -1,12 +1,14 @@
 // window.electron: the desktop program's commands, event and plug-ins as promise-returning
-// methods with fallbacks. Defined only when the desktop program's invoke call is present, so its
-// presence is what the rest of the page takes as "running in the desktop program".
+// methods with fallbacks. Defined only when the desktop program's invoke call is present. The
+// page's own code takes the same object from desktopBridge() and asks isDesktopProgram() rather
+// than reading window.electron, which a document can shadow.
 
 import { errorMessage } from '../shell/errors';
 import { baseNameOf, isHostPathForm } from './hostPath';
 import { isExternalWebAddress, openDetachedWindow, requireUrl } from './openUrl';
 import {
   HOST_TAG,
+  isDesktopProgram,
   shellCurrentWindow,
   shellInvoke,
   shellListen,
@@ -249,10 +251,18 @@ function followAndroidTheme(bridge: HostBridge): void {
   setTimeout(sync, 1800);
 }
 
+let desktop: HostBridge | null = null;
+
+/** The desktop program's bridge (the object published as window.electron), or null in a browser. */
+export function desktopBridge(): HostBridge | null {
+  if (!desktop && isDesktopProgram()) desktop = createHostBridge();
+  return desktop;
+}
+
 /** Publishes window.electron and window.desktopRuntime when the desktop program is present. */
 export function installHostBridge(): void {
-  if (!shellInvoke()) return;
-  const bridge = createHostBridge();
+  const bridge = desktopBridge();
+  if (!bridge) return;
   window.electron = bridge;
   window.desktopRuntime = { type: HOST_TAG };
   if (isAndroid()) followAndroidTheme(bridge);

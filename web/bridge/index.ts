@@ -1,4 +1,5 @@
 // The host bridge and the client version check: the first modules the page loads.
-export { installHostBridge, listenHostEvent } from './hostBridge';
+export { desktopBridge, installHostBridge, listenHostEvent } from './hostBridge';
+export { isDesktopProgram } from './shellInterface';
 export { installNativeFileOps } from './nativeFileOps';
 export { checkNativeAppVersionUpdate } from './versionCheck';

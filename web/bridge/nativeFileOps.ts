@@ -16,9 +16,8 @@ import {
   resolvePayloadUrl,
 } from './payload';
 import {
-  HOST_TAG,
   OPENER_OPEN_URL_COMMAND,
-  shellGlobal,
+  isDesktopProgram,
   shellInvoke,
   shellOpenUrl,
   shellSaveDialog,
@@ -47,12 +46,8 @@ export interface NativeFileOps {
   getFileExt(name: string): string;
 }
 
-function isNativeHostRuntime(): boolean {
-  return shellGlobal() !== null || window.desktopRuntime?.type === HOST_TAG;
-}
-
 function isAndroidNativeHostRuntime(): boolean {
-  return isNativeHostRuntime() && navigator.userAgent.toLowerCase().includes('android');
+  return isDesktopProgram() && navigator.userAgent.toLowerCase().includes('android');
 }
 
 /**
@@ -87,7 +82,7 @@ async function openExternalUrl(url: string): Promise<void> {
   if (!isExternalWebAddress(address)) throw new Error('Unsupported URL');
   if (openDetachedWindow(address)) return;
   // Inside the desktop program the page is the application and must not navigate away.
-  if (isNativeHostRuntime()) throw new Error('Failed to open URL');
+  if (isDesktopProgram()) throw new Error('Failed to open URL');
   const link = document.createElement('a');
   link.href = address;
   link.target = '_blank';
@@ -182,7 +177,7 @@ async function saveNatively(data: unknown, request: NativeSaveRequest): Promise<
  */
 async function saveFile(data: unknown, options: SaveOptions = {}): Promise<SaveResult> {
   const filename = options.filename || 'download';
-  if (!isNativeHostRuntime()) {
+  if (!isDesktopProgram()) {
     downloadBlob(await payloadToBlob(data, options.mimeType), filename, 100);
     return { canceled: false, path: null };
   }
@@ -195,14 +190,14 @@ async function saveFile(data: unknown, options: SaveOptions = {}): Promise<SaveR
 }
 
 function getResourceResolveBase(): string {
-  if (isNativeHostRuntime()) return getAppOrigin();
+  if (isDesktopProgram()) return getAppOrigin();
   return window.location.href;
 }
 
 export function installNativeFileOps(): void {
   window.nativeFileOps = {
     get isNativeHostRuntime() {
-      return isNativeHostRuntime();
+      return isDesktopProgram();
     },
     get isAndroidNativeHostRuntime() {
       return isAndroidNativeHostRuntime();

@@ -2,6 +2,10 @@
 // This file is the only place that knows its shape; everything else asks for a part by role and
 // treats a missing part as unavailable. Each part is looked up on the global object first and
 // then under its `core` member.
+//
+// The object is taken once, when this module loads: the host defines it before any page script
+// runs, as an own property of window. Later lookups through window could meet whatever a document
+// put there (an element with that id becomes a window property), so nothing reads it again.
 
 /** Name of the global object the desktop program injects. */
 export const SHELL_GLOBAL_NAME = '__QUILLORY__';
@@ -60,9 +64,19 @@ interface ShellParts {
 }
 export type ShellGlobal = ShellParts & { core?: ShellParts };
 
+function injectedShellGlobal(): ShellGlobal | null {
+  if (typeof window === 'undefined') return null;
+  // Named elements are found on window's prototype chain, never as its own properties.
+  const descriptor = Object.getOwnPropertyDescriptor(window, SHELL_GLOBAL_NAME);
+  const candidate: unknown = descriptor && 'value' in descriptor ? descriptor.value : null;
+  if (!candidate || typeof candidate !== 'object' || candidate instanceof Node) return null;
+  return candidate as ShellGlobal;
+}
+
+const injectedShell = injectedShellGlobal();
+
 export function shellGlobal(): ShellGlobal | null {
-  const candidate = (window as unknown as Record<string, unknown>)[SHELL_GLOBAL_NAME];
-  return candidate && typeof candidate === 'object' ? (candidate as ShellGlobal) : null;
+  return injectedShell;
 }
 
 function part<K extends keyof ShellParts>(name: K): ShellParts[K] | null {
@@ -80,6 +94,14 @@ function member<P extends object, K extends keyof P>(owner: P | null | undefined
 export function shellInvoke(): Invoke | null {
   const invoke = part('invoke');
   return typeof invoke === 'function' ? invoke : null;
+}
+
+/**
+ * True when the page runs in the desktop program (its invoke call was injected). Decided from
+ * this module's own state, never from page globals: the one answer every caller uses.
+ */
+export function isDesktopProgram(): boolean {
+  return shellInvoke() !== null;
 }
 export const shellListen = () => member(part('event'), 'listen');
 export const shellOpenDialog = () => member(part('dialog'), 'open');

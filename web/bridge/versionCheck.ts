@@ -4,7 +4,7 @@
 import { APP_VERSION, PRODUCT_SITE, STATIC_FILE_HOST } from '../config';
 import { readStored, removeStored, writeStored } from '../shell/storage';
 import { clientDownloadLinks, platformForUserAgent, type ClientDownloadLinks } from './downloadLinks';
-import { shellGlobal } from './shellInterface';
+import { isDesktopProgram } from './shellInterface';
 import { compareVersions, normalizeVersion } from './version';
 
 const CHECKED_AT_KEY = 'vditor_native_version_check_at';
@@ -26,13 +26,8 @@ export function getClientDownloadLinks(): ClientDownloadLinks {
   return clientDownloadLinks(STATIC_FILE_HOST);
 }
 
-function inNativeHost(): boolean {
-  const process = (window as unknown as { process?: { type?: unknown } }).process;
-  return !!window.electron || shellGlobal() !== null || !!process?.type;
-}
-
 function downloadTarget(): string {
-  if (!inNativeHost()) return `${PRODUCT_SITE}/intro.html`;
+  if (!isDesktopProgram()) return `${PRODUCT_SITE}/intro.html`;
   return getClientDownloadLinks()[platformForUserAgent(navigator.userAgent)];
 }
 
@@ -79,7 +74,7 @@ function checkedRecently(now: number): boolean {
 /** Never rejects: every outcome is an answer, see VersionCheckAnswer's statuses. */
 export async function checkNativeAppVersionUpdate(options: { force?: boolean } = {}): Promise<VersionCheckAnswer> {
   const force = options?.force === true;
-  if (!inNativeHost() && !force) {
+  if (!isDesktopProgram() && !force) {
     return { code: 200, message: 'skip non-native runtime', data: { status: 'skipped', runtime: 'web' } };
   }
   const now = Date.now();

@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import { distDir, openPage, useServedPage } from './harness.mjs';
 import { installHostStandIn } from './hostStandIn.mjs';
+import { openSettings, startPage } from './shellPage.mjs';
 
 const suite = useServedPage();
 
@@ -233,6 +234,42 @@ describe('on Android, without a save dialog', () => {
 });
 
 describe('in a browser', () => {
+  test('elements a document names after the desktop globals do not make the page a desktop page', async () => {
+    // Planted as soon as the document has a root, before any of the page's modules run; one of
+    // them makes window.process.type truthy.
+    const plantNamedElements = () => {
+      const plant = () => {
+        for (const id of ['electron', 'desktopRuntime', 'nativeHost', '__QUILLORY__', 'isTauri', 'hostTag']) {
+          const element = document.createElement('div');
+          element.id = id;
+          document.documentElement.append(element);
+        }
+        const input = document.createElement('input');
+        input.id = 'process';
+        input.type = 'text';
+        document.documentElement.append(input);
+      };
+      const watcher = new MutationObserver(() => {
+        if (!document.documentElement) return;
+        watcher.disconnect();
+        plant();
+      });
+      watcher.observe(document, { childList: true });
+    };
+    const { context, page } = await startPage(suite.browser, suite.server.origin, { initScript: plantNamedElements });
+    const seen = await page.evaluate(async () => ({
+      planted: [window.electron, window.__QUILLORY__, window.desktopRuntime].every((value) => value instanceof HTMLElement),
+      native: window.nativeFileOps.isNativeHostRuntime,
+      android: window.nativeFileOps.isAndroidNativeHostRuntime,
+      versionCheck: (await window.checkNativeAppVersionUpdate()).data.status,
+      resolveBase: window.nativeFileOps.getResourceResolveBase() === window.location.href,
+    }));
+    assert.deepEqual(seen, { planted: true, native: false, android: false, versionCheck: 'skipped', resolveBase: true });
+    await openSettings(page);
+    assert.equal(await page.isVisible('#mdAssociationSetting'), false);
+    await context.close();
+  });
+
   test('there is no desktop bridge and saving a string downloads it', async () => {
     const { context, page } = await openPage(suite.browser, suite.server.origin);
     await page.waitForFunction(() => document.readyState === 'complete');

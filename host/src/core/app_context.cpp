@@ -2,11 +2,9 @@
 
 #include <pthread.h>
 
-#include <exception>
 #include <optional>
 
 #include "core/app_identity.hpp"
-#include "core/bridge_protocol.hpp"
 
 namespace quillory {
 namespace {
@@ -18,12 +16,7 @@ Outcome<AppContext> buildContext(const DirectoryEnvironment& environment, AssetT
   if (assets.find("/index.html") == nullptr) {
     return Failure{"the asset table has no /index.html"};
   }
-  try {
-    return AppContext{userDirectoriesFor(environment, identity::kApplicationId), assets,
-                      makeBridgeToken()};
-  } catch (const std::exception& error) {
-    return Failure{error.what()};
-  }
+  return AppContext{userDirectoriesFor(environment, identity::kApplicationId), assets};
 }
 
 struct ContextJob {

@@ -1,8 +1,6 @@
 #pragma once
-// Everything the program settles before it opens its window: where the user's files live, the
-// checked asset table and the bridge token.
-
-#include <string>
+// Everything the program settles before it opens its window: where the user's files live and the
+// checked asset table.
 
 #include "core/asset_table.hpp"
 #include "core/outcome.hpp"
@@ -13,7 +11,6 @@ namespace quillory {
 struct AppContext {
   UserDirectories directories;
   AssetTable assets;
-  std::string bridgeToken;
 };
 
 // Builds the context on a thread of its own with an 8 MiB stack and waits for it.

@@ -23,11 +23,12 @@ std::string makeBridgeToken() {
   return token;
 }
 
-Outcome<BridgeRequest> parseBridgeRequest(std::string_view message, std::string_view token) {
+Outcome<BridgeRequest> parseBridgeRequest(std::string_view message, const BridgeTokens& tokens) {
   const auto parsed = nlohmann::json::parse(message, nullptr, false);
   if (!parsed.is_object()) return Failure{"Malformed bridge message"};
   const auto sentToken = parsed.find("token");
-  if (sentToken == parsed.end() || !sentToken->is_string() || *sentToken != token) {
+  if (sentToken == parsed.end() || !sentToken->is_string() ||
+      !tokens.accepts(sentToken->get<std::string>())) {
     return Failure{"Refused: the message does not come from the application's page"};
   }
   const auto command = parsed.find("command");
@@ -52,13 +53,21 @@ std::string eventDispatchScript(std::string_view event, const nlohmann::ordered_
 
 std::string injectedBridgeScript(const InjectedScriptSettings& settings,
                                  std::string_view scriptBody) {
-  const nlohmann::ordered_json record{{"token", settings.token},
-                                      {"hostTag", settings.hostTag},
+  const nlohmann::ordered_json record{{"hostTag", settings.hostTag},
                                       {"version", settings.version},
                                       {"windowLabel", settings.windowLabel},
                                       {"globalName", kScriptGlobalName},
-                                      {"handlerName", kMessageHandlerName}};
+                                      {"requestEvent", kRequestEventName},
+                                      {"replyEvent", kReplyEventName}};
   return "(" + std::string(scriptBody) + ")(" + toScriptLiteral(record) + ");";
+}
+
+std::string bridgeRelayScript(std::string_view token, std::string_view relayBody) {
+  const nlohmann::ordered_json record{{"token", token},
+                                      {"handlerName", kMessageHandlerName},
+                                      {"requestEvent", kRequestEventName},
+                                      {"replyEvent", kReplyEventName}};
+  return "(" + std::string(relayBody) + ")(" + toScriptLiteral(record) + ");";
 }
 
 }  // namespace quillory

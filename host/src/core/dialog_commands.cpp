@@ -1,4 +1,5 @@
-// The dialog plug-in: native open, save and message dialogs for page script.
+// The dialog plug-in: native open, save and message dialogs for page script. What the user
+// chooses in them is granted to the file commands.
 
 #include <filesystem>
 
@@ -62,6 +63,7 @@ CommandResult openDialog(const CommandArguments& arguments, CommandContext& cont
   const auto chosen = context.dialogs.chooseToOpen(
       {*title, splitDefaultPath(*defaultPath).folder, *filters, *multiple, *directory});
   if (chosen.empty()) return Json(nullptr);
+  for (const auto& path : chosen) context.fileGrants.grant(path);
   return *multiple ? Json(chosen) : Json(chosen.front());
 }
 
@@ -75,6 +77,7 @@ CommandResult saveDialog(const CommandArguments& arguments, CommandContext& cont
 
   const auto split = splitDefaultPath(*defaultPath);
   const auto chosen = context.dialogs.chooseToSave({*title, split.folder, split.name, *filters});
+  if (chosen) context.fileGrants.grant(*chosen);
   return chosen ? Json(*chosen) : Json(nullptr);
 }
 

@@ -1,6 +1,6 @@
 // The file-access plug-in: page script reads and writes files in the local data directory and
-// below, and nowhere else. Paths may be absolute or relative to that directory; bytes travel as
-// Base64 text.
+// below, and what the user chose in a dialog or on the command line, and nowhere else. Paths may
+// be absolute or relative to that directory; bytes travel as Base64 text.
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -29,7 +29,7 @@ Outcome<fs::path> scopedPath(const CommandArguments& arguments, const CommandCon
   const auto requested = arguments.requiredString(key);
   if (!requested) return requested.failure();
   if (!context.directories.data) return Failure{"local data directory is unavailable"};
-  const FileScope scope(*context.directories.data);
+  const FileScope scope(*context.directories.data, &context.fileGrants);
   return follow == Follow::finalLink ? scope.resolve(*requested) : scope.resolveEntry(*requested);
 }
 

@@ -115,7 +115,9 @@ Status writeFileAtomically(const std::filesystem::path& path, std::string_view b
   std::filesystem::path temporary;
   int created = -1;
   for (int attempt = 0; attempt < 16 && created < 0; ++attempt) {
-    temporary = folder / ("." + target->filename().native() + "." + randomSuffix() + ".tmp");
+    // A short name of its own rather than one built from the target's, which may already be
+    // as long as the file system allows.
+    temporary = folder / (".qlry-" + randomSuffix());
     // 0666 lets the umask decide the permissions of a new file, as for a plain create.
     created = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (created < 0 && errno != EEXIST) return lastSystemError();

@@ -4,19 +4,19 @@
 #include <optional>
 #include <string>
 
-namespace quillory {
-namespace {
+#include "core/file_grants.hpp"
 
-bool isWithin(const std::filesystem::path& candidate, const std::filesystem::path& root) {
-  // Component by component, so that a sibling such as "app-old" never passes for "app".
-  return std::mismatch(root.begin(), root.end(), candidate.begin(), candidate.end()).first ==
-         root.end();
+namespace quillory {
+
+bool isWithinFolder(const std::filesystem::path& candidate, const std::filesystem::path& folder) {
+  return std::mismatch(folder.begin(), folder.end(), candidate.begin(), candidate.end()).first ==
+         folder.end();
 }
 
-// Resolves every symbolic link in path. weakly_canonical leaves a dangling link (and whatever
-// follows it) as written, yet a write through it lands where it points, so such links are
-// followed here until none is left.
-Outcome<std::filesystem::path> resolveLinks(std::filesystem::path path) {
+// weakly_canonical leaves a dangling link (and whatever follows it) as written, so such links
+// are followed here until none is left.
+Outcome<std::filesystem::path> resolveAllLinks(const std::filesystem::path& start) {
+  auto path = start;
   constexpr int kMaximumLinks = 40;
   for (int followed = 0; followed <= kMaximumLinks; ++followed) {
     std::error_code error;
@@ -39,9 +39,8 @@ Outcome<std::filesystem::path> resolveLinks(std::filesystem::path path) {
   return Failure{"Too many levels of symbolic links"};
 }
 
-}  // namespace
-
-FileScope::FileScope(std::filesystem::path root) : root_(std::move(root)) {}
+FileScope::FileScope(std::filesystem::path root, const FileGrants* grants)
+    : root_(std::move(root)), grants_(grants) {}
 
 Outcome<std::filesystem::path> FileScope::absolute(std::string_view requested) const {
   if (requested.empty()) return Failure{"Empty path"};
@@ -57,16 +56,15 @@ Outcome<std::filesystem::path> FileScope::confine(std::filesystem::path resolved
   std::error_code error;
   const auto root = std::filesystem::weakly_canonical(root_, error);
   if (error) return Failure{error.message()};
-  if (!isWithin(resolved, root)) {
-    return Failure{"Refused: " + std::string(requested) + " is outside the local data directory"};
-  }
-  return resolved;
+  if (isWithinFolder(resolved, root)) return resolved;
+  if (grants_ != nullptr && grants_->check(resolved.native())) return resolved;
+  return Failure{"Refused: " + std::string(requested) + " was not chosen by the user"};
 }
 
 Outcome<std::filesystem::path> FileScope::resolve(std::string_view requested) const {
   const auto path = absolute(requested);
   if (!path) return path;
-  auto resolved = resolveLinks(*path);
+  auto resolved = resolveAllLinks(*path);
   if (!resolved) return resolved;
   return confine(std::move(resolved).value(), requested);
 }
@@ -77,7 +75,7 @@ Outcome<std::filesystem::path> FileScope::resolveEntry(std::string_view requeste
   auto normal = path->lexically_normal();
   while (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
   if (!normal.has_relative_path()) return confine(normal, requested);
-  const auto folder = resolveLinks(normal.parent_path());
+  const auto folder = resolveAllLinks(normal.parent_path());
   if (!folder) return folder;
   return confine(*folder / normal.filename(), requested);
 }

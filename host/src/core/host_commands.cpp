@@ -1,5 +1,6 @@
 // The host's eleven commands. File commands answer records and never reject once their arguments
-// were accepted; the others reject with a plain error text.
+// were accepted; the others reject with a plain error text. read_local_file and write_local_file
+// act only on what the user chose (see FileGrants); a path chosen in a dialog is granted here.
 
 #include <filesystem>
 #include <string>
@@ -43,11 +44,14 @@ Json writeResult(const Outcome<std::string>& path, const Status& written) {
   return Json{{"success", true}, {"path", *path}, {"error", nullptr}};
 }
 
-CommandResult readLocalFile(const CommandArguments& arguments, CommandContext&) {
+CommandResult readLocalFile(const CommandArguments& arguments, CommandContext& context) {
   const auto filePath = arguments.requiredString("filePath");
   if (!filePath) return filePath.failure();
   const auto path = normalizeRequestedPath(*filePath);
   if (!path) return readFailure(path.error());
+  if (const auto allowed = context.fileGrants.check(*path); !allowed) {
+    return readFailure(allowed.error());
+  }
   std::error_code error;
   if (const auto status = std::filesystem::status(*path, error); error || !exists(status)) {
     return readFailure("File not found");
@@ -55,13 +59,16 @@ CommandResult readLocalFile(const CommandArguments& arguments, CommandContext&) 
   return readResultFor(*path);
 }
 
-CommandResult writeLocalFile(const CommandArguments& arguments, CommandContext&) {
+CommandResult writeLocalFile(const CommandArguments& arguments, CommandContext& context) {
   const auto filePath = arguments.requiredString("filePath");
   if (!filePath) return filePath.failure();
   const auto content = arguments.requiredString("content");
   if (!content) return content.failure();
   const auto path = normalizeRequestedPath(*filePath);
   if (!path) return writeResult(path, succeeded());
+  if (const auto allowed = context.fileGrants.check(*path); !allowed) {
+    return writeResult(path, allowed);
+  }
   return writeResult(path, writeFileAtomically(*path, *content));
 }
 
@@ -73,6 +80,7 @@ CommandResult openLocalFileDialog(const CommandArguments&, CommandContext& conte
     return Json{{"canceled", true}, {"success", nullptr}, {"path", nullptr},      {"name", nullptr},
                 {"content", nullptr}, {"error", nullptr},  {"localFileMode", nullptr}};
   }
+  context.fileGrants.grant(chosen.front());
   Json result{{"canceled", false}};
   result.update(readResultFor(chosen.front()));
   return result;
@@ -127,6 +135,7 @@ CommandResult saveFileWithDialog(const CommandArguments& arguments, CommandConte
   if (*title && !isBlank(**title)) request.title = *title;
   const auto chosen = context.dialogs.chooseToSave(request);
   if (!chosen) return Failure{"Save canceled"};
+  context.fileGrants.grant(*chosen);
   const auto bytes = decodeDataUrlOrText(*content);
   if (!bytes) return Failure{bytes.error()};
   if (auto written = writeFileAtomically(*chosen, *bytes); !written) {

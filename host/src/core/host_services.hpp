@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_grants.hpp"
 #include "core/open_file_request.hpp"
 #include "core/outcome.hpp"
 #include "core/user_directories.hpp"
@@ -65,6 +66,8 @@ struct CommandContext {
   Dialogs& dialogs;
   UriOpener& opener;
   PendingOpenFilePath& pendingOpenFilePath;
+  // What the user chose; dialogs add to it, the file commands ask it.
+  FileGrants& fileGrants;
   UserDirectories directories;
   std::function<std::int64_t()> nowMs;
 };

@@ -1,29 +1,80 @@
 // The host's script interface, injected at document start into the top frame of the
 // application's own pages. The host wraps this function expression as (function)(settings);
 // host/README.md describes the object it defines.
+//
+// Commands travel to the host through the relay (bridge_relay.js), which lives in a script world
+// of its own and alone holds the channel and the token, so nothing here is secret. The built-ins
+// this file uses are still taken before any page script runs, so that a page replacing them
+// cannot misroute or break the bridge.
 function installQuilloryHost(settings) {
   "use strict";
 
-  const handlers = window.webkit && window.webkit.messageHandlers;
-  const channel = handlers && handlers[settings.handlerName];
-  if (!channel || Object.prototype.hasOwnProperty.call(window, settings.globalName)) return;
-  const postToHost = channel.postMessage.bind(channel);
+  if (Object.prototype.hasOwnProperty.call(window, settings.globalName)) return;
+
+  const apply = Reflect.apply;
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
+  const PromiseConstructor = Promise;
+  const ErrorConstructor = Error;
+  const TypeErrorConstructor = TypeError;
+  const CustomEventConstructor = CustomEvent;
+  const toText = String;
+  const dispatchEvent = EventTarget.prototype.dispatchEvent;
+  const addEventListener = EventTarget.prototype.addEventListener;
+  const detailOf = Object.getOwnPropertyDescriptor(CustomEvent.prototype, "detail").get;
+  const documentAtStart = document;
+
+  // Requests waiting for their reply, by id; a dictionary without a prototype to consult.
+  const waiting = Object.create(null);
+  let nextRequestId = 1;
+
+  apply(addEventListener, documentAtStart, [
+    settings.replyEvent,
+    (event) => {
+      const detail = apply(detailOf, event, []);
+      if (typeof detail !== "string") return;
+      let envelope;
+      let answer;
+      try {
+        envelope = parse(detail);
+        answer = parse(envelope.reply);
+      } catch {
+        return;
+      }
+      const request = waiting[envelope.id];
+      if (!request) return;
+      delete waiting[envelope.id];
+      if (answer.ok) request.resolve(answer.value);
+      else request.reject(new ErrorConstructor(answer.error));
+    },
+  ]);
 
   function invoke(command, args) {
-    let message;
+    // The arguments are serialised on their own, so whatever a page hooks into serialisation
+    // sees only them; the rest of the request is spliced around them.
+    let argumentText;
+    let commandText;
     try {
-      message = JSON.stringify({
-        token: settings.token,
-        command: String(command),
-        args: args === undefined || args === null ? {} : args,
-      });
+      argumentText = stringify(args === undefined || args === null ? {} : args);
+      commandText = stringify(toText(command));
     } catch (error) {
-      return Promise.reject(error);
+      return apply(PromiseConstructor.reject, PromiseConstructor, [error]);
     }
-    return postToHost(message).then((reply) => {
-      const answer = JSON.parse(reply);
-      if (answer.ok) return answer.value;
-      throw new Error(answer.error);
+    if (typeof argumentText !== "string") {
+      return apply(PromiseConstructor.reject, PromiseConstructor, [
+        new TypeErrorConstructor("invoke: the arguments cannot be sent to the host"),
+      ]);
+    }
+    const id = nextRequestId++;
+    const detail = '{"id":' + id + ',"command":' + commandText + ',"args":' + argumentText + "}";
+    return new PromiseConstructor((resolve, reject) => {
+      waiting[id] = { resolve, reject };
+      const request = new CustomEventConstructor(settings.requestEvent, { detail, cancelable: true });
+      // The relay cancels the event when it takes the request; nobody took it otherwise.
+      if (apply(dispatchEvent, documentAtStart, [request])) {
+        delete waiting[id];
+        reject(new ErrorConstructor("The desktop host is unavailable"));
+      }
     });
   }
 

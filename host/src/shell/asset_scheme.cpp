@@ -5,13 +5,20 @@
 #include <string>
 
 #include "core/app_identity.hpp"
+#include "core/content_policy.hpp"
 #include "core/mime_types.hpp"
 
 namespace quillory::shell {
 namespace {
 
-struct AssetJob {
+// What the scheme serves: the table, and the page's policy read from it once.
+struct SchemeSource {
   const AssetTable* assets;
+  std::optional<std::string> contentPolicy;
+};
+
+struct AssetJob {
+  const SchemeSource* source;
   std::string requestPath;
 };
 
@@ -41,12 +48,13 @@ bool isApplicationHost(WebKitURISchemeRequest* request) {
 
 void serve_asset_thread_cb(GTask* task, gpointer, gpointer data, GCancellable*) {
   const auto& job = *static_cast<AssetJob*>(data);
-  const auto* entry = job.assets->resolve(job.requestPath);
+  const auto& assets = *job.source->assets;
+  const auto* entry = assets.resolve(job.requestPath);
   if (entry == nullptr) {
     g_task_return_pointer(task, nullptr, nullptr);
     return;
   }
-  auto contents = job.assets->contents(*entry);
+  auto contents = assets.contents(*entry);
   if (!contents) {
     g_task_return_new_error(task, G_IO_ERROR, G_IO_ERROR_FAILED, "%s", contents.error().c_str());
     return;
@@ -57,14 +65,18 @@ void serve_asset_thread_cb(GTask* task, gpointer, gpointer data, GCancellable*) 
 }
 
 // The content type also goes into the headers, where fetch() and WebAssembly's streaming
-// compilation look for it.
+// compilation look for it; an HTML page gets the page's policy there too.
 void finishWithResponse(WebKitURISchemeRequest* request, GInputStream* body, gssize size,
-                        guint status, const char* reason, const char* mimeType) {
+                        guint status, const char* reason, const char* mimeType,
+                        const std::optional<std::string>& contentPolicy = std::nullopt) {
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(body, size);
   webkit_uri_scheme_response_set_status(response, status, reason);
   webkit_uri_scheme_response_set_content_type(response, mimeType);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", mimeType);
+  if (contentPolicy && carriesContentPolicy(mimeType)) {
+    soup_message_headers_replace(headers, "Content-Security-Policy", contentPolicy->c_str());
+  }
   soup_message_headers_set_content_length(headers, size);
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
@@ -79,6 +91,7 @@ void finishNotFound(WebKitURISchemeRequest* request) {
 
 void on_asset_served_cb(GObject*, GAsyncResult* result, gpointer data) {
   auto* request = static_cast<WebKitURISchemeRequest*>(data);
+  const auto& job = *static_cast<AssetJob*>(g_task_get_task_data(G_TASK(result)));
   GError* error = nullptr;
   const std::unique_ptr<ServedAsset> asset(
       static_cast<ServedAsset*>(g_task_propagate_pointer(G_TASK(result), &error)));
@@ -94,7 +107,8 @@ void on_asset_served_cb(GObject*, GAsyncResult* result, gpointer data) {
                                                [](gpointer s) { delete static_cast<std::string*>(s); },
                                                kept);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    finishWithResponse(request, stream, size, 200, "OK", asset->mimeType.c_str());
+    finishWithResponse(request, stream, size, 200, "OK", asset->mimeType.c_str(),
+                       job.source->contentPolicy);
     g_object_unref(stream);
     g_bytes_unref(bytes);
   }
@@ -106,7 +120,7 @@ void on_asset_request_cb(WebKitURISchemeRequest* request, gpointer data) {
     finishNotFound(request);
     return;
   }
-  auto* job = new AssetJob{static_cast<const AssetTable*>(data),
+  auto* job = new AssetJob{static_cast<const SchemeSource*>(data),
                            decodedPath(webkit_uri_scheme_request_get_path(request))};
   GTask* task = g_task_new(nullptr, nullptr, on_asset_served_cb, g_object_ref(request));
   g_task_set_task_data(task, job, [](gpointer j) { delete static_cast<AssetJob*>(j); });
@@ -118,8 +132,9 @@ void on_asset_request_cb(WebKitURISchemeRequest* request, gpointer data) {
 
 void registerAssetScheme(WebKitWebContext* context, const AssetTable& assets) {
   const std::string scheme(identity::kAssetScheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_asset_request_cb,
-                                         const_cast<AssetTable*>(&assets), nullptr);
+  auto* source = new SchemeSource{&assets, contentSecurityPolicy(assets)};
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_asset_request_cb, source,
+                                         [](gpointer s) { delete static_cast<SchemeSource*>(s); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

@@ -59,21 +59,26 @@ void setDefaultIcon() {
 struct Services {
   explicit Services(AppContext created)
       : app(std::move(created)),
-        commands{dialogs, opener, pendingOpenFilePath, app.directories, millisecondsSinceEpoch} {}
+        fileGrants(app.directories.config, app.directories.data),
+        commands{dialogs,    opener, pendingOpenFilePath, fileGrants, app.directories,
+                 millisecondsSinceEpoch} {}
 
   AppContext app;
   shell::GtkDialogs dialogs;
   shell::DesktopOpener opener;
   PendingOpenFilePath pendingOpenFilePath;
+  FileGrants fileGrants;
   CommandContext commands;
 };
 
-// The set-up step: a file named on the command line waits for the page and is announced to a
-// page that is already listening.
+// The set-up step: a file named on the command line (by the user, or by the file manager on the
+// user's behalf) is granted to the file commands, waits for the page and is announced to a page
+// that is already listening.
 void handOverCommandLineFile(const std::vector<std::string>& arguments, Services& services,
                              shell::ScriptBridge& bridge) {
   const auto path = scanOpenFileArguments(arguments, ownExecutable());
   if (!path) return;
+  services.fileGrants.grant(*path);
   services.pendingOpenFilePath.store(*path);
   bridge.emit("open-local-file-request", *path);
 }
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
 
   auto* services = new Services(std::move(created).value());
   WebKitWebContext* webContext = shell::createWebContext(services->app, forAutomation);
-  auto* window = new shell::MainWindow(webContext, services->app, services->commands, forAutomation);
+  auto* window = new shell::MainWindow(webContext, services->commands, forAutomation);
   services->dialogs.setParent(window->window());
   if (forAutomation) shell::offerWebViewToAutomation(webContext, window->webView());
 

@@ -34,8 +34,7 @@ void preferDarkTheme(bool dark) {
 
 }  // namespace
 
-MainWindow::MainWindow(WebKitWebContext* context, const AppContext& app, CommandContext& commands,
-                       bool forAutomation)
+MainWindow::MainWindow(WebKitWebContext* context, CommandContext& commands, bool forAutomation)
     : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), commands_(commands) {
   WebKitSettings* settings = createSettings();
   WebKitUserContentManager* content = webkit_user_content_manager_new();
@@ -55,7 +54,7 @@ MainWindow::MainWindow(WebKitWebContext* context, const AppContext& app, Command
 
   // Closing is deferred so that the bridge is not destroyed while it answers the request.
   bridge_ = std::make_unique<ScriptBridge>(
-      view_, app.bridgeToken, commands,
+      view_, commands,
       WindowControls{[this] { postToMainThread([this] { close(); }); }, preferDarkTheme});
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete_event_cb), this);

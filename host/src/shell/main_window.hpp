@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "core/app_context.hpp"
 #include "core/host_services.hpp"
 #include "shell/compat.hpp"
 #include "shell/script_bridge.hpp"
@@ -13,10 +12,9 @@ namespace quillory::shell {
 
 class MainWindow {
  public:
-  // With forAutomation the web view is created for a WebDriver session. context, app and
-  // commands must outlive the window.
-  MainWindow(WebKitWebContext* context, const AppContext& app, CommandContext& commands,
-             bool forAutomation);
+  // With forAutomation the web view is created for a WebDriver session. context and commands
+  // must outlive the window.
+  MainWindow(WebKitWebContext* context, CommandContext& commands, bool forAutomation);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;

@@ -17,34 +17,45 @@ void returnReply(JSCContext* js, WebKitScriptMessageReply* reply, const CommandR
   g_object_unref(value);
 }
 
-std::string injectedScript(const std::string& token) {
-  return injectedBridgeScript({token, std::string(identity::kHostTag),
-                               std::string(identity::kVersion),
+std::string pageInterfaceScript() {
+  return injectedBridgeScript({std::string(identity::kHostTag), std::string(identity::kVersion),
                                std::string(identity::kWindowLabel)},
                               bridgeScriptBody());
 }
 
-}  // namespace
-
-ScriptBridge::ScriptBridge(WebKitWebView* view, std::string token, CommandContext& context,
-                           WindowControls window)
-    : view_(view),
-      manager_(webkit_web_view_get_user_content_manager(view)),
-      token_(std::move(token)),
-      context_(context),
-      window_(std::move(window)) {
-  // Only the application's own pages get the interface, and only in their top frame.
+// Both scripts go to the application's own pages only, and only to their top frame; without a
+// world name a script runs in the page's own world.
+WebKitUserScript* topFrameScript(const std::string& source, const char* world) {
   const std::string pages = std::string(identity::kAssetOrigin) + "/*";
   const char* const allowList[] = {pages.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new(
-      injectedScript(token_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
-  webkit_user_content_manager_add_script(manager_, script);
-  webkit_user_script_unref(script);
+  if (world == nullptr) {
+    return webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
+  }
+  return webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
+                                          allowList, nullptr);
+}
 
+}  // namespace
+
+ScriptBridge::ScriptBridge(WebKitWebView* view, CommandContext& context, WindowControls window)
+    : view_(view),
+      manager_(webkit_web_view_get_user_content_manager(view)),
+      tokens_(makeBridgeToken),
+      context_(context),
+      window_(std::move(window)) {
+  WebKitUserScript* page = topFrameScript(pageInterfaceScript(), nullptr);
+  webkit_user_content_manager_add_script(manager_, page);
+  webkit_user_script_unref(page);
+  injectRelay(tokens_.beginLoad());
+
+  // The handler exists in the bridge's world only: no world page script runs in, in no frame,
+  // has it.
   const std::string handler(kMessageHandlerName);
+  const std::string world(kBridgeWorldName);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager_, handler.c_str(),
-                                                                        nullptr);
+                                                                        world.c_str());
   messageHandler_ = g_signal_connect(manager_, ("script-message-with-reply-received::" + handler).c_str(),
                                      G_CALLBACK(on_script_message_cb), this);
   loadHandler_ = g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed_cb), this);
@@ -53,6 +64,17 @@ ScriptBridge::ScriptBridge(WebKitWebView* view, std::string token, CommandContex
 ScriptBridge::~ScriptBridge() {
   g_signal_handler_disconnect(manager_, messageHandler_);
   g_signal_handler_disconnect(view_, loadHandler_);
+  webkit_user_script_unref(relay_);
+}
+
+void ScriptBridge::injectRelay(const std::string& token) {
+  if (relay_ != nullptr) {
+    webkit_user_content_manager_remove_script(manager_, relay_);
+    webkit_user_script_unref(relay_);
+  }
+  const std::string world(kBridgeWorldName);
+  relay_ = topFrameScript(bridgeRelayScript(token, bridgeRelayBody()), world.c_str());
+  webkit_user_content_manager_add_script(manager_, relay_);
 }
 
 bool ScriptBridge::hasListeners(std::string_view event) const {
@@ -82,8 +104,16 @@ gboolean ScriptBridge::on_script_message_cb(WebKitUserContentManager*, JSCValue*
 }
 
 void ScriptBridge::on_load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  // A new document starts without listeners; the old page's registrations die with it.
-  if (event == WEBKIT_LOAD_COMMITTED) static_cast<ScriptBridge*>(data)->listeners_.clear();
+  auto* bridge = static_cast<ScriptBridge*>(data);
+  if (event == WEBKIT_LOAD_STARTED) {
+    // The relay is in place before the new document asks for its scripts: the web process gets
+    // it before the response that creates the document.
+    bridge->injectRelay(bridge->tokens_.beginLoad());
+  } else if (event == WEBKIT_LOAD_COMMITTED) {
+    bridge->tokens_.commitLoad();
+    // A new document starts without listeners; the old page's registrations die with it.
+    bridge->listeners_.clear();
+  }
 }
 
 void ScriptBridge::answer(const std::string& message, JSCValue* value,
@@ -93,7 +123,7 @@ void ScriptBridge::answer(const std::string& message, JSCValue* value,
     returnReply(js, reply, Failure{"Refused: the page is not the application's page"});
     return;
   }
-  auto request = parseBridgeRequest(message, token_);
+  auto request = parseBridgeRequest(message, tokens_);
   if (!request) {
     returnReply(js, reply, request.failure());
     return;

@@ -1,7 +1,8 @@
 #pragma once
-// The web view's side of the bridge: injects the script interface into the application's pages,
-// answers their invoke calls (commands run on worker threads, the reply goes back on the main
-// thread) and delivers events to the listeners the page registered.
+// The web view's side of the bridge: injects the script interface into the application's pages
+// and the relay into the bridge's own script world, gives every page load a new token, answers
+// the relay's messages (commands run on worker threads, the reply goes back on the main thread)
+// and delivers events to the listeners the page registered.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/bridge_tokens.hpp"
 #include "core/host_services.hpp"
 #include "shell/compat.hpp"
 
@@ -26,8 +28,7 @@ struct WindowControls {
 class ScriptBridge {
  public:
   // window answers the page's requests for its window; context must outlive the bridge.
-  ScriptBridge(WebKitWebView* view, std::string token, CommandContext& context,
-               WindowControls window);
+  ScriptBridge(WebKitWebView* view, CommandContext& context, WindowControls window);
   ~ScriptBridge();
   ScriptBridge(const ScriptBridge&) = delete;
   ScriptBridge& operator=(const ScriptBridge&) = delete;
@@ -41,6 +42,8 @@ class ScriptBridge {
                                        WebKitScriptMessageReply* reply, gpointer data);
   static void on_load_changed_cb(WebKitWebView* view, WebKitLoadEvent event, gpointer data);
 
+  // Replaces the relay with one carrying token, for the document about to load.
+  void injectRelay(const std::string& token);
   void answer(const std::string& message, JSCValue* value, WebKitScriptMessageReply* reply);
   bool isApplicationPage() const;
   // Event registration and the window belong to the main thread; they answer at once.
@@ -49,7 +52,8 @@ class ScriptBridge {
 
   WebKitWebView* view_;
   WebKitUserContentManager* manager_;
-  std::string token_;
+  BridgeTokens tokens_;
+  WebKitUserScript* relay_ = nullptr;
   CommandContext& context_;
   WindowControls window_;
   std::map<std::uint64_t, std::string> listeners_;  // listener id -> event name

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "core/content_policy.hpp"
 #include "core/mime_types.hpp"
 
 namespace quillory {
@@ -122,6 +123,32 @@ TEST(MimeTypes, ComeFromTheExtensionElseFromTheFirstBytes) {
       {"/.hidden", "plain", "text/plain; charset=utf-8"},
   };
   for (const auto& c : cases) EXPECT_EQ(mimeTypeFor(c.path, c.contents), c.type) << c.path;
+}
+
+TEST(ContentPolicy, IsTheFirstLineOfThePolicyFileWhenThereIsOne) {
+  const struct {
+    const char* file;  // nullptr: the table has no policy file
+    std::optional<std::string> policy;
+  } cases[] = {
+      {"script-src 'self' 'wasm-unsafe-eval'; object-src 'none'\n",
+       "script-src 'self' 'wasm-unsafe-eval'; object-src 'none'"},
+      {"  default-src 'self'  \r\nsecond line", "default-src 'self'"},
+      {nullptr, std::nullopt},
+      {"", std::nullopt},
+      {" \n", std::nullopt},
+      {"script-src 'self' \x01", std::nullopt},
+      {"img-src caf\xc3\xa9.example", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto files = kSite;
+    if (c.file != nullptr) files.emplace(std::string(kContentPolicyAssetPath), c.file);
+    PackedTable packed(files);
+    EXPECT_EQ(contentSecurityPolicy(packed.table()), c.policy) << (c.file ? c.file : "(none)");
+  }
+  EXPECT_TRUE(carriesContentPolicy("text/html; charset=utf-8"));
+  EXPECT_TRUE(carriesContentPolicy("text/html"));
+  EXPECT_FALSE(carriesContentPolicy("text/javascript; charset=utf-8"));
+  EXPECT_FALSE(carriesContentPolicy("application/xhtml+xml"));
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ class RecordingOpener final : public UriOpener {
 class CommandTest : public ::testing::Test {
  protected:
   CommandTest()
-      : context_{dialogs_, opener_, pending_,
+      : grants_(home_ / "config/app", home_ / "data/app"),
+        context_{dialogs_, opener_, pending_, grants_,
                  UserDirectories{home_ / "config/app", home_ / "data/app", home_ / "cache/app"},
                  [] { return std::int64_t{1700000000123}; }} {}
 
@@ -62,6 +63,7 @@ class CommandTest : public ::testing::Test {
   ScriptedDialogs dialogs_;
   RecordingOpener opener_;
   PendingOpenFilePath pending_;
+  FileGrants grants_;
   CommandContext context_;
 };
 

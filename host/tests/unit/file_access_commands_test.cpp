@@ -77,6 +77,18 @@ TEST_F(FileAccessTest, RefusesEveryPathOutsideTheLocalDataDirectory) {
   EXPECT_FALSE(fs::exists(home_ / "notes"));
 }
 
+TEST_F(FileAccessTest, WhatTheUserChoseInADialogIsOpenToo) {
+  const auto chosen = (home_ / "outside/export.pdf").string();
+  dialogs_.saveAnswers = {chosen};
+  ASSERT_EQ(run("dialog.save", Json::object()), "\"" + chosen + "\"");
+  EXPECT_EQ(run("fs.write_file", {{"path", chosen}, {"data", "JVBERg=="}}), "null");
+  EXPECT_EQ(run("fs.read_file", {{"path", chosen}}), R"("JVBERg==")");
+  EXPECT_EQ(testing::readText(chosen), "%PDF");
+  const auto unchosen = (home_ / "outside/secret.md").string();
+  EXPECT_EQ(run("fs.read_text_file", {{"path", unchosen}}),
+            "rejected: Refused: " + unchosen + " was not chosen by the user");
+}
+
 TEST_F(FileAccessTest, RemovingALinkRemovesTheLinkNotItsTarget) {
   EXPECT_EQ(run("fs.remove", {{"path", "escape"}}), "null");
   EXPECT_FALSE(fs::exists(fs::symlink_status(dataFolder() / "escape")));

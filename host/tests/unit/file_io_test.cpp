@@ -50,6 +50,20 @@ TEST(WriteFileAtomically, CreatesOrReplacesAndLeavesNoTemporaryFile) {
   EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"new.md"});
 }
 
+TEST(WriteFileAtomically, ReplacesAFileWhoseNameIsAsLongAsTheFileSystemAllows) {
+  TemporaryFolder folder;
+  // 84 three-byte characters and ".md": 255 bytes, the usual limit for one name.
+  std::string name;
+  for (int i = 0; i < 84; ++i) name += "\u6587";
+  name += ".md";
+  ASSERT_EQ(name.size(), 255u);
+  testing::writeText(folder / name, "old");
+  const auto written = writeFileAtomically(folder / name, "new");
+  ASSERT_TRUE(written) << written.error();
+  EXPECT_EQ(testing::readText(folder / name), "new");
+  EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{name});
+}
+
 TEST(WriteFileAtomically, KeepsThePermissionsOfTheReplacedFile) {
   TemporaryFolder folder;
   testing::writeText(folder / "script.sh", "old");

@@ -64,7 +64,7 @@ TEST_F(FileScopeTest, RefusesEverythingThatLeadsOutside) {
         std::string("to-dangling.md"), std::string("dangling-dir/x.md")}) {
     const auto resolved = scope().resolve(requested);
     ASSERT_FALSE(resolved) << requested << " resolved to " << *resolved;
-    EXPECT_NE(resolved.error().find("outside the local data directory"), std::string::npos);
+    EXPECT_EQ(resolved.error(), "Refused: " + requested + " was not chosen by the user");
   }
   EXPECT_FALSE(scope().resolve(""));
   EXPECT_FALSE(scope().resolve(std::string_view("notes/a.md\0/../../x", 19)));

@@ -21,6 +21,7 @@ class HostCommandsTest : public CommandTest {
 };
 
 TEST_F(HostCommandsTest, ReadLocalFileAnswersTheRecordInItsKeyOrder) {
+  grants_.grant(home_.path().string());
   testing::writeText(home_ / "a.md", "# Title\n中文");
   testing::writeText(home_ / "latin1.md", "caf\xe9");
   fs::create_directory(home_ / "folder");
@@ -36,6 +37,7 @@ TEST_F(HostCommandsTest, ReadLocalFileAnswersTheRecordInItsKeyOrder) {
 }
 
 TEST_F(HostCommandsTest, WriteLocalFileReplacesTheFileAndReportsFailures) {
+  grants_.grant(home_.path().string());
   EXPECT_EQ(run("write_local_file", {{"filePath", "file://" + path("b.md")}, {"content", "text"}}),
             R"({"success":true,"path":")" + path("b.md") + R"(","error":null})");
   EXPECT_EQ(testing::readText(home_ / "b.md"), "text");

@@ -1,20 +1,22 @@
 // Every host command from page script, on real files, with the records exactly as the page
 // receives them (JSON text, so that key order counts too).
 import assert from "node:assert/strict";
-import { chmod, mkdir, readFile, writeFile } from "node:fs/promises";
+import { chmod, mkdir, readFile, readdir, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as delay } from "node:timers/promises";
 import {
   createTemporaryHome,
   fixtureSiteBinary,
+  grantPaths,
   runX11Input,
   startDesktopSession,
 } from "../lib/desktop-session.mjs";
 
 const appId = "app.quillory.md";
 let session;
-let files; // a folder outside the program's own folders
+let files; // a folder outside the program's own folders, chosen by the user in an earlier run
+let unchosen; // one the user never chose
 let openedUrlMarker;
 
 // Answers the command's result as the JSON text the page received, or "rejected: <message>".
@@ -49,7 +51,10 @@ async function installTestBrowser(home) {
 before(async () => {
   const home = await createTemporaryHome();
   files = path.join(home.root, "files");
+  unchosen = path.join(home.root, "unchosen");
   await mkdir(files);
+  await mkdir(unchosen);
+  await grantPaths(home, [files]);
   await installTestBrowser(home);
   session = await startDesktopSession({ binary: fixtureSiteBinary, home });
 });
@@ -88,6 +93,34 @@ describe("file commands answer records", () => {
     );
   });
 
+  test("write_local_file saves over a file whose name is as long as the file system allows", async () => {
+    // A title of 84 Chinese characters: 252 bytes, 255 with ".md".
+    const file = path.join(files, `${"文".repeat(84)}.md`);
+    assert.equal(Buffer.byteLength(path.basename(file)), 255);
+    await writeFile(file, "old");
+    assert.equal(
+      await invoke("write_local_file", { filePath: file, content: "new ✓" }),
+      record([["success", true], ["path", file], ["error", null]]),
+    );
+    assert.equal(await readFile(file, "utf8"), "new ✓");
+    assert.equal((await readdir(files)).filter((name) => name.startsWith(".")).length, 0);
+  });
+
+  test("file commands refuse what the user did not choose, and leave it alone", async () => {
+    const secret = path.join(unchosen, "secret.md");
+    await writeFile(secret, "secret");
+    const refused = `Refused: ${secret} was not chosen by the user`;
+    assert.equal(await invoke("read_local_file", { filePath: secret }), readFailure(refused));
+    assert.equal(await invoke("read_local_file", { filePath: path.join(files, "..", "unchosen", "secret.md") }),
+      readFailure(`Refused: ${path.join(files, "..", "unchosen", "secret.md")} was not chosen by the user`));
+    assert.equal(
+      await invoke("write_local_file", { filePath: secret, content: "changed" }),
+      record([["success", false], ["path", null], ["error", refused]]),
+    );
+    assert.equal(await readFile(secret, "utf8"), "secret");
+    assert.match(JSON.parse(await invoke("read_local_file", { filePath: "/etc/hostname" })).error, /^Refused: /);
+  });
+
   test("save_local_file and get_local_file_path use the local files folder", async () => {
     const folder = path.join(session.home.data, appId, "local_files");
     assert.equal(await invoke("get_local_file_path", { name: "../../x.md" }), JSON.stringify(`file://${folder}/x.md`));
@@ -119,11 +152,18 @@ describe("dialogs", () => {
     await runX11Input("dialog", "Escape");
     assert.equal(await cancelled, "rejected: Save canceled");
 
-    const target = path.join(files, "exported.md");
+    // Saved where the user never chose before: the choice in the dialog grants it.
+    const target = path.join(unchosen, "exported.md");
     const saved = invoke("save_file_with_dialog", { name: "report.md", content: "data:,aGk=", title: "Export" });
     await runX11Input("dialog", "ctrl+a", `text:${target}`, "Return");
     assert.equal(await saved, JSON.stringify(target));
     assert.equal(await readFile(target, "utf8"), "hi");
+    assert.equal(JSON.parse(await invoke("read_local_file", { filePath: target })).content, "hi");
+    assert.equal(JSON.parse(await invoke("write_local_file", { filePath: target, content: "again" })).success, true);
+    assert.deepEqual(await session.run("return await window.__QUILLORY__.fs.readTextFile(values[0]);", target), { ok: true, value: "again" });
+    assert.equal(JSON.parse(await invoke("read_local_file", { filePath: path.join(unchosen, "other.md") })).success, false);
+    const grants = JSON.parse(await readFile(path.join(session.home.config, appId, "file-grants.json"), "utf8"));
+    assert.deepEqual(grants.grantedPaths, [files, target]);
   });
 });
 

@@ -1,5 +1,5 @@
-// What page script may reach: the file-access plug-in inside the local data directory only, no
-// opener, and no host at all from a framed page of another origin.
+// What page script may reach: the file-access plug-in inside the local data directory and what the
+// user chose only, and no opener. Frames and the channel to the host: bridge-isolation.test.mjs.
 import assert from "node:assert/strict";
 import { mkdir, readFile, symlink, writeFile } from "node:fs/promises";
 import path from "node:path";
@@ -41,7 +41,7 @@ test("the file-access plug-in refuses paths outside, through .. or a symbolic li
   ]) {
     const answer = await session.run(`return await window.__QUILLORY__.fs[values[0]](values[1], "changed");`, call, target);
     assert.equal(answer.ok, false, `${call} ${target}`);
-    assert.match(answer.error, /^Refused: .* is outside the local data directory$/);
+    assert.match(answer.error, /^Refused: .* was not chosen by the user$/);
   }
   assert.equal(await readFile(outsideFile, "utf8"), "outside");
 });
@@ -50,23 +50,4 @@ test("the opener plug-in is refused to page script", async () => {
   const answer = await session.run(`return await window.__QUILLORY__.opener.openUrl("https://example.org");`);
   assert.equal(answer.ok, false);
   assert.match(answer.error, /^Not allowed/);
-});
-
-test("a framed page of another origin gets no host interface and cannot post commands", async () => {
-  const answer = await session.run(`
-    const frame = document.createElement("iframe");
-    frame.setAttribute("sandbox", "allow-scripts");
-    frame.srcdoc = \`<script>
-      const channel = window.webkit && window.webkit.messageHandlers.quillory;
-      const report = (outcome) => parent.postMessage({ global: typeof window.__QUILLORY__, outcome }, "*");
-      channel.postMessage(JSON.stringify({ command: "read_local_file", args: { filePath: "/etc/hostname" } }))
-        .then(report, (error) => report("error: " + error));
-    <\\/script>\`;
-    const message = new Promise((resolve) => addEventListener("message", (event) => resolve(event.data), { once: true }));
-    document.body.append(frame);
-    return await message;`);
-  assert.deepEqual(answer.value, {
-    global: "undefined",
-    outcome: JSON.stringify({ ok: false, error: "Refused: the message does not come from the application's page" }),
-  });
 });

@@ -7,16 +7,18 @@ import { mkdtemp, readFile, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { startDesktopSession } from "../lib/desktop-session.mjs";
+import { createTemporaryHome, grantPaths, startDesktopSession } from "../lib/desktop-session.mjs";
 
 let session;
 let folder;
 before(async () => {
   folder = await mkdtemp(path.join(os.tmpdir(), "quillory-web-desktop-"));
-  session = await startDesktopSession();
+  const home = await createTemporaryHome();
+  await grantPaths(home, [folder]);
+  session = await startDesktopSession({ home });
 });
 after(async () => {
-  await session?.close();
+  await session?.close({ keepHome: false });
   await rm(folder, { recursive: true, force: true });
 });
 

@@ -9,7 +9,7 @@
 // Needs a display (run under xvfb-run) and /usr/bin/WebKitWebDriver.
 
 import { spawn } from "node:child_process";
-import { mkdtemp, mkdir, rm } from "node:fs/promises";
+import { mkdtemp, mkdir, rm, writeFile } from "node:fs/promises";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
@@ -48,6 +48,14 @@ export async function createTemporaryHome() {
     await mkdir(folder, { recursive: true, mode: 0o700 });
   }
   return folders;
+}
+
+// Files and folders the user chose in an earlier run (the program keeps such grants in its
+// settings folder); the file commands act on them and on the program's own data folder only.
+export async function grantPaths(home, paths) {
+  const folder = path.join(home.config, "app.quillory.md");
+  await mkdir(folder, { recursive: true });
+  await writeFile(path.join(folder, "file-grants.json"), JSON.stringify({ grantedPaths: paths }));
 }
 
 export function homeEnvironment(home) {

@@ -3,7 +3,7 @@
 // "apiBaseUrl" / "appOrigin".
 
 import { API_BASE, SERVICE_ORIGIN } from '../../config';
-import { isDesktopProgram } from '../../bridge/desktopProgram';
+import { isDesktopProgram } from '../../bridge/shellInterface';
 import { readStored } from '../../shell/storage';
 import { STORAGE_KEYS } from '../../shell/storageKeys';
 

@@ -4,8 +4,7 @@
 
 import { expectedCopy } from '../sync/beacon';
 import { beaconBody } from '../sync/serverFiles';
-import { isDesktopProgram } from '../../bridge/desktopProgram';
-import { shellCurrentWindow, type HostEvent } from '../../bridge/shellInterface';
+import { isDesktopProgram, shellCurrentWindow, type HostEvent } from '../../bridge/shellInterface';
 import { isEnglish } from '../../shell/i18n/lookup';
 import { apiUrl } from '../api/requests';
 import { currentUser } from '../api/storedUser';

@@ -1,7 +1,7 @@
 // Reading the library from the device at start-up, moving an earlier version's local-storage
 // library into IndexedDB once.
 
-import { isDesktopProgram } from '../../bridge/desktopProgram';
+import { isDesktopProgram } from '../../bridge/shellInterface';
 import { errorMessage } from '../../shell/errors';
 import { text } from '../../shell/i18n/lookup';
 import { readStored, removeStored, writeStored } from '../../shell/storage';

@@ -7,7 +7,7 @@ import './editor.css';
 import { errorMessage } from '../errors';
 import { text } from '../i18n/lookup';
 import type { EditorMode } from '../settings/record';
-import { isDesktopProgram } from '../../bridge/desktopProgram';
+import { isDesktopProgram } from '../../bridge/shellInterface';
 import { showMessage } from '../messages';
 import { hideLoading } from '../startup/loading';
 import { attachChangeHook } from './changeHook';

@@ -1,7 +1,7 @@
 // The page's start-up, run on the DOM-ready event in a fixed order: language, settings, screen
 // mode, theme, the workspace with the library, then the editor.
 
-import { isDesktopProgram } from '../../bridge/desktopProgram';
+import { desktopBridge } from '../../bridge/hostBridge';
 import { checkNativeAppVersionUpdate } from '../../bridge/versionCheck';
 import { applyTranslations } from '../i18n/applyTranslations';
 import { buildStartupOptions, ensureVditorInitialized } from '../editor/instance';
@@ -43,8 +43,9 @@ function shareIdOf(search: string): string | null {
 }
 
 function followDesktopAssociationPreference(): void {
-  if (!isDesktopProgram() || typeof window.electron?.getMdAssociationEnabled !== 'function') return;
-  window.electron
+  const bridge = desktopBridge();
+  if (!bridge) return;
+  bridge
     .getMdAssociationEnabled()
     .then((enabled) => storeUserSettings({ ...window.userSettings, mdFileAssociationEnabled: Boolean(enabled) }))
     .catch((error: unknown) => console.error('Failed to load md association setting from desktop runtime:', error));

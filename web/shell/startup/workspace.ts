@@ -1,6 +1,7 @@
 // The workspace: notices, the document library once the text engine has settled, the sidebar
 // buttons, menus, the desktop program's open-file requests and the shortcut listener.
 
+import { desktopBridge } from '../../bridge/hostBridge';
 import { currentUser } from '../../documents/api/storedUser';
 import { createNewFile, createNewFolder } from '../../documents/tree/create';
 import { loadLibraryFromServer, loadLocalFiles } from '../../documents/tree/startDocument';
@@ -58,8 +59,8 @@ function hostPath(payload: unknown): string {
  * ready. The local-files feature opens them once it has registered itself.
  */
 function listenForHostOpenRequests(): void {
-  const bridge = window.electron;
-  if (typeof bridge?.onOpenLocalFileRequest !== 'function') return;
+  const bridge = desktopBridge();
+  if (!bridge) return;
   let lastPath: string | null = null;
   const open = async (payload: unknown) => {
     const path = hostPath(payload);

@@ -1,5 +1,6 @@
 // The theme colour the platform paints around the page (browser bar, window frame, system bars).
 
+import { desktopBridge } from '../../bridge/hostBridge';
 import { shellCurrentWindow } from '../../bridge/shellInterface';
 
 const NIGHT_COLOUR = '#0f172a';
@@ -25,7 +26,7 @@ export function syncThemeColor(): void {
     // A shell without window themes keeps its own.
   }
   try {
-    void window.electron?.syncAndroidSystemUi(night).catch(() => {});
+    void desktopBridge()?.syncAndroidSystemUi(night).catch(() => {});
   } catch {
     // Nothing to follow on a desktop system.
   }

@@ -1,7 +1,8 @@
 // The settings dialog: opening with a snapshot of the form, closing (asking first when the form
 // changed), and saving with validation.
 
-import { isDesktopProgram } from '../../../bridge/desktopProgram';
+import { desktopBridge } from '../../../bridge/hostBridge';
+import { isDesktopProgram } from '../../../bridge/shellInterface';
 import { openDialog, type Dialog } from '../../dialogs/dialog';
 import { byId } from '../../dom';
 import { applyFontSize } from '../../editor/fontSize';
@@ -124,9 +125,10 @@ function applyEditorMode(mode: string): void {
 }
 
 async function persistAssociation(enabled: boolean): Promise<void> {
-  if (typeof window.electron?.setMdAssociationEnabled !== 'function') return;
+  const bridge = desktopBridge();
+  if (!bridge) return;
   try {
-    await window.electron.setMdAssociationEnabled(enabled);
+    await bridge.setMdAssociationEnabled(enabled);
   } catch (error) {
     console.error('Failed to persist md association setting:', error);
   }
