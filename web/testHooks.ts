@@ -2,10 +2,16 @@
 // dialogs, handed to the suites directly so a test can set a scene in one step. Nothing of the
 // page uses this object, and it offers nothing a user cannot do by hand.
 
+import { checkNativeAppVersionUpdate } from './bridge/versionCheck';
+import { getApiBaseUrl } from './documents/api/addresses';
+import { parseJsonResponse } from './documents/api/parseJsonResponse';
+import { authenticatedFetch } from './documents/api/session';
 import { getStoredPassword } from './documents/api/storedUser';
 import { showLoginModal } from './documents/account/loginDialog';
 import { showFileDiffDialog } from './documents/history/fileCompare';
 import { showHistoryModal } from './documents/history/historyDialog';
+import { restoreFromHistory } from './documents/history/versionActions';
+import { createHistoryVersion } from './documents/history/versions';
 import { dispatch, libraryState } from './documents/library/store';
 import { loadFilesFromServer } from './documents/sync/fullLoad';
 import { saveCurrentFile, startAutoSave } from './documents/sync/save';
@@ -16,7 +22,13 @@ import { openFile } from './documents/tree/openFile';
 import { deleteFile } from './documents/tree/remove';
 import { moveEntryToFolder, renameFile } from './documents/tree/renameMove';
 import { applyFontSize } from './shell/editor/fontSize';
+import { insertTable, insertText, showFormatMenu, showInsertMenu } from './shell/editor/insert';
 import { switchEditorMode } from './shell/editor/instance';
+import { hideMobileActionSheet, showMobileActionSheet } from './shell/messages/actionSheet';
+import { interfaceMode } from './shell/settings/interfaceMode';
+import { ensureWasmTextEngineReady } from './shell/startup/sharedPromises';
+import { enterFileManagementMode, screenMode } from './shell/startup/screenModes';
+import { showTopNoticeBanner } from './shell/startup/topNotice';
 import { showSettingsDialog } from './shell/settings/dialog/settingsDialog';
 import { toggleNightMode } from './shell/theme/nightMode';
 import { wireMenus } from './shell/menus/wiring';
@@ -42,6 +54,23 @@ const hooks = {
   applyFontSize,
   wireMenus,
   getStoredPassword,
+  authenticatedFetch,
+  parseJsonResponse,
+  getApiBaseUrl,
+  createHistoryVersion,
+  restoreFromHistory,
+  checkNativeAppVersionUpdate,
+  insertText,
+  insertTable,
+  showInsertMenu,
+  showFormatMenu,
+  showMobileActionSheet,
+  hideMobileActionSheet,
+  showTopNoticeBanner,
+  enterFileManagementMode,
+  ensureWasmTextEngineReady,
+  interfaceMode,
+  screenMode,
   /** Marks the open document edited, as typing would. */
   markEdited: () => {
     const id = libraryState().currentFileId;

@@ -38,7 +38,7 @@ function needsService(t) {
 }
 
 async function fillRegister(page, username, password) {
-  await page.evaluate(() => window.showLoginModal());
+  await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
   await page.fill('#registerUsername', username);
   await page.fill('#registerPassword', password);
   await page.click('#registerSubmitBtn');
@@ -55,7 +55,7 @@ function storedUser(page) {
 }
 
 function userFilesAddress(page) {
-  return page.evaluate(() => `${window.getApiBaseUrl()}/files?username=${encodeURIComponent(window.currentUser.username)}`);
+  return page.evaluate(() => `${window.quilloryTestHooks.getApiBaseUrl()}/files?username=${encodeURIComponent(window.currentUser.username)}`);
 }
 
 async function openUserMenuEntry(page, entryId) {
@@ -79,7 +79,7 @@ describe('registration and login', () => {
     assert.deepEqual(Object.keys(record).sort(), ['sealedPassword', 'token', 'username']);
     assert.equal(record.username, name);
     assert.ok(!raw.includes(PASSWORD), 'the password is not stored in the clear');
-    assert.equal(await page.evaluate(() => window.getStoredPassword()), PASSWORD);
+    assert.equal(await page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), PASSWORD);
 
     // An invalid token, a fresh page: the key comes back from IndexedDB and renews silently.
     await page.evaluate(() => {
@@ -90,7 +90,7 @@ describe('registration and login', () => {
     await reloadPage(page);
     await recordMessages(page);
     const address = await userFilesAddress(page);
-    const answer = await page.evaluate((url) => window.authenticatedFetch(url), address);
+    const answer = await page.evaluate((url) => window.quilloryTestHooks.authenticatedFetch(url), address);
     assert.equal(answer.code, 200);
     const renewed = JSON.parse(await storedUser(page));
     assert.notEqual(renewed.token, 'expired-token');
@@ -99,9 +99,9 @@ describe('registration and login', () => {
 
     // Copied into another browser profile, the stored record proves nothing.
     const other = await start(suite.server, suite.browser, { vditor_user: JSON.stringify({ ...renewed, token: 'expired-token' }) });
-    assert.equal(await other.page.evaluate(() => window.getStoredPassword()), null);
+    assert.equal(await other.page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), null);
     await assert.rejects(
-      other.page.evaluate((url) => window.authenticatedFetch(url), address),
+      other.page.evaluate((url) => window.quilloryTestHooks.authenticatedFetch(url), address),
       /会话已过期/,
     );
     assert.equal(await storedUser(other.page), null);
@@ -121,7 +121,7 @@ describe('registration and login', () => {
     await page.waitForFunction(() => JSON.parse(localStorage.getItem('vditor_user')).sealedPassword !== undefined);
     const raw = await storedUser(page);
     assert.ok(!raw.includes(PASSWORD));
-    assert.equal(await page.evaluate(() => window.getStoredPassword()), PASSWORD);
+    assert.equal(await page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), PASSWORD);
   });
 
   test('the login tab: empty fields, a wrong password, then a login', async (t) => {
@@ -130,7 +130,7 @@ describe('registration and login', () => {
     const first = await start();
     await register(first.page, name);
     const { page } = await start();
-    await page.evaluate(() => window.showLoginModal());
+    await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
     assert.equal(await page.textContent('#modalSubtitle'), '注册新账户以保存文档至服务器');
     await page.click('#loginTabBtn');
     assert.equal(await page.textContent('#modalSubtitle'), '请登录以保存您的文档');
@@ -146,7 +146,7 @@ describe('registration and login', () => {
     await page.press('#loginPassword', 'Enter');
     await page.waitForFunction(() => document.getElementById('loginMessage').textContent === '登录成功！正在同步文件...');
     await waitForMessage(page, '登录成功，开始同步文件');
-    assert.equal(await page.evaluate(() => window.getStoredPassword()), PASSWORD);
+    assert.equal(await page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), PASSWORD);
   });
 
   test('registering an existing name logs in with the right password, and sends to the login tab with a wrong one', async (t) => {
@@ -175,7 +175,7 @@ describe('registration and login', () => {
     page.on('request', (request) => {
       if (request.url().endsWith('/auth/register')) registrations += 1;
     });
-    await page.evaluate(() => window.showLoginModal());
+    await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
     const hint = (id) => page.evaluate((hintId) => [document.getElementById(hintId).textContent, document.getElementById(hintId).className], id);
     await page.fill('#registerUsername', 'a!');
     assert.deepEqual(await hint('registerUsernameHint'), ['用户名格式不正确', 'field-hint error']);
@@ -205,7 +205,7 @@ describe('registration and login', () => {
     if (needsService(t)) return;
     const { page, context } = await start();
     await context.route(/zxcvbn/, (route) => route.abort());
-    await page.evaluate(() => window.showLoginModal());
+    await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
     assert.equal(await page.isVisible('#passwordStrengthContainer'), false);
     await page.fill('#registerPassword', 'Abcdefghij1!');
     await page.waitForFunction(() => document.getElementById('passwordStrengthText').textContent === '非常强');
@@ -215,7 +215,7 @@ describe('registration and login', () => {
 
     const fresh = await start();
     const loaded = fresh.page.waitForResponse((response) => /zxcvbn/.test(response.url()));
-    await fresh.page.evaluate(() => window.showLoginModal());
+    await fresh.page.evaluate(() => window.quilloryTestHooks.showLoginModal());
     await fresh.page.type('#registerPassword', 'p');
     await loaded;
     await fresh.page.waitForTimeout(100);
@@ -235,7 +235,7 @@ describe('the logged-in user', () => {
     await page.waitForFunction(() => window.files.length > 0 && window.files.every((entry) => entry.isSynced));
     await page.evaluate(() => {
       window.__syncs = 0;
-      window.syncAllFiles = async () => {
+      window.quilloryTestHooks.syncAllFiles = async () => {
         window.__syncs += 1;
       };
       window.unsavedChanges = { doc1: true };
@@ -274,7 +274,7 @@ describe('the logged-in user', () => {
     assert.equal((await page.textContent('#userInfoItem span')).trim(), hostile);
 
     await page.route('**/auth/login', (route) => route.fulfill({ status: 401, contentType: 'application/json', body: JSON.stringify({ code: 401, message: hostile }) }));
-    await page.evaluate(() => window.showLoginModal());
+    await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
     await page.click('#loginTabBtn');
     await page.fill('#loginUsername', 'alice1');
     await page.fill('#loginPassword', 'secret1');
@@ -317,11 +317,11 @@ describe('the logged-in user', () => {
     assert.equal(await change('wrong-pass', 'new-pass-1', 'new-pass-1'), 'Current password is incorrect');
     assert.equal(await change(PASSWORD, 'new-pass-1', 'new-pass-1'), '密码修改成功');
     assert.equal(await page.inputValue('#newPassword'), '');
-    assert.equal(await page.evaluate(() => window.getStoredPassword()), 'new-pass-1');
+    assert.equal(await page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), 'new-pass-1');
     assert.ok(!(await storedUser(page)).includes('new-pass-1'));
 
     // The service ended the old session; the next request renews with the new password.
-    const answer = await page.evaluate((url) => window.authenticatedFetch(url), await userFilesAddress(page));
+    const answer = await page.evaluate((url) => window.quilloryTestHooks.authenticatedFetch(url), await userFilesAddress(page));
     assert.equal(answer.code, 200);
     await page.keyboard.press('Escape');
     assert.equal(await page.isVisible('#changePasswordModalOverlay'), false);
@@ -357,7 +357,7 @@ describe('the logged-in user', () => {
     assert.ok(await page.isVisible('#loginModalOverlay.show'));
 
     const login = await page.evaluate(
-      ({ username, password }) => fetch(`${window.getApiBaseUrl()}/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ username, password }) }).then((response) => response.json()),
+      ({ username, password }) => fetch(`${window.quilloryTestHooks.getApiBaseUrl()}/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ username, password }) }).then((response) => response.json()),
       { username: name, password: PASSWORD },
     );
     assert.equal(login.code, 401);
@@ -387,12 +387,12 @@ describe('a rate-limited service', () => {
     const answers = await page.evaluate(async () => {
       const results = [];
       for (let attempt = 0; attempt < 5; attempt += 1) {
-        const response = await fetch(`${window.getApiBaseUrl()}/auth/verify`, {
+        const response = await fetch(`${window.quilloryTestHooks.getApiBaseUrl()}/auth/verify`, {
           method: 'POST',
           headers: { 'Content-Type': 'application/json' },
           body: JSON.stringify({ username: 'nobody', token: 'x' }),
         });
-        results.push(await window.parseJsonResponse(response));
+        results.push(await window.quilloryTestHooks.parseJsonResponse(response));
       }
       return results;
     });
@@ -409,7 +409,7 @@ describe('a rate-limited service', () => {
     // A hostile message stays text; a logged-in user gets no login offer; OK closes.
     await page.evaluate(() => {
       window.currentUser = { username: 'alice1', token: 't' };
-      return window.parseJsonResponse(new Response(JSON.stringify({ code: 429, message: '<b id="bold">slow</b>' }), { status: 429 }));
+      return window.quilloryTestHooks.parseJsonResponse(new Response(JSON.stringify({ code: 429, message: '<b id="bold">slow</b>' }), { status: 429 }));
     });
     assert.equal(await page.textContent('.rate-limit-message'), '<b id="bold">slow</b>');
     assert.equal(await page.locator('#bold, .rate-limit-login').count(), 0);

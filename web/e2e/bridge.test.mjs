@@ -261,7 +261,7 @@ describe('in a browser', () => {
       planted: [window.electron, window.__QUILLORY__, window.desktopRuntime].every((value) => value instanceof HTMLElement),
       native: window.nativeFileOps.isNativeHostRuntime,
       android: window.nativeFileOps.isAndroidNativeHostRuntime,
-      versionCheck: (await window.checkNativeAppVersionUpdate()).data.status,
+      versionCheck: (await window.quilloryTestHooks.checkNativeAppVersionUpdate()).data.status,
       resolveBase: window.nativeFileOps.getResourceResolveBase() === window.location.href,
     }));
     assert.deepEqual(seen, { planted: true, native: false, android: false, versionCheck: 'skipped', resolveBase: true });

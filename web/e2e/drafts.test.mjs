@@ -93,7 +93,7 @@ describe('a guest', () => {
     await editorReady(page);
     // The crash comes before any save, however slowly this machine runs the test.
     await page.evaluate(() => {
-      window.startAutoSave = () => {};
+      window.quilloryTestHooks.startAutoSave = () => {};
     });
     const draft = await typeUntilBackedUp(page, 'crash-proof');
     assert.notEqual(draft.sessionId, '');

@@ -26,7 +26,7 @@ async function openStandInDocument(page, id = 'doc-1') {
     window.currentFileId = fileId;
     window.unsavedChanges = {};
     window.__autoSaves = 0;
-    window.startAutoSave = () => {
+    window.quilloryTestHooks.startAutoSave = () => {
       window.__autoSaves += 1;
     };
     window.vditor.setValue('', true);
@@ -94,7 +94,7 @@ describe('editor', () => {
     await page.evaluate(() => {
       window.currentFileId = null;
       window.__autoSaves = 0;
-      window.startAutoSave = () => {
+      window.quilloryTestHooks.startAutoSave = () => {
         window.__autoSaves += 1;
       };
     });
@@ -110,7 +110,7 @@ describe('editor', () => {
     await openStandInDocument(page);
     await page.evaluate(() => window.vditor.setValue('# Title\n\nSome $x^2$ text', true));
     const before = await page.evaluate(() => window.vditor.getValue());
-    await page.evaluate(() => window.switchEditorMode('ir'));
+    await page.evaluate(() => window.quilloryTestHooks.switchEditorMode('ir'));
     await waitForMessage(page, '已切换到即时渲染');
     await page.waitForFunction(() => window.vditor.getCurrentMode() === 'ir' && document.querySelector('#vditor .vditor-ir pre.vditor-reset'));
     const after = await page.evaluate(() => ({
@@ -134,7 +134,7 @@ describe('editor', () => {
 
   test('the font-size rule reaches content rendered after it was applied', async () => {
     const { context, page } = await startEditor();
-    await page.evaluate(() => window.applyFontSize('22px'));
+    await page.evaluate(() => window.quilloryTestHooks.applyFontSize('22px'));
     await page.evaluate(() => window.vditor.setValue('Later paragraph\n\n> later quote', true));
     await page.waitForSelector('#vditor .vditor-wysiwyg blockquote');
     const sizes = await page.evaluate(() => ({
@@ -144,7 +144,7 @@ describe('editor', () => {
     }));
     assert.deepEqual(sizes, { paragraph: '22px', quote: '22px', rules: 1 });
     // Something that is not a plain length never reaches the style sheet.
-    await page.evaluate(() => window.applyFontSize('1px} body {display:none'));
+    await page.evaluate(() => window.quilloryTestHooks.applyFontSize('1px} body {display:none'));
     assert.match(await page.evaluate(() => document.getElementById('vditor-font-size-style').textContent), /22px/);
     await context.close();
   });
@@ -154,7 +154,7 @@ describe('editor', () => {
     await recordMessages(page);
     await page.evaluate(() => {
       window.isLongFileMode = true;
-      window.switchEditorMode('sv');
+      window.quilloryTestHooks.switchEditorMode('sv');
     });
     await waitForMessage(page, '超长文件模式下无法切换编辑模式');
     assert.deepEqual(await page.evaluate(() => [window.vditor.getCurrentMode(), localStorage.getItem('vditor_editor_mode')]), ['wysiwyg', null]);
@@ -173,7 +173,7 @@ describe('editor', () => {
         original();
         throw new Error('mount lost');
       };
-      window.switchEditorMode('sv');
+      window.quilloryTestHooks.switchEditorMode('sv');
     });
     await waitForMessage(page, '切换失败：mount lost');
     await page.waitForFunction(() => window.vditor !== window.__failed && window.vditor.vditor?.wysiwyg?.element?.isConnected);
@@ -186,7 +186,7 @@ describe('editor', () => {
       window.vditor.getValue = () => {
         throw new Error('unreadable');
       };
-      window.switchEditorMode('ir');
+      window.quilloryTestHooks.switchEditorMode('ir');
       window.vditor.getValue = original;
     });
     await waitForMessage(page, '切换失败：unreadable');
@@ -200,12 +200,12 @@ describe('editor', () => {
     await page.evaluate(() => {
       window.vditor.setValue('', true);
       window.vditor.focus();
-      window.insertTable();
+      window.quilloryTestHooks.insertTable();
     });
     await waitForMessage(page, '表格已插入');
     assert.match(await page.evaluate(() => window.vditor.getValue()), /\| 标题1 \| 标题2 \| 标题3 \|\n\|-------\|-------\|-------\|\n\| 内容1 \| 内容2 \| 内容3 \|\n\| 内容4 \| 内容5 \| 内容6 \|/);
 
-    await page.evaluate(() => window.showFormatMenu());
+    await page.evaluate(() => window.quilloryTestHooks.showFormatMenu());
     const format = await page.evaluate(() => ({
       title: document.querySelector('#mobileActionSheet .action-sheet-title').textContent,
       items: [...document.querySelectorAll('#mobileActionSheet .action-sheet-text')].map((item) => item.textContent),
@@ -216,7 +216,7 @@ describe('editor', () => {
     assert.equal(await page.evaluate(() => document.getElementById('mobileActionSheet').classList.contains('show')), false);
     assert.match(await page.evaluate(() => window.vditor.getValue()), /\*\*粗体文字\*\*/);
 
-    await page.evaluate(() => window.showInsertMenu());
+    await page.evaluate(() => window.quilloryTestHooks.showInsertMenu());
     const insert = await page.evaluate(() => [...document.querySelectorAll('#mobileActionSheet .action-sheet-text')].map((item) => item.textContent));
     assert.equal(insert.length, 11);
     assert.equal(insert[0], '链接');
@@ -225,7 +225,7 @@ describe('editor', () => {
     await page.evaluate(() => {
       window.__editor = window.vditor;
       window.vditor = null;
-      window.insertText('lost?');
+      window.quilloryTestHooks.insertText('lost?');
       window.vditor = window.__editor;
     });
     await waitForMessage(page, '插入失败');

@@ -24,14 +24,14 @@ async function startWithHistory(files, name, versions) {
   await session.page.waitForFunction((wanted) => wanted.every((n) => window.files.some((entry) => entry.name === n)), names);
   const ids = await session.page.evaluate((wanted) => Object.fromEntries(wanted.map((n) => [n, window.files.find((entry) => entry.name === n).id])), names);
   for (const content of versions) {
-    assert.equal(await session.page.evaluate(([file, text]) => window.createHistoryVersion(file, text), [name, content]), true);
+    assert.equal(await session.page.evaluate(([file, text]) => window.quilloryTestHooks.createHistoryVersion(file, text), [name, content]), true);
   }
   await recordMessages(session.page);
   return { ...session, user, ids };
 }
 
 async function openHistory(page, id, name) {
-  await page.evaluate(([fileId, file]) => window.showHistoryModal(fileId, file), [id, name]);
+  await page.evaluate(([fileId, file]) => window.quilloryTestHooks.showHistoryModal(fileId, file), [id, name]);
   await page.waitForSelector('#historyModalOverlay.show .history-version, #historyModalOverlay.show .history-empty');
 }
 
@@ -54,20 +54,20 @@ async function clickRowButton(page, versionId, label) {
 describe('versions made by saves', () => {
   test('an explicit save that changed the text keeps a version; an unchanged save does not', async () => {
     const { context, page, user, ids } = await startWithHistory([doc('v', 'v.md', 'start')], 'v.md', []);
-    await page.evaluate((id) => window.openFile(id), ids['v.md']);
+    await page.evaluate((id) => window.quilloryTestHooks.openFile(id), ids['v.md']);
     await page.waitForFunction((id) => window.currentFileId === id && window.vditorReady === true, ids['v.md']);
     // Only the explicit saves below store the text, as when the user saves before the auto-save.
     await page.evaluate(() => {
-      window.startAutoSave = () => {};
+      window.quilloryTestHooks.startAutoSave = () => {};
     });
     await page.click('.vditor-wysiwyg pre.vditor-reset');
     await page.keyboard.press('End');
     await page.keyboard.type(' edited');
-    await page.evaluate(() => window.saveCurrentFile(true));
+    await page.evaluate(() => window.quilloryTestHooks.saveCurrentFile(true));
     const versions = await serviceHistory(served.server.origin, user, 'v.md');
     assert.equal(versions.length, 1);
     assert.match(versions[0].content, /^start\s+edited/);
-    await page.evaluate(() => window.saveCurrentFile(true));
+    await page.evaluate(() => window.quilloryTestHooks.saveCurrentFile(true));
     assert.equal((await serviceHistory(served.server.origin, user, 'v.md')).length, 1);
     await context.close();
   });
@@ -81,7 +81,7 @@ describe('history dialog', () => {
     await openHistory(page, first.id, first.name);
     assert.equal(await page.textContent('#historyList'), '暂无历史版本');
     assert.equal(await page.isVisible('#historyBatchToolbar'), false);
-    assert.equal(await page.evaluate(() => window.createHistoryVersion('a.md', 'x')), false);
+    assert.equal(await page.evaluate(() => window.quilloryTestHooks.createHistoryVersion('a.md', 'x')), false);
     await context.close();
   });
 
@@ -117,14 +117,14 @@ describe('history dialog', () => {
   test('restore replaces a closed document after the change summary, on the device and the service', async () => {
     const { context, page, user, ids } = await startWithHistory([doc('h', 'h.md', 'b\n'), doc('o', 'open.md', 'untouched')], 'h.md', ['a\n', 'b\n']);
     const [h, o] = [ids['h.md'], ids['open.md']];
-    await page.evaluate((id) => window.openFile(id), o);
+    await page.evaluate((id) => window.quilloryTestHooks.openFile(id), o);
     await openHistory(page, h, 'h.md');
     const [current, older] = await rows(page);
 
     // The newest version equals the document: nothing to restore, nothing sent.
     // Not awaited: the restore waits for the answers given below.
     await page.evaluate(([id, fileId]) => {
-      void window.restoreFromHistory('h.md', id, 'b\n', fileId);
+      void window.quilloryTestHooks.restoreFromHistory('h.md', id, 'b\n', fileId);
     }, [current.id, h]);
     await answerDialog(page, 'confirm');
     await waitForMessage(page, '当前内容与所选版本相同，无需恢复');
@@ -183,7 +183,7 @@ describe('file comparison', () => {
     const files = [doc('a', 'a.md', 'same\ntext\n'), doc('b', 'b.md', 'same\ntext\n'), doc('c', 'c.md', 'other'), doc('z', '.quillory_orders', '{}')];
     const { context, page } = await startPage(served.browser, served.server.origin, { storage: { vditor_files: JSON.stringify(files), vditor_last_opened_file: 'a' } });
     await page.waitForFunction(() => window.currentFileId === 'a' && window.vditorReady === true);
-    await page.evaluate(() => void window.showFileDiffDialog());
+    await page.evaluate(() => void window.quilloryTestHooks.showFileDiffDialog());
     await page.waitForSelector('#fileDiffSelectModal');
     assert.deepEqual(await page.$$eval('#fileDiffSelectModal .diff-file-item', (nodes) => nodes.map((node) => node.dataset.fileId)), ['b', 'c']);
     await page.click('#fileDiffSelectModal .diff-file-item[data-file-id="b"]');
@@ -192,7 +192,7 @@ describe('file comparison', () => {
     await page.click('#closeFileDiffResultBtn');
     assert.equal(await page.$('#fileDiffResultModal'), null);
 
-    await page.evaluate(() => void window.showFileDiffDialog());
+    await page.evaluate(() => void window.quilloryTestHooks.showFileDiffDialog());
     await page.click('#fileDiffSelectModal .diff-file-item[data-file-id="c"]');
     assert.match(await page.textContent('#fileDiffResultModal'), /a\.md ↔ c\.md/);
     const changed = await page.$$eval('#fileDiffResultContent .history-diff-removed, #fileDiffResultContent .history-diff-added', (nodes) =>

@@ -27,10 +27,10 @@ async function startEditorWatched(mode) {
 /** Opens Markdown as the open document, through the library when it is there. */
 async function openDocument(page, id, markdown) {
   await page.evaluate(async ({ fileId, content }) => {
-    if (typeof window.openFile === 'function') {
+    if (typeof window.quilloryTestHooks.openFile === 'function') {
       window.files = window.files.filter((entry) => entry.id !== fileId);
       window.files.push({ id: fileId, name: fileId, type: 'file', content, lastModified: Date.now(), isSynced: false });
-      await window.openFile(fileId);
+      await window.quilloryTestHooks.openFile(fileId);
     } else {
       window.vditor.setValue(content, true);
     }
@@ -158,11 +158,11 @@ describe('hostile corpus as file names', () => {
     const names = corpus.map((entry) => entry.markdown.replace(/\n/g, ' '));
     const shown = await page.evaluate(async (fileNames) => {
       window.files = fileNames.map((name, index) => ({ id: `named-${index}`, name, type: 'file', content: 'x', lastModified: Date.now() }));
-      window.loadFiles();
+      window.quilloryTestHooks.renderFileList();
       await new Promise((done) => setTimeout(done, 500));
       // Opening a document names it in a message; dialogs name documents too.
       for (const [index, name] of fileNames.entries()) {
-        if (index % 10 === 0) await window.openFile(`named-${index}`);
+        if (index % 10 === 0) await window.quilloryTestHooks.openFile(`named-${index}`);
         const answer = window.customConfirm(name, { title: name });
         await new Promise((done) => setTimeout(done, 5));
         document.querySelector('.custom-dialog-cancel')?.click();
@@ -172,7 +172,7 @@ describe('hostile corpus as file names', () => {
     }, names);
     assert.ok(shown >= names.length, `the tree shows ${shown} nodes`);
     // File-management mode adds each document's preview line and time to the tree.
-    await page.evaluate(() => window.enterFileManagementMode({ refresh: true }));
+    await page.evaluate(() => window.quilloryTestHooks.enterFileManagementMode({ refresh: true }));
     await page.waitForTimeout(1000);
     await provoke(page);
     assertNothingRan(await watch.report(), await liveScriptIn(page, '#fileList, #customDialogContainer, .toast-message'), 'file names');

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { useServedPage } from './harness.mjs';
-import { reloadPage, startPage, unexpectedProblems } from './shellPage.mjs';
+import { reloadPage, startPage, storedRecords, unexpectedProblems } from './shellPage.mjs';
 
 const suite = useServedPage();
 const ORDERS = '.quillory_orders';
@@ -30,8 +30,18 @@ async function reloadLibrary(page) {
   await listRendered(page);
 }
 
-function storedNames(page) {
-  return page.evaluate(() => JSON.parse(localStorage.getItem('vditor_files') ?? '[]').map((entry) => `${entry.type}:${entry.name}`).sort());
+async function storedNames(page) {
+  return (await storedRecords(page)).map((entry) => `${entry.type}:${entry.name}`).sort();
+}
+
+/** Waits until the library the device keeps satisfies `check`; answers it. */
+async function storedWhen(page, check) {
+  for (let attempt = 0; attempt < 100; attempt += 1) {
+    const stored = await storedRecords(page);
+    if (check(stored)) return stored;
+    await page.waitForTimeout(100);
+  }
+  throw new Error('the stored library never got there');
 }
 
 /** Every node of the tree as "path" indented by depth, in display order (folders opened). */
@@ -80,7 +90,7 @@ async function menuAction(page, nodeId, itemLabel) {
 }
 
 async function afterRender(page) {
-  await page.evaluate(() => window.loadFiles());
+  await page.evaluate(() => window.quilloryTestHooks.renderFileList());
 }
 
 describe('first start', () => {
@@ -92,10 +102,10 @@ describe('first start', () => {
       const { context, page, problems } = await libraryPage({ language });
       await page.waitForFunction((line) => window.vditorReady && window.vditor.getValue().startsWith(line.slice(2)) || window.vditor?.getValue().startsWith(line), firstLine);
       const state = await page.evaluate(() => ({
-        stored: JSON.parse(localStorage.getItem('vditor_files')),
         current: window.currentFileId,
         selected: document.querySelector('#fileList .jstree-clicked')?.firstChild.nextSibling.textContent,
       }));
+      state.stored = await storedWhen(page, (stored) => stored.length === 1);
       assert.equal(state.stored.length, 1);
       assert.equal(state.stored[0].name, name);
       assert.equal(state.stored[0].id, state.current);
@@ -111,7 +121,7 @@ describe('first start', () => {
     const { context, page } = await libraryPage({ settings: { defaultFileOpening: 'fileList' } });
     assert.equal(await page.textContent('#fileList'), 'No files');
     assert.equal(await page.evaluate(() => window.currentFileId), null);
-    assert.equal(await page.evaluate(() => localStorage.getItem('vditor_files')), null);
+    assert.deepEqual(await storedRecords(page), []);
     assert.equal(await page.evaluate(() => document.body.classList.contains('file-management-mode')), true);
     await context.close();
   });
@@ -141,7 +151,7 @@ describe('tree operations', () => {
     await page.$eval('#addFolderBtn', (button) => button.click());
     await answerPrompt(page, 'projects');
     // A document inside it from the prompt path.
-    await page.evaluate(() => void window.createNewFile());
+    await page.evaluate(() => void window.quilloryTestHooks.createNewFile());
     await answerPrompt(page, 'projects/idea');
     const created = await page.evaluate(() => window.files.find((entry) => entry.name === 'projects/idea'));
     assert.equal(created.content, '# idea\n开始编写您的内容...');
@@ -185,7 +195,7 @@ describe('tree operations', () => {
     assert.equal(await dialogText(page), 'Virtual folder cannot be renamed, please create as real folder first');
     await confirmDialog(page);
 
-    await page.evaluate(() => void window.createNewFile());
+    await page.evaluate(() => void window.quilloryTestHooks.createNewFile());
     await answerPrompt(page, 'vdir/new');
     assert.equal(await dialogText(page), 'Parent folder "vdir" does not exist, please create it first using "New Folder"');
     await confirmDialog(page);
@@ -231,7 +241,7 @@ describe('editing', () => {
       await page.keyboard.press('End');
       await page.keyboard.type(' typed');
       assert.equal(await page.evaluate(() => window.unsavedChanges.d1), true);
-      await page.waitForFunction(() => JSON.parse(localStorage.getItem('vditor_files'))[0].content.includes('typed'));
+      await storedWhen(page, (stored) => stored.find((entry) => entry.id === 'd1')?.content.includes('typed'));
       assert.equal(await page.evaluate(() => !!window.unsavedChanges.d1), false);
       await reloadLibrary(page);
       await page.waitForFunction(() => window.vditorReady && /start[\s\S]*typed/.test(window.vditor.getValue()));
@@ -247,7 +257,7 @@ describe('editing', () => {
     await page.evaluate(() => document.getElementById('fileListSidebar').classList.add('show'));
     await page.click('[id="b"] > a');
     await page.waitForFunction(() => window.currentFileId === 'b' && window.vditor.getValue().includes('second'));
-    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('vditor_files')).map((entry) => entry.content.trim()));
+    const stored = (await storedRecords(page)).map((entry) => entry.content.trim());
     assert.deepEqual(stored, ['first changed', 'second']);
     assert.equal(await page.evaluate(() => localStorage.getItem('vditor_last_opened_file')), 'b');
     await context.close();
@@ -269,7 +279,8 @@ describe('stored data', () => {
 
   test('a damaged library is reported and kept', async () => {
     const { context, page } = await startPage(suite.browser, suite.server.origin, { storage: { vditor_language: 'en', vditor_files: '[{"id":"1",' } });
-    assert.match(await page.textContent('#topNoticeBanner .notice-text'), /vditor_files is not a list of documents/);
+    await page.waitForSelector('#topNoticeBanner.type-network-error');
+    assert.match(await page.textContent('#topNoticeBanner .notice-text'), /could not be read; it was kept unchanged under vditor_files_unreadable/);
     assert.equal(await page.evaluate(() => localStorage.getItem('vditor_files_unreadable')), '[{"id":"1",');
     await context.close();
   });

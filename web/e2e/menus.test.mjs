@@ -69,7 +69,7 @@ async function assertReaches(page, click, operation, label) {
   }, operation);
   await click();
   // Where the feature is built, the first click opened it; its sheet must not cover the next click.
-  await page.evaluate(() => window.hideMobileActionSheet?.());
+  await page.evaluate(() => window.quilloryTestHooks.hideMobileActionSheet?.());
   await probe(page, operation);
   await click();
   assert.deepEqual((await reached(page)).map(([name]) => name), [operation], label);
@@ -151,7 +151,7 @@ describe('entries reach their features', () => {
       window.__saves = 0;
       window.vditor = { setValue: (value) => window.__values.push(value) };
       window.currentFileId = 'f1';
-      window.startAutoSave = () => (window.__saves += 1);
+      window.quilloryTestHooks.startAutoSave = () => (window.__saves += 1);
     });
     await clickEntry(page, 'desktopMoreBtn', 'desktopClearBtn');
     await page.click('.custom-dialog-cancel');
@@ -208,8 +208,8 @@ describe('menus', () => {
   test('after re-wiring and a settings save without reload, every entry and the night toggle act once per click', async () => {
     const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'mobile' } });
     await page.evaluate(() => {
-      window.wireMenus();
-      window.wireMenus();
+      window.quilloryTestHooks.wireMenus();
+      window.quilloryTestHooks.wireMenus();
     });
     await openSettings(page);
     await page.selectOption('#fontSizeSelect', '18px');

@@ -73,8 +73,8 @@ describe('settings', () => {
     await recordMessages(page);
     await page.evaluate(() => {
       window.__fontSizes = [];
-      const apply = window.applyFontSize;
-      window.applyFontSize = (size) => {
+      const apply = window.quilloryTestHooks.applyFontSize;
+      window.quilloryTestHooks.applyFontSize = (size) => {
         window.__fontSizes.push(size);
         apply(size);
       };
@@ -209,7 +209,7 @@ describe('settings', () => {
       window.__switches = [];
       window.__editor = window.vditor;
       window.vditor = null;
-      window.switchEditorMode = (mode) => window.__switches.push(mode);
+      window.quilloryTestHooks.switchEditorMode = (mode) => window.__switches.push(mode);
     });
     await openSettings(page);
     await page.check('input[name="editorMode"][value="wysiwyg"]');
@@ -370,7 +370,7 @@ describe('language and interface style', () => {
       assert.equal(await page.isVisible('#desktopFileBtn'), menuBar, uiMode);
       assert.equal(await page.isVisible('.mobile-bottom-bar'), bottomBar, uiMode);
       assert.equal(await page.isVisible('#mobileSettingsBtn'), bottomBar, uiMode);
-      assert.equal(await page.evaluate(() => window.editorInterfaceMode), uiMode);
+      assert.equal(await page.evaluate(() => window.quilloryTestHooks.interfaceMode()), uiMode);
       await context.close();
     }
   });
@@ -382,7 +382,7 @@ describe('language and interface style', () => {
     await saveSettings(page);
     await page.waitForSelector('.mobile-bottom-bar', { state: 'visible' });
     assert.equal(await page.isVisible('#desktopToolbar'), false);
-    assert.deepEqual(await page.evaluate(() => [window.editorInterfaceMode, window.isMobileEditorEnvironment]), ['mobile', true]);
+    assert.deepEqual(await page.evaluate(() => [window.quilloryTestHooks.interfaceMode(), (window.quilloryTestHooks.interfaceMode() === 'mobile')]), ['mobile', true]);
     await context.close();
   });
 });

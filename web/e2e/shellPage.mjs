@@ -34,7 +34,7 @@ export async function reloadPage(page) {
 }
 
 export async function openSettings(page) {
-  await page.evaluate(() => window.showSettingsDialog());
+  await page.evaluate(() => window.quilloryTestHooks.showSettingsDialog());
   await page.waitForSelector('#settingsModalOverlay.show');
 }
 
@@ -94,4 +94,35 @@ export async function answerDialog(page, choice) {
 /** Problems that are not the expected absence of the editor module in this build. */
 export function unexpectedProblems(problems) {
   return problems.filter((line) => !line.includes('editor module unavailable'));
+}
+
+/**
+ * What the page keeps on the device: the records of one store of the library's database (the
+ * document entries by default), read in the page once the page has opened the database.
+ */
+export function storedRecords(page, store = 'entries') {
+  return page.evaluate(
+    (name) =>
+      new Promise((resolve, reject) => {
+        const opening = indexedDB.open('QuilloryLibrary');
+        opening.onerror = () => reject(opening.error);
+        opening.onsuccess = () => {
+          const database = opening.result;
+          if (!database.objectStoreNames.contains(name)) {
+            database.close();
+            resolve([]);
+            return;
+          }
+          const request = database.transaction(name).objectStore(name).getAll();
+          request.onsuccess = () => {
+            database.close();
+            // Entries are kept with their position in the library; the order is the library's.
+            const records = request.result;
+            resolve(name === 'entries' ? records.sort((a, b) => a.position - b.position).map((record) => record.entry) : records);
+          };
+          request.onerror = () => reject(request.error);
+        };
+      }),
+    store,
+  );
 }

@@ -19,7 +19,7 @@ async function addEditingSurface(page) {
     surface.contentEditable = 'true';
     document.getElementById('vditor').append(surface);
     window.__saves = [];
-    window.saveCurrentFile = async (explicit) => window.__saves.push(explicit);
+    window.quilloryTestHooks.saveCurrentFile = async (explicit) => window.__saves.push(explicit);
   });
 }
 

@@ -205,8 +205,7 @@ describe('top notices', () => {
     assert.equal((await bannerState(page)).visible, false);
     await page.reload();
     await started(page);
-    await page.waitForFunction(() => window.wasmTextEngineReadyPromise !== null);
-    await page.evaluate(() => window.wasmTextEngineReadyPromise.catch(() => {}));
+    await page.evaluate(() => window.quilloryTestHooks.ensureWasmTextEngineReady().catch(() => {}));
     assert.equal((await bannerState(page)).visible, false);
     await context.close();
   });
@@ -237,7 +236,7 @@ describe('top notices', () => {
     await started(page);
     const state = await page.evaluate(() => ({
       management: document.body.classList.contains('file-management-mode'),
-      flag: window.isFileManagementMode,
+      flag: window.quilloryTestHooks.screenMode().fileManagement,
     }));
     assert.deepEqual(state, { management: false, flag: false });
     await context.close();

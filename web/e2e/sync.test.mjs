@@ -60,7 +60,7 @@ async function device(user, label, storage = {}) {
   sessions.push(session);
   const { page } = session;
   await recordMessages(page);
-  await page.evaluate(() => window.showLoginModal());
+  await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
   await page.click('#loginTabBtn');
   await page.fill('#loginUsername', user.username);
   await page.fill('#loginPassword', PASSWORD);
@@ -73,7 +73,7 @@ async function device(user, label, storage = {}) {
 async function openDocument(page, name) {
   await page.waitForFunction((wanted) => window.files.some((entry) => entry.name === wanted), name);
   await page.evaluate(async (wanted) => {
-    await window.openFile(window.files.find((entry) => entry.name === wanted).id);
+    await window.quilloryTestHooks.openFile(window.files.find((entry) => entry.name === wanted).id);
   }, name);
   await page.waitForFunction(() => !!window.vditor);
 }
@@ -88,7 +88,7 @@ function setEditorText(page, text) {
 }
 
 const editorText = (page) => page.evaluate(() => window.vditor.getValue());
-const save = (page) => page.evaluate(() => window.saveCurrentFile());
+const save = (page) => page.evaluate(() => window.quilloryTestHooks.saveCurrentFile());
 
 const DOC = 'plan.md';
 const BASE = 'alpha\n\nbeta\n\ngamma\n';
@@ -129,7 +129,7 @@ describe('two devices', () => {
     for (const { choice, fromA, fromB, expected } of cases) {
       await openDocument(a, DOC);
       // Device A starts from what the service holds after the previous round.
-      await a.evaluate(() => window.syncAllFiles());
+      await a.evaluate(() => window.quilloryTestHooks.syncAllFiles());
       await a.waitForFunction((wanted) => window.vditor.getValue() === wanted, previous);
       const local = await setEditorText(b, fromB);
       const server = await setEditorText(a, fromA);
@@ -138,7 +138,7 @@ describe('two devices', () => {
 
       await b.evaluate(() => {
         window.__messages.length = 0;
-        return window.syncAllFiles();
+        return window.quilloryTestHooks.syncAllFiles();
       });
       await waitForMessage(b, '检测到该文件存在远端更新，已保留本地修改等待后续处理');
       assert.equal(await editorText(b), local, `${choice}: background sync kept B's text`);
@@ -158,7 +158,7 @@ describe('two devices', () => {
       await b.waitForFunction((wanted) => window.vditor.getValue() === wanted, chosen);
       await waitFor(async () => (await serviceContent(user, DOC)) === chosen);
       // The next background sync must not bring the replaced text back.
-      await b.evaluate(() => window.syncAllFiles());
+      await b.evaluate(() => window.quilloryTestHooks.syncAllFiles());
       assert.equal(await editorText(b), chosen, `${choice}: B keeps the chosen text`);
       assert.equal(await serviceContent(user, DOC), chosen, `${choice}: the service holds the chosen text`);
       assert.deepEqual(await b.evaluate(() => window.pendingServerSync), {});

@@ -43,7 +43,7 @@ describe('version check', () => {
     await page.click('.custom-dialog-cancel');
     await page.waitForFunction(() => localStorage.getItem('vditor_native_version_dismissed') === '2.6.4');
 
-    const check = (options) => page.evaluate((opts) => window.checkNativeAppVersionUpdate(opts).then((answer) => `${answer.code} ${answer.message} ${answer.data.status}`), options);
+    const check = (options) => page.evaluate((opts) => window.quilloryTestHooks.checkNativeAppVersionUpdate(opts).then((answer) => `${answer.code} ${answer.message} ${answer.data.status}`), options);
     assert.equal(await check(), '200 skip by interval skipped-interval');
     await page.evaluate(() => localStorage.removeItem('vditor_native_version_check_at'));
     assert.equal(await check(), '200 dismissed already dismissed');
@@ -81,7 +81,7 @@ describe('version check', () => {
       const navigation = performance.getEntriesByType('navigation')[0];
       return navigation?.domContentLoadedEventEnd > 0 && performance.now() > navigation.domContentLoadedEventEnd + 2300;
     });
-    const answer = await page.evaluate(() => window.checkNativeAppVersionUpdate());
+    const answer = await page.evaluate(() => window.quilloryTestHooks.checkNativeAppVersionUpdate());
     assert.deepEqual(answer, { code: 200, message: 'skip non-native runtime', data: { status: 'skipped', runtime: 'web' } });
     assert.equal(requests, 0);
     await context.close();

@@ -24,6 +24,15 @@ export interface SyncRecord {
   pending?: true;
 }
 
+/**
+ * How a document or folder is kept: the entry, and its position in the library, which the
+ * database's own key order would lose (the first document, the tree's tie order).
+ */
+interface EntryRecord {
+  position: number;
+  entry: FileEntry;
+}
+
 /** What one write changes; `syncAccount` and `deletions` undefined leave them as they are. */
 export interface LibraryWrite {
   putEntries: readonly FileEntry[];
@@ -36,7 +45,7 @@ export interface LibraryWrite {
 
 function createStores(database: IDBDatabase): void {
   const names = database.objectStoreNames;
-  if (!names.contains(STORES.entries)) database.createObjectStore(STORES.entries, { keyPath: 'id' });
+  if (!names.contains(STORES.entries)) database.createObjectStore(STORES.entries, { keyPath: 'entry.id' });
   if (!names.contains(STORES.sync)) database.createObjectStore(STORES.sync, { keyPath: 'id' });
   if (!names.contains(STORES.drafts)) database.createObjectStore(STORES.drafts);
   if (!names.contains(STORES.meta)) database.createObjectStore(STORES.meta);
@@ -76,11 +85,11 @@ export function isWriteEmpty(write: LibraryWrite): boolean {
 }
 
 /** Applies one write in one transaction; resolves once it has committed. */
-export async function writeLibrary(write: LibraryWrite): Promise<void> {
+export async function writeLibrary(write: LibraryWrite, positionOf: (id: string) => number): Promise<void> {
   await inTransaction(await libraryDatabase(), [STORES.entries, STORES.sync, STORES.meta], 'readwrite', (transaction) => {
     const entries = transaction.objectStore(STORES.entries);
     const sync = transaction.objectStore(STORES.sync);
-    for (const entry of write.putEntries) entries.put(entry);
+    for (const entry of write.putEntries) entries.put({ position: positionOf(entry.id), entry } satisfies EntryRecord);
     for (const id of write.deleteEntries) entries.delete(id);
     for (const record of write.putSync) sync.put(record);
     for (const id of write.deleteSync) sync.delete(id);
@@ -91,6 +100,8 @@ export async function writeLibrary(write: LibraryWrite): Promise<void> {
 
 export interface ReadLibrary {
   stored: StoredLibrary;
+  /** Each entry's position, for the writes that follow. */
+  positions: Map<string, number>;
   /** Records that could not be entries; they were moved to the store of unreadable records. */
   unreadable: number;
 }
@@ -136,21 +147,25 @@ export async function readLibrary(hasHostBridge: boolean): Promise<ReadLibrary> 
       requestResult(transaction.objectStore(STORES.meta).get(META_DELETIONS)),
     ]),
   );
-  const files: FileEntry[] = [];
+  const kept: EntryRecord[] = [];
   const badKeys: IDBValidKey[] = [];
   const badRecords: unknown[] = [];
   records.forEach((record, index) => {
-    const entry = normaliseStoredEntry(record, hasHostBridge);
-    if (entry) files.push(entry);
+    const { position, entry: stored } = (record ?? {}) as Partial<EntryRecord>;
+    const entry = normaliseStoredEntry(stored, hasHostBridge);
+    if (entry) kept.push({ position: typeof position === 'number' ? position : Number.MAX_SAFE_INTEGER, entry });
     else {
       badKeys.push(keys[index]!);
       badRecords.push(record);
     }
   });
   await setAside(database, badKeys, badRecords);
+  kept.sort((a, b) => a.position - b.position);
+  const files = kept.map((record) => record.entry);
   const ids = new Set(files.map((entry) => entry.id));
   return {
     stored: { files, ...syncMaps(syncRecords, ids), deletions: readDeletions(deletions), syncAccount: typeof account === 'string' ? account : null },
+    positions: new Map(kept.map((record, index) => [record.entry.id, index])),
     unreadable: badKeys.length,
   };
 }
@@ -167,7 +182,7 @@ export async function wasMigrated(): Promise<boolean> {
  */
 export async function storeMigratedLibrary(files: readonly FileEntry[], pending: Readonly<Record<string, true>>, unreadable: readonly unknown[], syncAccount: string | null): Promise<void> {
   await inTransaction(await libraryDatabase(), [STORES.entries, STORES.sync, STORES.meta, STORES.unreadable], 'readwrite', (transaction) => {
-    for (const entry of files) transaction.objectStore(STORES.entries).put(entry);
+    files.forEach((entry, position) => transaction.objectStore(STORES.entries).put({ position, entry } satisfies EntryRecord));
     for (const id of Object.keys(pending)) transaction.objectStore(STORES.sync).put({ id, pending: true } satisfies SyncRecord);
     for (const record of unreadable) transaction.objectStore(STORES.unreadable).add({ key: null, record });
     if (syncAccount !== null) transaction.objectStore(STORES.meta).put(syncAccount, META_SYNC_ACCOUNT);

@@ -48,6 +48,18 @@ export function libraryWrite(stored: LibraryState, target: LibraryState): Librar
 }
 
 let stored: LibraryState = EMPTY_LIBRARY;
+// Where each entry sits in the library; new entries come after every position given so far.
+let positions = new Map<string, number>();
+let nextPosition = 0;
+
+function positionOf(id: string): number {
+  let position = positions.get(id);
+  if (position === undefined) {
+    position = nextPosition++;
+    positions.set(id, position);
+  }
+  return position;
+}
 let queue: Promise<boolean> = Promise.resolve(true);
 let scheduled = false;
 let persisting = false;
@@ -65,7 +77,7 @@ async function writeLatest(): Promise<boolean> {
   const write = libraryWrite(stored, target);
   if (isWriteEmpty(write)) return true;
   try {
-    await writeLibrary(write);
+    await writeLibrary(write, positionOf);
     stored = target;
     return true;
   } catch (error) {
@@ -86,8 +98,11 @@ function schedule(): void {
  * Starts writing every change after `restored`, the value just read from the device. Called
  * once the library has been read; changes before that have nothing to be compared with.
  */
-export function startPersisting(restored: LibraryState): void {
+export function startPersisting(restored: LibraryState, restoredPositions: ReadonlyMap<string, number>): void {
   stored = restored;
+  positions = new Map(restoredPositions);
+  nextPosition = 0;
+  for (const position of positions.values()) nextPosition = Math.max(nextPosition, position + 1);
   persisting = true;
   schedule();
 }

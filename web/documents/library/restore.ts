@@ -1,6 +1,7 @@
 // Reading the library from the device at start-up, moving an earlier version's local-storage
 // library into IndexedDB once.
 
+import { showTopNoticeBanner } from '../../shell/startup/topNotice';
 import { isDesktopProgram } from '../../bridge/shellInterface';
 import { errorMessage } from '../../shell/errors';
 import { text } from '../../shell/i18n/lookup';
@@ -11,8 +12,9 @@ import { readLegacyLibrary } from './legacyLibrary';
 import { startPersisting } from './persistence';
 import { dispatch, libraryState } from './store';
 
+/** Problems with the device's copy stay in view until the user closes the notice. */
 function tell(message: string): void {
-  window.showMessage?.(message, 'error');
+  showTopNoticeBanner('network-error', message, 'fas fa-exclamation-triangle');
   console.error(`[library] ${message}`);
 }
 
@@ -55,9 +57,9 @@ export function restoreLibrary(): Promise<void> {
   restoring ??= (async () => {
     try {
       await migrateLegacyLibrary();
-      const { stored, unreadable } = await readLibrary(isDesktopProgram());
+      const { stored, positions, unreadable } = await readLibrary(isDesktopProgram());
       dispatch({ type: 'restore', stored });
-      startPersisting(libraryState());
+      startPersisting(libraryState(), positions);
       if (unreadable > 0) tell(text('libraryRecordsKeptAside', '有 {count} 条文档记录无法读取，已另行保留').replace('{count}', String(unreadable)));
     } catch (error) {
       tell(`${text('libraryUnavailable', '无法在本设备上保存文档库，本次修改只保留在页面中：')}${errorMessage(error)}`);
