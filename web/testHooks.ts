@@ -71,6 +71,8 @@ const hooks = {
   ensureWasmTextEngineReady,
   interfaceMode,
   screenMode,
+  /** A named change of the library, to set a scene the user would reach in many steps. */
+  dispatch,
   /** Marks the open document edited, as typing would. */
   markEdited: () => {
     const id = libraryState().currentFileId;

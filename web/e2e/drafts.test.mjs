@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { openPage, useServedPage } from './harness.mjs';
-import { pageStarted, startPage, waitForMessage } from './shellPage.mjs';
+import { pageStarted, startPage, storedRecords, waitForMessage } from './shellPage.mjs';
 import { loggedInStorage, registerUser, saveOnService, serviceCopy } from './serviceUser.mjs';
 
 const served = useServedPage();
@@ -29,28 +29,27 @@ function editorReady(page) {
 }
 
 function library(page) {
-  return page.evaluate(() => JSON.parse(localStorage.getItem('vditor_files') || '[]'));
+  return storedRecords(page);
 }
 
-function storedDraft(page) {
-  return page.evaluate(() => JSON.parse(localStorage.getItem('vditor_draft_backup') || 'null'));
+async function storedDraft(page) {
+  return (await storedRecords(page, 'drafts'))[0] ?? null;
 }
 
 const doc = (id, name, content) => ({ id, name, type: 'file', content, lastModified: 1, isSynced: true });
 
-/** Types until a draft holding `marker` is stored. */
+/**
+ * Types `marker` and answers the draft once it holds it: the backup follows typing within a
+ * fraction of a second, well before the auto-save a second after the last key.
+ */
 async function typeUntilBackedUp(page, marker) {
   await page.click('.vditor-wysiwyg pre.vditor-reset');
   await page.keyboard.press('End');
-  for (const key of marker) {
-    await page.keyboard.type(key);
-    await page.waitForTimeout(150);
-  }
-  for (let attempt = 0; attempt < 20; attempt += 1) {
+  await page.keyboard.type(marker);
+  for (let attempt = 0; attempt < 16; attempt += 1) {
     const draft = await storedDraft(page);
     if (draft?.content.includes(marker)) return draft;
-    await page.keyboard.type('.');
-    await page.waitForTimeout(150);
+    await page.waitForTimeout(50);
   }
   throw new Error('no draft was backed up while typing');
 }
@@ -91,10 +90,6 @@ describe('a guest', () => {
   test('a crashed page leaves a draft that the next start restores without asking', async () => {
     const { context, page } = await startPage(served.browser, served.server.origin);
     await editorReady(page);
-    // The crash comes before any save, however slowly this machine runs the test.
-    await page.evaluate(() => {
-      window.quilloryTestHooks.startAutoSave = () => {};
-    });
     const draft = await typeUntilBackedUp(page, 'crash-proof');
     assert.notEqual(draft.sessionId, '');
     await crash(context, page);

@@ -19,18 +19,19 @@ function editorReady(page) {
   return page.waitForFunction(() => window.vditorReady === true && typeof window.vditor?.getValue === 'function');
 }
 
-/** A document open in the editor without the library: what typing needs to count as an edit. */
+/** A document of the library open in the editor, empty and saved: what typing needs to count as an edit. */
 async function openStandInDocument(page, id = 'doc-1') {
-  await page.evaluate((fileId) => {
-    window.files = [{ id: fileId, name: 'note', type: 'file', content: '', lastModified: Date.now() }];
-    window.currentFileId = fileId;
-    window.unsavedChanges = {};
-    window.__autoSaves = 0;
-    window.quilloryTestHooks.startAutoSave = () => {
-      window.__autoSaves += 1;
-    };
+  await page.evaluate(async (fileId) => {
+    const hooks = window.quilloryTestHooks;
+    hooks.dispatch({ type: 'add', entries: [{ id: fileId, name: 'note', type: 'file', content: '', lastModified: Date.now() }] });
+    await hooks.openFile(fileId);
     window.vditor.setValue('', true);
   }, id);
+}
+
+/** The open document's unsaved mark and what the device stored of it. */
+function editState(page, id = 'doc-1') {
+  return page.evaluate((fileId) => ({ unsaved: window.unsavedChanges[fileId] === true, stored: window.files.find((entry) => entry.id === fileId)?.content ?? null }), id);
 }
 
 function surfaceSelector(mode) {
@@ -78,29 +79,24 @@ describe('editor', () => {
     for (const mode of ['wysiwyg', 'ir', 'sv']) {
       const { context, page } = await startEditor({ storage: { vditor_editor_mode: mode } });
       await openStandInDocument(page);
-      const beforeTyping = await page.evaluate(() => [window.unsavedChanges['doc-1'] === true, window.__autoSaves]);
-      assert.deepEqual(beforeTyping, [false, 0], `${mode}: replacing the text is no edit`);
+      assert.deepEqual(await editState(page), { unsaved: false, stored: '' }, `${mode}: replacing the text is no edit`);
       await typeInto(page, mode, 'hello');
-      const after = await page.evaluate(() => ({ unsaved: window.unsavedChanges['doc-1'], saves: window.__autoSaves, text: window.vditor.getValue() }));
-      assert.equal(after.unsaved, true, mode);
-      assert.ok(after.saves >= 1, `${mode}: auto-save asked`);
-      assert.match(after.text, /hello/, mode);
+      assert.equal((await editState(page)).unsaved, true, mode);
+      // The auto-save follows a second later and clears the mark.
+      await page.waitForFunction(() => !window.unsavedChanges['doc-1'] && window.files.find((entry) => entry.id === 'doc-1').content.includes('hello'));
+      assert.match(await page.evaluate(() => window.vditor.getValue()), /hello/, mode);
       await context.close();
     }
   });
 
   test('typing with no document open marks nothing', async () => {
     const { context, page } = await startEditor();
-    await page.evaluate(() => {
-      window.currentFileId = null;
-      window.__autoSaves = 0;
-      window.quilloryTestHooks.startAutoSave = () => {
-        window.__autoSaves += 1;
-      };
-    });
+    const before = await page.evaluate(() => window.files.map((entry) => entry.content));
+    await page.evaluate(() => window.quilloryTestHooks.dispatch({ type: 'open', id: null }));
     await typeInto(page, 'wysiwyg', 'stray');
-    const marked = await page.evaluate(() => [Object.keys(window.unsavedChanges).filter((id) => window.unsavedChanges[id]), window.__autoSaves]);
-    assert.deepEqual(marked, [[], 0]);
+    await page.waitForTimeout(1500);
+    const after = await page.evaluate(() => [Object.keys(window.unsavedChanges), window.files.map((entry) => entry.content)]);
+    assert.deepEqual(after, [[], before]);
     await context.close();
   });
 
@@ -124,11 +120,9 @@ describe('editor', () => {
     assert.equal(after.fontSize, '20px');
     assert.equal(after.editors, 1);
     // The hook left the removed surface and follows the new one.
-    await page.evaluate(() => {
-      window.unsavedChanges = {};
-    });
+    await page.waitForFunction(() => !window.unsavedChanges['doc-1']);
     await typeInto(page, 'ir', 'x');
-    assert.equal(await page.evaluate(() => window.unsavedChanges['doc-1']), true);
+    assert.equal((await editState(page)).unsaved, true);
     await context.close();
   });
 

@@ -10,6 +10,8 @@ export const STORAGE_KEYS = {
   uncertaintyUnlocked: 'vditor_uncertainty_unlocked',
   user: 'vditor_user',
   lastOpenedFile: 'vditor_last_opened_file',
+  /** The open document's text when the page was last left, applied at the next start. */
+  leaveSnapshot: 'quillory_leave_snapshot',
   guestNoticeDismissed: 'guestNoticeDismissed',
   cookieConsent: 'cookieConsent',
   apiBaseUrl: 'apiBaseUrl',

@@ -2,6 +2,7 @@
 // and the open document is sent with a request that outlives the page. The library write always
 // comes before any network request, so a refused request loses nothing.
 
+import { keepLeaveSnapshot } from '../library/leaveSnapshot';
 import { expectedCopy } from '../sync/beacon';
 import { beaconBody } from '../sync/serverFiles';
 import { isDesktopProgram, shellCurrentWindow, type HostEvent } from '../../bridge/shellInterface';
@@ -42,11 +43,10 @@ async function externalAutoSave(reason: string): Promise<void> {
 export function emergencySave(): boolean {
   try {
     void drafts.backupNow();
+    const entry = currentEntry();
+    if (entry?.type === 'file') keepLeaveSnapshot(entry, liveText(entry));
     if (currentUser()) syncCurrentFileWithBeacon();
-    else {
-      const entry = currentEntry();
-      if (entry?.type === 'file') dispatch({ type: 'save', id: entry.id, content: liveText(entry), at: Date.now() });
-    }
+    else if (entry?.type === 'file') dispatch({ type: 'save', id: entry.id, content: liveText(entry), at: Date.now() });
     return true;
   } catch (error) {
     console.error('[Lifecycle] Emergency save failed:', error);
@@ -58,6 +58,8 @@ export function emergencySave(): boolean {
 function forceSaveUnsaved(): void {
   try {
     void drafts.backupNow();
+    const open = currentEntry();
+    if (open?.type === 'file') keepLeaveSnapshot(open, liveText(open));
     const state = libraryState();
     const now = Date.now();
     for (const id of Object.keys(state.unsaved)) {

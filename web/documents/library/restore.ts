@@ -1,6 +1,7 @@
 // Reading the library from the device at start-up, moving an earlier version's local-storage
 // library into IndexedDB once.
 
+import { applyLeaveSnapshot } from './leaveSnapshot';
 import { showTopNoticeBanner } from '../../shell/startup/topNotice';
 import { isDesktopProgram } from '../../bridge/shellInterface';
 import { errorMessage } from '../../shell/errors';
@@ -60,6 +61,7 @@ export function restoreLibrary(): Promise<void> {
       const { stored, positions, unreadable } = await readLibrary(isDesktopProgram());
       dispatch({ type: 'restore', stored });
       startPersisting(libraryState(), positions);
+      applyLeaveSnapshot();
       if (unreadable > 0) tell(text('libraryRecordsKeptAside', '有 {count} 条文档记录无法读取，已另行保留').replace('{count}', String(unreadable)));
     } catch (error) {
       tell(`${text('libraryUnavailable', '无法在本设备上保存文档库，本次修改只保留在页面中：')}${errorMessage(error)}`);

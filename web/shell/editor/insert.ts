@@ -56,6 +56,9 @@ function sheetItem(key: DictionaryKey, icon: string, action: () => void): Action
 export function showInsertMenu(): void {
   showMobileActionSheet(text('insertContent', '插入内容'), [
     sheetItem('link', 'fa-link', () => insertText(LINK_MARKDOWN)),
+    // Uploads arrive with the upload feature; until then these entries do nothing.
+    sheetItem('uploadImage', 'fa-image', () => undefined),
+    sheetItem('uploadFile', 'fa-file-upload', () => undefined),
     sheetItem('webImage', 'fa-globe', () => insertText(WEB_IMAGE_MARKDOWN)),
     sheetItem('table', 'fa-table', insertTable),
     sheetItem('unorderedList', 'fa-list-ul', () => insertText(UNORDERED_ITEM_MARKDOWN)),
