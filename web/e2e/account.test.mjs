@@ -1,6 +1,7 @@
 // The account against the real service: registration and login, the sealed stored password and
 // silent token renewal, logout, password change, account deletion and the rate-limit notice.
 
+import { serviceApi } from './syncDevices.mjs';
 import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { launchChromium, serveDist, useServedPage } from './harness.mjs';
@@ -52,6 +53,14 @@ async function register(page, username, password = PASSWORD) {
 
 function storedUser(page) {
   return page.evaluate(() => localStorage.getItem('vditor_user'));
+}
+
+/** The service's copy of a document of `username`, read with a login of the suite's own. */
+async function serviceCopy(_page, username, filename) {
+  const service = serviceApi(suite.server.origin);
+  const { data } = await service.call('/auth/login', { username, password: PASSWORD });
+  const content = await service.content({ username, token: data.token }, filename);
+  return content === null ? null : { content };
 }
 
 function userFilesAddress(page) {
@@ -233,18 +242,20 @@ describe('the logged-in user', () => {
     await register(page, name);
     // The full load after registering clears the unsaved flags; the test's flag comes after it.
     await page.waitForFunction(() => window.files.length > 0 && window.files.every((entry) => entry.isSynced));
-    await page.evaluate(() => {
-      window.__syncs = 0;
-      window.quilloryTestHooks.syncAllFiles = async () => {
-        window.__syncs += 1;
-      };
-      window.unsavedChanges = { doc1: true };
-    });
+    // Text the editor holds that no save has stored yet.
+    const leaveUnsaved = (text) =>
+      page.evaluate((value) => {
+        window.vditor.setValue(value, true);
+        window.quilloryTestHooks.markEdited();
+        return window.files.find((entry) => entry.id === window.currentFileId).name;
+      }, text);
+    const serviceText = async (filename) => (await serviceCopy(page, name, filename))?.content ?? '';
+    const documentName = await leaveUnsaved('not sent at logout');
     await openUserMenuEntry(page, 'logoutItem');
     assert.equal((await promiseDialog(page)).message, '有文件尚未保存，是否保存？');
     await answerDialog(page, 'cancel');
     await waitForMessage(page, '已退出登录');
-    assert.equal(await page.evaluate(() => window.__syncs), 0);
+    assert.doesNotMatch(await serviceText(documentName), /not sent at logout/);
     assert.equal(await storedUser(page), null);
     assert.equal(await page.evaluate(() => window.currentUser), null);
     assert.ok(await page.isVisible('#loginModalOverlay.show'));
@@ -256,11 +267,13 @@ describe('the logged-in user', () => {
     await page.fill('#loginPassword', PASSWORD);
     await page.click('#loginSubmitBtn');
     await waitForMessage(page, '登录成功，开始同步文件');
+    await page.waitForSelector('#loginModalOverlay.show', { state: 'hidden' });
+    await leaveUnsaved('sent at logout');
     await openUserMenuEntry(page, 'logoutItem');
     await promiseDialog(page);
     await answerDialog(page, 'confirm');
     await page.waitForFunction(() => window.currentUser === null);
-    assert.equal(await page.evaluate(() => window.__syncs), 1);
+    assert.match(await serviceText(documentName), /sent at logout/);
   });
 
   test('the user menu shows the user name as text, server messages stay text, and a network failure is named', async (t) => {
@@ -332,7 +345,6 @@ describe('the logged-in user', () => {
     const name = uniqueName();
     const { page } = await start();
     await register(page, name);
-    await page.evaluate(() => localStorage.setItem('vditor_files', '[]'));
     await openUserMenuEntry(page, 'userSettingsBtn');
     await page.click('#openDeleteAccountBtn');
     await page.waitForSelector('#deleteAccountModalOverlay.show');
@@ -353,7 +365,9 @@ describe('the logged-in user', () => {
     await page.click('#deleteAccountBtn');
     await waitForMessage(page, '账户已成功注销');
     assert.deepEqual(questions, Array(2).fill('您确定要注销账户吗？此操作不可撤销，将删除您的所有文件和历史记录。'));
-    assert.deepEqual(await page.evaluate(() => [localStorage.getItem('vditor_user'), localStorage.getItem('vditor_files'), window.currentUser]), [null, null, null]);
+    assert.deepEqual(await page.evaluate(() => [localStorage.getItem('vditor_user'), window.currentUser]), [null, null]);
+    // The account's documents went with it; a new library starts with the welcome document.
+    await page.waitForFunction(() => window.files.length === 1 && !window.files[0].isSynced);
     assert.ok(await page.isVisible('#loginModalOverlay.show'));
 
     const login = await page.evaluate(
@@ -408,7 +422,7 @@ describe('a rate-limited service', () => {
 
     // A hostile message stays text; a logged-in user gets no login offer; OK closes.
     await page.evaluate(() => {
-      window.currentUser = { username: 'alice1', token: 't' };
+      window.quilloryTestHooks.dispatch({ type: 'signIn', user: { username: 'alice1', token: 't' } });
       return window.quilloryTestHooks.parseJsonResponse(new Response(JSON.stringify({ code: 429, message: '<b id="bold">slow</b>' }), { status: 429 }));
     });
     assert.equal(await page.textContent('.rate-limit-message'), '<b id="bold">slow</b>');

@@ -1,101 +1,58 @@
 // Cloud sync between two devices (two browser contexts) of one user against the real service:
-// changes travel, conflicts are settled as chosen and stay settled, renames on the service show
-// as a deletion plus a new document, and saves made while the service is unreachable survive.
+// changes travel, conflicts are settled as chosen and stay settled, a document renamed elsewhere
+// leaves this device with the new name, and saves made while the service is unreachable survive.
 
 import assert from 'node:assert/strict';
 import { afterEach, describe, test } from 'node:test';
 import { useServedPage } from './harness.mjs';
-import { recordMessages, reloadPage, startPage, waitForMessage } from './shellPage.mjs';
+import { reloadPage, waitForMessage } from './shellPage.mjs';
+import { openDevice, openDocument, serviceApi, waitFor } from './syncDevices.mjs';
 
 const suite = useServedPage();
-const PASSWORD = 'Secret-pass1';
 const SHORT_SYNC_INTERVAL_MS = 1000;
 let sessions = [];
-let nameCounter = 0;
 
 afterEach(async () => {
   for (const session of sessions) await session.context.close();
   sessions = [];
 });
 
-function needsService(t) {
-  if (suite.server.kind === 'service') return false;
-  t.skip('the service binary is not built');
-  return true;
-}
+const api = () => serviceApi(suite.server.origin);
+const serviceContent = (user, filename) => api().content(user, filename);
 
-async function api(path, body, token) {
-  const headers = { 'Content-Type': 'application/json', ...(token && { Authorization: `Bearer ${token}` }) };
-  const response = await fetch(`${suite.server.origin}/api${path}`, body ? { method: 'POST', headers, body: JSON.stringify(body) } : { headers });
-  return response.json();
-}
-
-/** A new user with one document on the service; answers the user name and a token of our own. */
 async function userWithDocument(filename, content) {
-  nameCounter += 1;
-  const username = `sync${Date.now().toString(36)}${nameCounter}`;
-  assert.equal((await api('/auth/register', { username, password: PASSWORD })).code, 200);
-  const { data } = await api('/auth/login', { username, password: PASSWORD });
-  const user = { username, token: data.token };
-  await saveOnService(user, filename, content);
+  const user = await api().register();
+  await api().save(user, filename, content);
   return user;
-}
-
-function saveOnService(user, filename, content) {
-  return api('/files/save', { username: user.username, filename, content }, user.token);
-}
-
-async function serviceContent(user, filename) {
-  const query = `username=${encodeURIComponent(user.username)}&filename=${encodeURIComponent(filename)}`;
-  const answer = await api(`/files/content?${query}`, null, user.token);
-  return answer.code === 200 ? answer.data.content : null;
 }
 
 /** A device: a fresh context holding one unsynced scratch document, logged in through the dialog. */
 async function device(user, label, storage = {}) {
   const scratch = [{ id: `scratch-${label}`, name: `scratch-${label}`, type: 'file', content: label, lastModified: 1, isSynced: false }];
-  const session = await startPage(suite.browser, suite.server.origin, {
-    storage: { vditor_language: 'zh', apiBaseUrl: `${suite.server.origin}/api`, vditor_files: JSON.stringify(scratch), ...storage },
-  });
-  sessions.push(session);
-  const { page } = session;
-  await recordMessages(page);
-  await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
-  await page.click('#loginTabBtn');
-  await page.fill('#loginUsername', user.username);
-  await page.fill('#loginPassword', PASSWORD);
-  await page.click('#loginSubmitBtn');
-  await waitForMessage(page, '登录成功，开始同步文件');
+  const { page } = await openDevice(suite, sessions, user, { vditor_files: JSON.stringify(scratch), ...storage });
   await page.waitForFunction((name) => window.files.some((entry) => entry.name === name), `scratch-${label}`);
   return page;
-}
-
-async function openDocument(page, name) {
-  await page.waitForFunction((wanted) => window.files.some((entry) => entry.name === wanted), name);
-  await page.evaluate(async (wanted) => {
-    await window.quilloryTestHooks.openFile(window.files.find((entry) => entry.name === wanted).id);
-  }, name);
-  await page.waitForFunction(() => !!window.vditor);
 }
 
 /** Types a whole new text into the open document, as an edit (the save is left to the caller). */
 function setEditorText(page, text) {
   return page.evaluate((value) => {
     window.vditor.setValue(value, true);
-    window.unsavedChanges[window.currentFileId] = true;
+    window.quilloryTestHooks.markEdited();
     return window.vditor.getValue();
   }, text);
 }
 
 const editorText = (page) => page.evaluate(() => window.vditor.getValue());
 const save = (page) => page.evaluate(() => window.quilloryTestHooks.saveCurrentFile());
+// A save that raises the conflict dialog waits for the user's choice, so it is not awaited.
+const startSave = (page) => page.evaluate(() => void window.quilloryTestHooks.saveCurrentFile());
 
 const DOC = 'plan.md';
 const BASE = 'alpha\n\nbeta\n\ngamma\n';
 
 describe('two devices', () => {
   test('a save on one device reaches the other within one auto-sync interval', async (t) => {
-    if (needsService(t)) return;
     const user = await userWithDocument(DOC, BASE);
     const storage = { quillory_test_auto_sync_interval_ms: String(SHORT_SYNC_INTERVAL_MS) };
     const a = await device(user, 'A', storage);
@@ -112,8 +69,7 @@ describe('two devices', () => {
     assert.equal(await serviceContent(user, DOC), sent);
   });
 
-  test('both change a document: background sync keeps local text, an explicit save asks, each choice sticks', async (t) => {
-    if (needsService(t)) return;
+  test('both change a document: background sync keeps local text, an explicit save asks, each choice sticks', async () => {
     const user = await userWithDocument(DOC, BASE);
     const a = await device(user, 'A');
     const b = await device(user, 'B');
@@ -144,7 +100,7 @@ describe('two devices', () => {
       assert.equal(await editorText(b), local, `${choice}: background sync kept B's text`);
       assert.equal(await serviceContent(user, DOC), server, `${choice}: nothing overwritten`);
 
-      await save(b);
+      await startSave(b);
       await b.waitForSelector('#conflictModalOverlay.show');
       assert.equal(await b.textContent('#conflictList .conflict-main strong'), `📝 ${DOC}`);
       assert.equal(await b.isChecked('input[name="conflict-0"][value="local"]'), true, 'local version preselected');
@@ -166,26 +122,20 @@ describe('two devices', () => {
     }
   });
 
-  test('a document renamed on the service shows as a deletion conflict plus a new document', async (t) => {
-    if (needsService(t)) return;
+  test('a document renamed on the service and unchanged here takes its new name without a question', async () => {
     const user = await userWithDocument(DOC, BASE);
     const b = await device(user, 'B');
-    await saveOnService(user, 'renamed.md', BASE);
-    await api('/files/delete', { username: user.username, filename: DOC }, user.token);
+    await api().save(user, 'renamed.md', BASE);
+    await api().remove(user, DOC);
 
     await reloadPage(b);
-    await b.waitForSelector('#conflictModalOverlay.show');
-    assert.equal(await b.textContent('#conflictList .conflict-main strong'), `⚠️ ${DOC}`);
-    assert.equal(await b.isChecked('input[name="conflict-0"][value="delete"]'), true);
-    assert.equal(await b.locator('#conflictList .conflict-option').count(), 1);
-    await b.click('#resolveConflictsBtn');
-    await b.waitForSelector('#conflictModalOverlay.show', { state: 'hidden' });
+    await b.waitForFunction(() => window.files.some((entry) => entry.name === 'renamed.md'));
     const names = await b.evaluate(() => window.files.map((entry) => entry.name).sort());
     assert.deepEqual(names, ['renamed.md', 'scratch-B']);
+    assert.equal(await b.isVisible('#conflictModalOverlay.show'), false);
   });
 
   test('a save made while the service is unreachable stays pending, survives a reload and is sent after the load', async (t) => {
-    if (needsService(t)) return;
     const user = await userWithDocument(DOC, BASE);
     const b = await device(user, 'B');
     await openDocument(b, DOC);
@@ -193,7 +143,7 @@ describe('two devices', () => {
     const offline = await setEditorText(b, 'written offline\n');
     await save(b);
     const pendingId = await b.evaluate(() => window.currentFileId);
-    assert.deepEqual(JSON.parse(await b.evaluate(() => localStorage.getItem('vditor_pending_server_sync'))), { [pendingId]: true });
+    assert.deepEqual(await b.evaluate(() => window.pendingServerSync), { [pendingId]: true });
     assert.equal(await serviceContent(user, DOC), BASE);
 
     await b.unroute('**/api/**');
@@ -225,12 +175,4 @@ async function assertMergePreview(page, merged) {
   assert.equal(shown, merged);
   await page.click('#closeMergePreviewBtn');
   await page.waitForSelector('.merge-preview-overlay', { state: 'detached' });
-}
-
-async function waitFor(condition, timeout = 10000) {
-  const deadline = Date.now() + timeout;
-  while (!(await condition())) {
-    if (Date.now() > deadline) throw new Error('condition not met in time');
-    await new Promise((done) => setTimeout(done, 100));
-  }
 }
