@@ -5,7 +5,7 @@ import { serviceApi } from './syncDevices.mjs';
 import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { launchChromium, serveDist, useServedPage } from './harness.mjs';
-import { answerDialog, messages, promiseDialog, recordMessages, reloadPage, startPage, waitForMessage } from './shellPage.mjs';
+import { RECORD_MESSAGES_FROM_START, answerDialog, messages, promiseDialog, recordMessages, reloadPage, startPage, waitForMessage } from './shellPage.mjs';
 
 const suite = useServedPage();
 const PASSWORD = 'Secret-pass1';
@@ -20,6 +20,7 @@ function uniqueName(prefix = 'user') {
 async function start(server = suite.server, browser = suite.browser, storage = {}, beforeLoad = undefined) {
   const session = await startPage(browser, server.origin, {
     storage: { vditor_language: 'zh', apiBaseUrl: `${server.origin}/api`, ...storage },
+    initScript: RECORD_MESSAGES_FROM_START,
     beforeLoad,
   });
   sessions.push(session);

@@ -4,24 +4,10 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { openPage, useServedPage } from './harness.mjs';
-import { pageStarted, startPage, storedRecords, waitForMessage } from './shellPage.mjs';
+import { RECORD_MESSAGES_FROM_START, pageStarted, startPage, storedRecords, waitForMessage } from './shellPage.mjs';
 import { loggedInStorage, registerUser, saveOnService, serviceCopy } from './serviceUser.mjs';
 
 const served = useServedPage();
-
-// Records every message from the first moment, since a start may show one before the test looks.
-const RECORD_MESSAGES = () => {
-  window.__messages = [];
-  document.addEventListener('DOMContentLoaded', () => {
-    new MutationObserver((changes) => {
-      for (const change of changes) {
-        for (const node of change.addedNodes) {
-          if (node.classList?.contains('toast-message')) window.__messages.push(`${node.className.match(/toast-(\w+)$/)?.[1]}: ${node.textContent}`);
-        }
-      }
-    }).observe(document.body, { childList: true });
-  });
-};
 
 
 function editorReady(page) {
@@ -94,7 +80,7 @@ describe('a guest', () => {
     assert.notEqual(draft.sessionId, '');
     await crash(context, page);
 
-    const next = await nextStart(context, served.server.origin, RECORD_MESSAGES);
+    const next = await nextStart(context, served.server.origin, RECORD_MESSAGES_FROM_START);
     const asked = [];
     next.on('dialog', (dialog) => {
       asked.push(dialog.message());
@@ -114,7 +100,7 @@ describe('a guest', () => {
   test('a draft whose document was deleted meanwhile re-creates it under its name', async () => {
     const lost = { fileId: 'gone', fileName: 'notes/lost.md', content: '# lost\nstill here', timestamp: Date.now() - 5000, lastModified: Date.now() - 5000, sessionId: 'an-ended-page' };
     const { context, page } = await startPage(served.browser, served.server.origin, {
-      initScript: RECORD_MESSAGES,
+      initScript: RECORD_MESSAGES_FROM_START,
       storage: { vditor_draft_backup: JSON.stringify(lost), vditor_files: JSON.stringify([doc('a', 'a.md', 'kept')]) },
     });
     await waitForMessage(page, '草稿「notes/lost.md」已恢复');
@@ -153,7 +139,7 @@ describe('a logged-in user', () => {
     await saveOnService(served.server.origin, user, 'plan.md', 'service text');
     const draft = { fileId: 'p', fileName: 'plan.md', content: 'draft text', timestamp: Date.now() + 60_000, lastModified: Date.now(), sessionId: 'an-ended-page' };
     const { context, page } = await startPage(served.browser, served.server.origin, {
-      initScript: RECORD_MESSAGES,
+      initScript: RECORD_MESSAGES_FROM_START,
       storage: { ...loggedInStorage(user), vditor_draft_backup: JSON.stringify(draft), vditor_files: JSON.stringify([doc('p', 'plan.md', 'service text')]) },
     });
     await waitForMessage(page, '草稿「plan.md」已恢复');
@@ -168,7 +154,7 @@ describe('a logged-in user', () => {
     const draft = { fileId: 'p', fileName: 'plan.md', content: 'older draft', timestamp: Date.now() - 60_000, lastModified: Date.now() - 60_000, sessionId: 'an-ended-page' };
     const { context, page } = await openPage(served.browser, served.server.origin, {
       beforeLoad: async (newPage) => {
-        await newPage.addInitScript(RECORD_MESSAGES);
+        await newPage.addInitScript(RECORD_MESSAGES_FROM_START);
         await newPage.addInitScript((values) => {
           if (sessionStorage.getItem('__prepared')) return;
           sessionStorage.setItem('__prepared', '1');

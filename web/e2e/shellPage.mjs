@@ -55,9 +55,25 @@ export async function setShortcut(page, actionId, value) {
   await page.fill(`#keyboardShortcutInput_${actionId}`, value);
 }
 
+/** An init script that collects every message from the page's first moment, as "type: text". */
+export const RECORD_MESSAGES_FROM_START = () => {
+  window.__messages = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        for (const node of change.addedNodes) {
+          if (node.classList?.contains('toast-message')) window.__messages.push(`${node.className.match(/toast-(\w+)$/)?.[1]}: ${node.textContent}`);
+        }
+      }
+    }).observe(document.body, { childList: true });
+  });
+};
+
 /** Collects every message shown from now on, as "type: text". */
 export async function recordMessages(page) {
   await page.evaluate(() => {
+    // Already recording since the page's first moment: nothing is lost by starting again.
+    if (window.__messages) return;
     window.__messages = [];
     new MutationObserver((changes) => {
       for (const change of changes) {

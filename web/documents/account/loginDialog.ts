@@ -200,8 +200,9 @@ function build(): HTMLElement | null {
 
 export function showLoginModal(): void {
   const overlay = build();
-  if (!overlay || dialog) return;
+  if (!overlay) return;
   switchLoginTab('register');
+  if (dialog) return;
   dialog = openDialog<void>(overlay, { dismissValue: undefined, closeButtons: [byId('loginModalCloseBtn')], focus: byId('registerUsername') });
   void dialog.result.then(() => {
     dialog = null;
