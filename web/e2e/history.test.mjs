@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { useServedPage } from './harness.mjs';
-import { answerDialog, promiseDialog, recordMessages, reloadPage, startPage, waitForMessage } from './shellPage.mjs';
+import { answerDialog, promiseDialog, recordMessages, reloadPage, startPage, storedRecords, waitForMessage } from './shellPage.mjs';
 import { loggedInStorage, registerUser, saveOnService, serviceCopy, serviceHistory } from './serviceUser.mjs';
 
 const served = useServedPage();
@@ -52,14 +52,10 @@ async function clickRowButton(page, versionId, label) {
 }
 
 describe('versions made by saves', () => {
-  test('an explicit save that changed the text keeps a version; an unchanged save does not', async () => {
+  test('an explicit save keeps a version of a new text, even after the auto-save stored it; saving it again does not', async () => {
     const { context, page, user, ids } = await startWithHistory([doc('v', 'v.md', 'start')], 'v.md', []);
     await page.evaluate((id) => window.quilloryTestHooks.openFile(id), ids['v.md']);
     await page.waitForFunction((id) => window.currentFileId === id && window.vditorReady === true, ids['v.md']);
-    // Only the explicit saves below store the text, as when the user saves before the auto-save.
-    await page.evaluate(() => {
-      window.quilloryTestHooks.startAutoSave = () => {};
-    });
     await page.click('.vditor-wysiwyg pre.vditor-reset');
     await page.keyboard.press('End');
     await page.keyboard.type(' edited');
@@ -104,13 +100,21 @@ describe('history dialog', () => {
     assert.equal(await page.isVisible('#historyBatchDeleteBtn'), false);
 
     await clickRowButton(page, listed[4].id, '预览');
-    await page.waitForSelector('#historyPreviewModal');
-    const preview = await page.$$eval('#historyPreviewModal .history-diff-row:not(.history-diff-titles)', (nodes) =>
-      nodes.map((node) => `${node.className.replace(/.*history-diff-/, '')}:${[...node.children].map((cell) => cell.textContent).join('|')}`),
+    await page.waitForSelector('#diffModalOverlay.show');
+    const preview = await page.$$eval('#diffContent tr.diff-line', (nodes) =>
+      nodes.map((node) => `${node.className.replace('diff-line diff-', '')}:${[...node.children].map((cell) => cell.textContent).join('|')}`),
     );
-    assert.deepEqual(preview, ['same:one|one', 'added:|TWO', 'added:|three', 'added:|four', 'same:|']);
+    assert.deepEqual(preview, [
+      'collapsed:[已折叠 1 行相同内容，点击展开]',
+      'added:-||2|TWO',
+      'added:-||3|three',
+      'added:-||4|four',
+      'collapsed:[已折叠 1 行相同内容，点击展开]',
+    ]);
+    assert.equal(await page.textContent('#diffFileName'), 'h.md');
     await page.keyboard.press('Escape');
-    assert.equal(await page.$('#historyPreviewModal'), null);
+    await page.waitForSelector('#diffModalOverlay.show', { state: 'hidden' });
+    assert.equal(await page.isVisible('#historyModalOverlay.show'), true, 'Escape closes only the topmost layer');
     await context.close();
   });
 
@@ -138,7 +142,7 @@ describe('history dialog', () => {
     assert.match((await promiseDialog(page)).message, /行数变化: 新增 0 行，删除 0 行，修改 1 行/);
     await answerDialog(page, 'confirm');
     await page.waitForSelector('#historyModalOverlay.show', { state: 'hidden' });
-    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('vditor_files')));
+    const stored = await storedRecords(page);
     assert.equal(stored.find((entry) => entry.id === h).content, 'a\n');
     assert.match(stored.find((entry) => entry.id === o).content, /^untouched/);
     assert.equal(await page.evaluate(() => window.currentFileId), o);
@@ -195,10 +199,10 @@ describe('file comparison', () => {
     await page.evaluate(() => void window.quilloryTestHooks.showFileDiffDialog());
     await page.click('#fileDiffSelectModal .diff-file-item[data-file-id="c"]');
     assert.match(await page.textContent('#fileDiffResultModal'), /a\.md ↔ c\.md/);
-    const changed = await page.$$eval('#fileDiffResultContent .history-diff-removed, #fileDiffResultContent .history-diff-added', (nodes) =>
-      nodes.map((node) => [...node.children].map((cell) => cell.textContent).join('|')),
+    const changed = await page.$$eval('#fileDiffResultContent .diff-removed, #fileDiffResultContent .diff-added', (nodes) =>
+      nodes.map((node) => (node.classList.contains('diff-removed') ? `-${node.children[1].textContent}` : `+${node.children[3].textContent}`)),
     );
-    assert.ok(changed.includes('same|') && changed.includes('text|') && changed.includes('|other'), changed.join(' / '));
+    assert.deepEqual(changed, ['-same', '-text', '-', '+other']);
     await context.close();
   });
 });
