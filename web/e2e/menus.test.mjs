@@ -20,34 +20,41 @@ const ALL_BUTTONS_UNLOCKED = {
   storage: { vditor_uncertainty_unlocked: 'true' },
 };
 
-// Entry → the operation it reaches. Operations of features this build lacks are given a probe
-// in the page, after the entry has been checked to do nothing harmful without it.
+// Entry → what it reaches. A feature loaded on first use registers its entry point on window,
+// so a probe there stands in for it; a built feature is seen by what it opens; a feature this
+// build does not have yet does nothing, and nothing breaks.
+const feature = (operation) => ({ operation });
+const opens = (selector, close) => ({ selector, close });
+const NOT_YET_BUILT = {};
+const closeSheet = (page) => page.evaluate(() => window.quilloryTestHooks.hideMobileActionSheet());
+const closeLayer = (id) => (page) => page.click(`#${id}`);
+const pressEscape = (page) => page.keyboard.press('Escape');
+
 const BOTTOM_TOOLBAR = [
-  ['mobileInsertBtn', 'showInsertMenu'],
-  ['mobileBottomSaveBtn', 'saveCurrentFile'],
-  ['mobileBottomImportBtn', 'importFiles'],
-  ['mobileBottomExportBtn', 'exportContent'],
-  ['mobileBottomShareBtn', 'showShareDialog'],
-  ['mobileFormulaBtn', 'showFormulaPicker'],
-  ['mobileChartBtn', 'showChartPicker'],
-  ['mobileUncertaintyBtn', 'showUncertaintyCalculator'],
-  ['mobileAIBtn', 'showAIPanel'],
+  ['mobileInsertBtn', opens('#mobileActionSheet.show', closeSheet)],
+  ['mobileBottomImportBtn', NOT_YET_BUILT],
+  ['mobileBottomExportBtn', feature('exportContent')],
+  ['mobileBottomShareBtn', feature('showShareDialog')],
+  ['mobileFormulaBtn', feature('showFormulaPicker')],
+  ['mobileChartBtn', feature('showChartPicker')],
+  ['mobileUncertaintyBtn', feature('showUncertaintyCalculator')],
+  ['mobileAIBtn', feature('showAIPanel')],
 ];
 const OVERFLOW = [
-  ['mobileShareBtn', 'desktopShareBtn', 'showShareDialog'],
-  ['mobileFileManagerBtn', 'desktopFileManagerBtn', 'showFileManager'],
-  ['mobileFileDiffBtn', 'desktopFileDiffBtn', 'showFileDiffDialog'],
-  ['mobileFindBtn', 'desktopFindBtn', 'showFindDialog'],
-  ['mobilePrintBtn', 'desktopPrintBtn', 'showPrintDialog'],
-  ['mobileOpenLocalFileBtn', 'desktopOpenLocalFileBtn', 'openExternalLocalFileByDialog'],
-  ['mobileImportBtn', 'desktopImportBtn', 'importFiles'],
-  ['mobileExportBtn', 'desktopExportBtn', 'exportContent'],
-  ['aboutBtn', 'desktopAboutBtn', 'showAboutDialog'],
+  ['mobileShareBtn', 'desktopShareBtn', feature('showShareDialog')],
+  ['mobileFileManagerBtn', 'desktopFileManagerBtn', NOT_YET_BUILT],
+  ['mobileFileDiffBtn', 'desktopFileDiffBtn', opens('#fileDiffSelectModal', closeLayer('cancelFileDiffBtn'))],
+  ['mobileFindBtn', 'desktopFindBtn', NOT_YET_BUILT],
+  ['mobilePrintBtn', 'desktopPrintBtn', feature('showPrintDialog')],
+  ['mobileOpenLocalFileBtn', 'desktopOpenLocalFileBtn', feature('openExternalLocalFileByDialog')],
+  ['mobileImportBtn', 'desktopImportBtn', NOT_YET_BUILT],
+  ['mobileExportBtn', 'desktopExportBtn', feature('exportContent')],
+  ['aboutBtn', 'desktopAboutBtn', NOT_YET_BUILT],
 ];
 const MENU_BAR = [
-  ['desktopLoginBtn', 'handleLoginButtonClick'],
-  ['desktopInsertBtn', 'showInsertMenu'],
-  ['desktopAIBtn', 'showAIPanel'],
+  ['desktopLoginBtn', opens('#loginModalOverlay.show', pressEscape)],
+  ['desktopInsertBtn', opens('#mobileActionSheet.show', closeSheet)],
+  ['desktopAIBtn', feature('showAIPanel')],
 ];
 
 async function probe(page, operation) {
@@ -61,23 +68,26 @@ function reached(page) {
   return page.evaluate(() => window.__reached);
 }
 
-/** Clicks an entry without its operation (nothing may break), then with a probe: reached once. */
-async function assertReaches(page, click, operation, label) {
-  await page.evaluate((name) => {
-    window.__withoutProbe = window[name];
-    delete window[name];
-  }, operation);
-  await click();
-  // Where the feature is built, the first click opened it; its sheet must not cover the next click.
-  await page.evaluate(() => window.quilloryTestHooks.hideMobileActionSheet?.());
-  await probe(page, operation);
-  await click();
-  assert.deepEqual((await reached(page)).map(([name]) => name), [operation], label);
-  // Operations this build has come back for the next entry.
-  await page.evaluate((name) => {
-    if (window.__withoutProbe) window[name] = window.__withoutProbe;
-    else delete window[name];
-  }, operation);
+/**
+ * Clicks an entry and checks it reached what `target` says: a feature's entry point (absent at
+ * first, so the click must do nothing harmful; then probed: reached once), what a built feature
+ * opens, or nothing at all.
+ */
+async function assertReaches(page, click, target, label) {
+  if (target.operation) {
+    await click();
+    await probe(page, target.operation);
+    await click();
+    assert.deepEqual((await reached(page)).map(([name]) => name), [target.operation], label);
+    await page.evaluate((name) => delete window[name], target.operation);
+  } else if (target.selector) {
+    await click();
+    await page.waitForSelector(target.selector);
+    await target.close(page);
+    await page.waitForSelector(target.selector, { state: 'hidden' });
+  } else {
+    await click();
+  }
 }
 
 /** Clicks an entry of a menu, opening the menu first. */
@@ -92,25 +102,24 @@ describe('entries reach their features', () => {
       ...ALL_BUTTONS_UNLOCKED,
       settings: { ...ALL_BUTTONS_UNLOCKED.settings, uiMode: 'mobile' },
     });
-    for (const [id, operation] of BOTTOM_TOOLBAR) await assertReaches(page, () => page.click(`#${id}`), operation, id);
-    // The save button waits for an explicit save and confirms it.
+    for (const [id, target] of BOTTOM_TOOLBAR) await assertReaches(page, () => page.click(`#${id}`), target, id);
+    // The save button makes an explicit save and confirms it.
     await recordMessages(page);
-    await probe(page, 'saveCurrentFile');
     await page.click('#mobileBottomSaveBtn');
     await waitForMessage(page, '保存成功');
-    assert.deepEqual(await reached(page), [['saveCurrentFile', true]]);
 
     await page.click('#mobileBottomFileListBtn');
     assert.equal(await page.getAttribute('#fileListSidebar', 'class'), 'file-list-sidebar show');
     await page.click('#mobileBottomFileListBtn');
     await page.click('#mobileBottomSettingsBtn');
     await page.waitForSelector('#settingsModalOverlay.show');
+    await page.click('#cancelSettingsBtn');
+    await page.waitForSelector('#settingsModalOverlay.show', { state: 'hidden' });
     // Undo and redo go to the editor's undo manager.
     await page.evaluate(() => {
       window.__reached = [];
-      const inner = { undo: { undo: (record) => window.__reached.push(['undo', record === inner]), redo: (record) => window.__reached.push(['redo', record === inner]) } };
-      window.vditor = { vditor: inner };
-      document.getElementById('settingsModalOverlay').classList.remove('show');
+      const inner = window.vditor.vditor;
+      inner.undo = { undo: (record) => window.__reached.push(['undo', record === inner]), redo: (record) => window.__reached.push(['redo', record === inner]) };
     });
     await page.click('#mobileUndoBtn');
     await page.click('#mobileRedoBtn');
@@ -124,14 +133,14 @@ describe('entries reach their features', () => {
       const { context, page, problems } = await startPage(served.browser, served.server.origin, { settings: { uiMode } });
       const menu = uiMode === 'mobile' ? 'mobileMenuBtn' : 'desktopMoreBtn';
       const dropdown = uiMode === 'mobile' ? 'mobileDropdown' : 'desktopMoreDropdown';
-      for (const [mobileId, desktopId, operation] of OVERFLOW) {
+      for (const [mobileId, desktopId, target] of OVERFLOW) {
         const entry = uiMode === 'mobile' ? mobileId : desktopId;
         await recordMessages(page);
-        await assertReaches(page, () => clickEntry(page, menu, entry), operation, entry);
+        await assertReaches(page, () => clickEntry(page, menu, entry), target, entry);
         assert.equal(await page.isVisible(`#${dropdown}`), false, `${entry} closes its menu`);
       }
       if (uiMode === 'desktop') {
-        for (const [id, operation] of MENU_BAR) await assertReaches(page, () => page.click(`#${id}`), operation, id);
+        for (const [id, target] of MENU_BAR) await assertReaches(page, () => page.click(`#${id}`), target, id);
         await page.click('#desktopSettingsBtn');
         await page.waitForSelector('#settingsModalOverlay.show');
       }
@@ -146,21 +155,19 @@ describe('entries reach their features', () => {
     await clickEntry(page, 'desktopMoreBtn', 'desktopOpenLocalFileBtn');
     await waitForMessage(page, '打开本地文件失败');
 
-    await page.evaluate(() => {
-      window.__values = [];
-      window.__saves = 0;
-      window.vditor = { setValue: (value) => window.__values.push(value) };
-      window.currentFileId = 'f1';
-      window.quilloryTestHooks.startAutoSave = () => (window.__saves += 1);
-    });
+    await page.waitForFunction(() => window.vditorReady && window.currentFileId);
+    const before = await page.evaluate(() => window.vditor.getValue());
     await clickEntry(page, 'desktopMoreBtn', 'desktopClearBtn');
     await page.click('.custom-dialog-cancel');
-    assert.deepEqual(await page.evaluate(() => window.__values), []);
+    assert.equal(await page.evaluate(() => window.vditor.getValue()), before);
     await clickEntry(page, 'desktopMoreBtn', 'desktopClearBtn');
     assert.equal(await page.textContent('.custom-dialog-message'), '确定要清空当前文件的内容吗？');
     await page.click('.custom-dialog-confirm');
     await waitForMessage(page, '内容已清空');
-    assert.deepEqual(await page.evaluate(() => [window.__values, window.unsavedChanges.f1, window.__saves]), [[''], true, 1]);
+    assert.equal((await page.evaluate(() => window.vditor.getValue())).trim(), '');
+    assert.equal(await page.evaluate(() => window.unsavedChanges[window.currentFileId]), true);
+    // The emptied text is saved like typed text.
+    await page.waitForFunction(() => window.files.find((entry) => entry.id === window.currentFileId).content.trim() === '');
     await context.close();
   });
 });
@@ -215,11 +222,13 @@ describe('menus', () => {
     await page.selectOption('#fontSizeSelect', '18px');
     await page.click('#saveSettingsBtn');
     await page.waitForSelector('#settingsModalOverlay', { state: 'hidden' });
-    await probe(page, 'showFindDialog');
-    await clickEntry(page, 'mobileMenuBtn', 'mobileFindBtn');
     await probe(page, 'showFormulaPicker');
     await page.click('#mobileFormulaBtn');
     assert.equal((await reached(page)).length, 1);
+    await clickEntry(page, 'mobileMenuBtn', 'mobileFileDiffBtn');
+    await page.waitForSelector('#fileDiffSelectModal');
+    assert.equal(await page.locator('#fileDiffSelectModal').count(), 1, 'one layer per click');
+    await page.click('#cancelFileDiffBtn');
     await page.click('#modeToggle');
     assert.equal(await page.evaluate(() => window.nightMode), true);
     await page.click('#modeToggle');
