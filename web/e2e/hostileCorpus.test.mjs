@@ -28,8 +28,9 @@ async function startEditorWatched(mode) {
 async function openDocument(page, id, markdown) {
   await page.evaluate(async ({ fileId, content }) => {
     if (typeof window.quilloryTestHooks.openFile === 'function') {
-      window.files = window.files.filter((entry) => entry.id !== fileId);
-      window.files.push({ id: fileId, name: fileId, type: 'file', content, lastModified: Date.now(), isSynced: false });
+      const { dispatch } = window.quilloryTestHooks;
+      dispatch({ type: 'remove', ids: [fileId] });
+      dispatch({ type: 'add', entries: [{ id: fileId, name: fileId, type: 'file', content, lastModified: Date.now(), isSynced: false }] });
       await window.quilloryTestHooks.openFile(fileId);
     } else {
       window.vditor.setValue(content, true);
@@ -175,7 +176,7 @@ describe('hostile corpus as file names', () => {
     await page.evaluate(() => window.quilloryTestHooks.enterFileManagementMode({ refresh: true }));
     await page.waitForTimeout(1000);
     await provoke(page);
-    assertNothingRan(await watch.report(), await liveScriptIn(page, '#fileList, #customDialogContainer, .toast-message'), 'file names');
+    assertNothingRan(await watch.report(), await liveScriptIn(page, '#fileList, .custom-dialog-overlay, .toast-message'), 'file names');
     await context.close();
   });
 });

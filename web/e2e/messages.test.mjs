@@ -46,7 +46,7 @@ describe('promise dialogs', () => {
     assert.equal(await page.textContent('.custom-dialog-message'), 'second?');
     await page.keyboard.press('Escape');
     assert.equal(await result(page, 'second'), false);
-    assert.equal(await page.isVisible('#customDialogContainer'), false);
+    assert.equal(await page.locator('.custom-dialog-overlay').count(), 0);
   });
 
   test('alert, prompt and close-button results', async () => {
@@ -100,7 +100,7 @@ describe('promise dialogs', () => {
 
   test('program line breaks and escaped names show; hostile text stays text and runs nothing', async () => {
     const { page } = session;
-    await ask(page, 'lines', `customAlert('one<br>two &amp; ' + escapeHtml('<b>x</b>'), { title: 'a<br/>b' })`);
+    await ask(page, 'lines', `customAlert('one<br>two &amp; ' + '&lt;b&gt;x&lt;/b&gt;', { title: 'a<br/>b' })`);
     assert.equal(await page.locator('.custom-dialog-message br').count(), 1);
     assert.equal(await page.textContent('.custom-dialog-message'), 'onetwo & <b>x</b>');
     assert.equal(await page.locator('.custom-dialog-message b').count(), 0);

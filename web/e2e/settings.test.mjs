@@ -71,14 +71,6 @@ describe('settings', () => {
   test('a changed font size and toolbar are saved without reload and survive one', async () => {
     const { context, page } = await startPage(served.browser, served.server.origin);
     await recordMessages(page);
-    await page.evaluate(() => {
-      window.__fontSizes = [];
-      const apply = window.quilloryTestHooks.applyFontSize;
-      window.quilloryTestHooks.applyFontSize = (size) => {
-        window.__fontSizes.push(size);
-        apply(size);
-      };
-    });
     await markPage(page);
     await openSettings(page);
     assert.equal(await page.inputValue('#fontSizeSelect'), '16px');
@@ -89,7 +81,6 @@ describe('settings', () => {
     await waitForMessage(page, '设置已保存');
     assert.equal(await page.isVisible('#settingsModalOverlay'), false);
     assert.equal(await page.evaluate(() => window.__notReloaded), true);
-    assert.deepEqual(await page.evaluate(() => window.__fontSizes), ['20px']);
     assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#vditor .vditor-reset')).fontSize), '20px');
     const expectedButtons = ['mobileBottomSaveBtn', 'mobileBottomSettingsBtn', 'mobileFormulaBtn', 'mobileUndoBtn', 'mobileRedoBtn'];
     assert.deepEqual(await page.$$eval('#bottomBarButtons .bottom-btn', (buttons) => buttons.map((button) => button.id)), expectedButtons);
@@ -206,16 +197,14 @@ describe('settings', () => {
 
     // Without an editor the choice is only stored, for the editor still to come.
     await page.evaluate(() => {
-      window.__switches = [];
       window.__editor = window.vditor;
       window.vditor = null;
-      window.quilloryTestHooks.switchEditorMode = (mode) => window.__switches.push(mode);
     });
     await openSettings(page);
     await page.check('input[name="editorMode"][value="wysiwyg"]');
     await saveSettings(page);
     await page.waitForSelector('#settingsModalOverlay', { state: 'hidden' });
-    assert.deepEqual(await page.evaluate(() => [window.__switches, localStorage.getItem('vditor_editor_mode')]), [[], 'wysiwyg']);
+    assert.deepEqual(await page.evaluate(() => [window.__editor.getCurrentMode(), localStorage.getItem('vditor_editor_mode')]), ['sv', 'wysiwyg']);
 
     await page.evaluate(() => {
       window.vditor = window.__editor;
@@ -227,7 +216,7 @@ describe('settings', () => {
     await chooseToolbarButtons(page, DEFAULT_BUTTONS.slice(0, 4));
     await saveSettings(page);
     await answerDialog(page, 'confirm');
-    assert.deepEqual(await page.evaluate(() => window.__switches), ['ir']);
+    await page.waitForFunction(() => window.vditor?.getCurrentMode() === 'ir');
     await context.close();
   });
 

@@ -19,7 +19,9 @@ async function addEditingSurface(page) {
     surface.contentEditable = 'true';
     document.getElementById('vditor').append(surface);
     window.__saves = [];
-    window.quilloryTestHooks.saveCurrentFile = async (explicit) => window.__saves.push(explicit);
+    window.quilloryTestHooks.onLibraryChange((type) => {
+      if (type === 'save') window.__saves.push(true);
+    });
   });
 }
 
@@ -38,6 +40,7 @@ describe('keyboard shortcuts', () => {
     assert.equal(await sidebarShown(page), false);
     assert.equal(await page.isVisible('#desktopEditDropdown'), false);
     await page.keyboard.press('Control+s');
+    await page.waitForFunction(() => window.__saves.length > 0);
     assert.deepEqual(await page.evaluate(() => window.__saves), [true]);
 
     await page.evaluate(() => {

@@ -70,11 +70,16 @@ describe('start-up', () => {
         diff: gateway.diff('a\nb', 'a\nc').map((row) => `${row.type}:${row.left}|${row.right}`),
         hidden: gateway.isHiddenCrossSearchFile('notes/.draft.md'),
         search: (() => {
-          window.files = [
-            { id: '1', name: 'notes/中文.md', type: 'file', content: '前言😀 Note and NOTES' },
-            { id: '2', name: '.hidden/note.md', type: 'file', content: 'note' },
-            { id: '3', name: 'notes', type: 'folder' },
-          ];
+          const { dispatch } = window.quilloryTestHooks;
+          dispatch({ type: 'remove', ids: window.files.map((entry) => entry.id) });
+          dispatch({
+            type: 'add',
+            entries: [
+              { id: '1', name: 'notes/中文.md', type: 'file', content: '前言😀 Note and NOTES' },
+              { id: '2', name: '.hidden/note.md', type: 'file', content: 'note' },
+              { id: '3', name: 'notes', type: 'folder' },
+            ],
+          });
           const answer = gateway.searchFilesDetailed('note').data;
           return answer.files.map((file) => `${file.filename}:${file.hits.map((hit) => `${hit.start}-${hit.end}`).join(',')}`).concat(`${answer.fileCount}/${answer.totalMatches}`);
         })(),

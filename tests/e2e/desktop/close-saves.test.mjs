@@ -5,6 +5,7 @@ import { test } from "node:test";
 import { setTimeout as delay } from "node:timers/promises";
 import { By } from "selenium-webdriver";
 import { createTemporaryHome, isRunning, runX11Input, startDesktopSession } from "../lib/desktop-session.mjs";
+import { storedTextOf } from "../lib/page-library.mjs";
 
 async function programExits(session) {
   const [program] = await session.processes();
@@ -26,7 +27,7 @@ test("typing then closing the window at once leaves the text in the library afte
     openId = await inPage(first, `
       await window.ensureVditorInitialized();
       const deadline = Date.now() + 30000;
-      while (!(window.currentFileId && window.appLifecycle) && Date.now() < deadline) {
+      while (!(window.currentFileId && window.vditorReady) && Date.now() < deadline) {
         await new Promise((done) => setTimeout(done, 100));
       }
       return window.currentFileId;`);
@@ -42,9 +43,7 @@ test("typing then closing the window at once leaves the text in the library afte
 
   const second = await startDesktopSession({ home });
   try {
-    const content = await inPage(second, `
-      const files = JSON.parse(localStorage.getItem("vditor_files") || "[]");
-      return files.find((entry) => entry.id === ${JSON.stringify(openId)})?.content ?? null;`);
+    const content = await inPage(second, `return await ${storedTextOf}(${JSON.stringify(openId)});`);
     assert.match(content ?? "", /typed just before closing/);
   } finally {
     await second.close({ keepHome: false });

@@ -55,7 +55,7 @@ test("the corpus file opened in every editing mode runs nothing and writes nothi
       await new Promise((done) => setTimeout(done, 100));
     }`);
   for (const mode of ["wysiwyg", "ir", "sv"]) {
-    await inPage(`if (window.vditor.vditor.currentMode !== values[0]) window.switchEditorMode(values[0]);`, mode);
+    await inPage(`if (window.vditor.vditor.currentMode !== values[0]) window.quilloryTestHooks.switchEditorMode(values[0]);`, mode);
     await inPage(editorInMode, mode);
     const shown = await inPage(
       `// Opened as an external local file when the page offers it, else read through the bridge.
@@ -68,9 +68,10 @@ test("the corpus file opened in every editing mode runs nothing and writes nothi
          const read = await window.electron.readLocalFile(values[0]);
          if (!read.success) throw new Error(read.error);
          const id = "corpus-" + values[3];
-         window.files = window.files.filter((entry) => entry.id !== id);
-         window.files.push({ id, name: id, type: "file", content: read.content, lastModified: Date.now(), isSynced: false });
-         await window.openFile(id);
+         const { dispatch, openFile } = window.quilloryTestHooks;
+         dispatch({ type: "remove", ids: [id] });
+         dispatch({ type: "add", entries: [{ id, name: id, type: "file", content: read.content, lastModified: Date.now(), isSynced: false }] });
+         await openFile(id);
        }
        for (const markdown of values[1]) {
          window.vditor.setValue(markdown, true);

@@ -6,6 +6,7 @@ import { test } from "node:test";
 import { setTimeout as delay } from "node:timers/promises";
 import { By } from "selenium-webdriver";
 import { createTemporaryHome, isRunning, runX11Input, startDesktopSession } from "../lib/desktop-session.mjs";
+import { storedTextOf } from "../lib/page-library.mjs";
 
 const TYPED = "typed in the window";
 
@@ -43,7 +44,7 @@ test("a typed document survives closing the window and starting again", async ()
       await surface.sendKeys(TYPED);
       // The auto-save has stored the text before the window is closed.
       const saved = await inPage(first, `
-        while (!(localStorage.getItem("vditor_files") || "").includes(${JSON.stringify(TYPED)})) {
+        while (!((await ${storedTextOf}(window.currentFileId)) ?? "").includes(${JSON.stringify(TYPED)})) {
           await new Promise((resolve) => setTimeout(resolve, 100));
         }
         return window.unsavedChanges[window.currentFileId] === true;`);

@@ -15,13 +15,13 @@ async function inPage(session, body) {
 
 // Waits for the start-up, including the host's association answer, then opens the dialog.
 const openDialog = `
-  for (let tries = 0; typeof window.showSettingsDialog !== "function" || !window.userSettings; tries += 1) {
+  for (let tries = 0; !window.quilloryTestHooks || !window.userSettings; tries += 1) {
     if (tries > 600) throw new Error("the page did not start");
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   const wanted = await window.electron.getMdAssociationEnabled();
   while (window.userSettings.mdFileAssociationEnabled !== wanted) await new Promise((resolve) => setTimeout(resolve, 50));
-  window.showSettingsDialog();
+  window.quilloryTestHooks.showSettingsDialog();
   const section = document.getElementById("mdAssociationSetting");
   return {
     host: wanted,
@@ -61,8 +61,8 @@ test("night mode asks for the window's dark decorations, day mode for the defaul
     const variants = [(await runX11Input("variant", "Quillory")).trim()];
     for (const expected of [true, false]) {
       const night = await inPage(session, `
-        while (typeof window.toggleNightMode !== "function") await new Promise((resolve) => setTimeout(resolve, 50));
-        window.toggleNightMode();
+        while (!window.quilloryTestHooks) await new Promise((resolve) => setTimeout(resolve, 50));
+        window.quilloryTestHooks.toggleNightMode();
         return window.nightMode;`);
       assert.equal(night, expected);
       // The page's request reaches the window through the bridge; give the X server a moment.

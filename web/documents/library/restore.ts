@@ -47,6 +47,15 @@ function legacyLibraryInMemory(): void {
   dispatch({ type: 'restore', stored: { files: legacy.entries, synced: {}, syncedAt: {}, pending: legacy.pending, deletions: {}, syncAccount: libraryState().user?.username ?? null } });
 }
 
+/**
+ * A browser may drop a site's storage when it runs short of space; asking to keep it makes the
+ * library as durable as the browser allows. The desktop program's storage is its own already.
+ */
+function askToKeepStorage(): void {
+  if (isDesktopProgram() || typeof navigator.storage?.persist !== 'function') return;
+  navigator.storage.persist().catch((error: unknown) => console.warn('[library] persistent storage was not granted:', error));
+}
+
 let restoring: Promise<void> | null = null;
 
 /**
@@ -62,6 +71,7 @@ export function restoreLibrary(): Promise<void> {
       dispatch({ type: 'restore', stored });
       startPersisting(libraryState(), positions);
       applyLeaveSnapshot();
+      askToKeepStorage();
       if (unreadable > 0) tell(text('libraryRecordsKeptAside', '有 {count} 条文档记录无法读取，已另行保留').replace('{count}', String(unreadable)));
     } catch (error) {
       tell(`${text('libraryUnavailable', '无法在本设备上保存文档库，本次修改只保留在页面中：')}${errorMessage(error)}`);

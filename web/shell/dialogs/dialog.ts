@@ -16,6 +16,9 @@ export interface DialogOptions<T> {
   dismissValue: T;
   /** False keeps the dialog open on Escape and backdrop clicks. */
   dismissible?: boolean;
+  /** Each gesture on its own; both follow `dismissible` unless given. */
+  escapeCloses?: boolean;
+  backdropCloses?: boolean;
   /** Buttons that dismiss the dialog. */
   closeButtons?: readonly (HTMLElement | null | undefined)[];
   /** Where the focus goes when the dialog opens; the first control inside it by default. */
@@ -30,7 +33,7 @@ export interface DialogOptions<T> {
 interface OpenDialog {
   overlay: HTMLElement;
   dismiss: () => void;
-  dismissible: boolean;
+  escapeCloses: boolean;
 }
 
 const open: OpenDialog[] = [];
@@ -40,7 +43,7 @@ function onKeydown(event: KeyboardEvent): void {
   if (event.key !== 'Escape' || !top || event.isComposing) return;
   event.preventDefault();
   event.stopPropagation();
-  if (top.dismissible) top.dismiss();
+  if (top.escapeCloses) top.dismiss();
 }
 
 function firstControl(root: HTMLElement): HTMLElement | null {
@@ -60,7 +63,9 @@ export function openDialog<T>(overlay: HTMLElement, options: DialogOptions<T>): 
   let closed = false;
   const listening = new AbortController();
 
-  const entry: OpenDialog = { overlay, dismissible: options.dismissible !== false, dismiss: options.onDismiss ?? (() => close(options.dismissValue)) };
+  const dismissible = options.dismissible !== false;
+  const backdropCloses = options.backdropCloses ?? dismissible;
+  const entry: OpenDialog = { overlay, escapeCloses: options.escapeCloses ?? dismissible, dismiss: options.onDismiss ?? (() => close(options.dismissValue)) };
   function close(value: T): void {
     if (closed) return;
     closed = true;
@@ -78,7 +83,7 @@ export function openDialog<T>(overlay: HTMLElement, options: DialogOptions<T>): 
   overlay.addEventListener(
     'click',
     (event) => {
-      if (event.target === overlay && entry.dismissible) entry.dismiss();
+      if (event.target === overlay && backdropCloses) entry.dismiss();
     },
     { signal },
   );

@@ -2,6 +2,7 @@
 // Titles and messages go through dialogTextLines, so "<br>" breaks lines and nothing else
 // becomes markup; the prompt's default value and placeholder are plain text.
 
+import { openDialog } from '../dialogs/dialog';
 import { el } from '../dom';
 import { DialogQueue } from './dialogQueue';
 import { dialogTextLines } from './strings';
@@ -34,15 +35,6 @@ function english(): boolean {
   return window.i18n?.getLanguage?.() === 'en';
 }
 
-function container(): HTMLElement {
-  let node = document.getElementById('customDialogContainer');
-  if (!node) {
-    node = el('div', { id: 'customDialogContainer', className: 'custom-dialog-container' });
-    document.body.appendChild(node);
-  }
-  return node;
-}
-
 function textBlock(tag: 'h3' | 'p', className: string, text: unknown): HTMLElement {
   const node = el(tag, { className });
   dialogTextLines(text).forEach((line, index) => {
@@ -55,87 +47,47 @@ function textBlock(tag: 'h3' | 'p', className: string, text: unknown): HTMLEleme
 function present(request: DialogRequest, done: () => void): void {
   const { kind, options } = request;
   const dismissible = options.dismissible !== false;
-  const escCloses = dismissible && options.closeOnEsc !== false;
-  const overlayCloses = dismissible && options.closeOnOverlay !== false;
-  const host = container();
-  // Whoever was typing (the editor, a form) gets the focus back once the dialog is answered.
-  const previousFocus = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-
-  let settled = false;
   const input =
     kind === 'prompt'
       ? el('input', { className: 'custom-dialog-input', attrs: { type: 'text', placeholder: options.placeholder ?? '' } })
       : null;
   if (input) input.value = options.defaultValue ?? '';
 
-  const onKeydown = (event: KeyboardEvent) => {
-    if (event.key !== 'Escape' || !escCloses) return;
-    event.preventDefault();
-    event.stopPropagation();
-    finish(CANCEL_RESULT[kind]);
-  };
-  function finish(value: unknown): void {
-    if (settled) return;
-    settled = true;
-    document.removeEventListener('keydown', onKeydown, true);
-    host.classList.remove('show');
-    host.replaceChildren();
-    if (previousFocus?.isConnected) previousFocus.focus({ preventScroll: true });
-    request.resolve(value);
-    done();
-  }
-  const confirmValue = () => (kind === 'alert' ? undefined : kind === 'confirm' ? true : input!.value);
-
-  const buttons = el('div', { className: 'custom-dialog-buttons' });
-  if (kind !== 'alert' && options.showCancelButton !== false) {
-    buttons.append(
-      el('button', {
-        className: 'custom-dialog-btn custom-dialog-cancel',
-        text: options.cancelText ?? (english() ? 'Cancel' : '取消'),
-        attrs: { type: 'button' },
-        on: { click: () => finish(CANCEL_RESULT[kind]) },
-      }),
-    );
-  }
-  const confirmButton = el('button', {
-    className: 'custom-dialog-btn custom-dialog-confirm',
-    text: options.confirmText ?? (english() ? 'OK' : '确定'),
-    attrs: { type: 'button' },
-    on: { click: () => finish(confirmValue()) },
-  });
-  buttons.append(confirmButton);
-
-  input?.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' && !event.isComposing) {
-      event.preventDefault();
-      finish(input.value);
-    }
-  });
-
+  const cancel =
+    kind !== 'alert' && options.showCancelButton !== false
+      ? el('button', { className: 'custom-dialog-btn custom-dialog-cancel', text: options.cancelText ?? (english() ? 'Cancel' : '取消'), attrs: { type: 'button' } })
+      : null;
+  const confirmButton = el('button', { className: 'custom-dialog-btn custom-dialog-confirm', text: options.confirmText ?? (english() ? 'OK' : '确定'), attrs: { type: 'button' } });
+  const close = options.showCloseButton
+    ? el('button', { className: 'custom-dialog-close', text: '×', attrs: { type: 'button', 'aria-label': english() ? 'Close' : '关闭' } })
+    : null;
   const box = el('div', { className: `custom-dialog-box${window.nightMode === true ? ' night' : ''}`, attrs: { role: 'dialog', 'aria-modal': 'true' } }, [
-    options.showCloseButton
-      ? el('button', {
-          className: 'custom-dialog-close',
-          text: '×',
-          attrs: { type: 'button', 'aria-label': english() ? 'Close' : '关闭' },
-          on: { click: () => finish(CANCEL_RESULT[kind]) },
-        })
-      : null,
+    close,
     textBlock('h3', 'custom-dialog-title', options.title ?? ''),
     textBlock('p', 'custom-dialog-message', request.message),
     input,
-    buttons,
+    el('div', { className: 'custom-dialog-buttons' }, [cancel, confirmButton]),
   ]);
   const overlay = el('div', { className: 'custom-dialog-overlay' }, [box]);
-  overlay.addEventListener('click', (event) => {
-    if (event.target === overlay && overlayCloses) finish(CANCEL_RESULT[kind]);
+  // Escape and the backdrop may each be switched off; both dismiss with the cancel answer.
+  const dialog = openDialog<unknown>(overlay, {
+    dismissValue: CANCEL_RESULT[kind],
+    escapeCloses: dismissible && options.closeOnEsc !== false,
+    backdropCloses: dismissible && options.closeOnOverlay !== false,
+    closeButtons: [cancel, close],
+    focus: input ?? confirmButton,
   });
-
-  host.replaceChildren(overlay);
-  host.classList.add('show');
-  document.addEventListener('keydown', onKeydown, true);
-  if (input) setTimeout(() => input.focus(), 100);
-  else confirmButton.focus();
+  confirmButton.addEventListener('click', () => dialog.close(kind === 'alert' ? undefined : kind === 'confirm' ? true : input!.value));
+  input?.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && !event.isComposing) {
+      event.preventDefault();
+      dialog.close(input.value);
+    }
+  });
+  void dialog.result.then((value) => {
+    request.resolve(value);
+    done();
+  });
 }
 
 const queue = new DialogQueue<DialogRequest>((request, done) => {
