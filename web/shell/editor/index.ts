@@ -7,8 +7,10 @@ import './editor.css';
 import { applyFontSize } from './fontSize';
 import { insertTable, insertText, showFormatMenu, showInsertMenu } from './insert';
 import { buildStartupOptions, createVditorInstance, switchEditorMode } from './instance';
+import { installRendererAdapters } from './rendererAdapters';
 
 export function installEditor(): void {
+  installRendererAdapters();
   Object.assign(window, {
     Vditor,
     buildEditorOptions: buildStartupOptions,

@@ -4,21 +4,25 @@
 import Vditor from 'vditor';
 import { isDesktopProgram } from '../../bridge/shellInterface';
 import { errorMessage } from '../errors';
+import { sanitizeHtml } from '../sanitizer';
 import { text } from '../i18n/lookup';
 import type { EditorMode } from '../settings/record';
 import { hideLoading } from '../startup/loading';
 import { attachChangeHook } from './changeHook';
 import { applyFontSize } from './fontSize';
 import { isEditorMode, modeLabel, storedEditorMode, storeEditorMode } from './modes';
-import { buildEditorOptions, type EditorOptions, type UploadAnswer } from './options';
+import { buildEditorOptions, type EditorOptions } from './options';
+import { loadEditorIcons } from './editorIcons';
 
 const MOUNT_ID = 'vditor';
 
 let startupOptions: EditorOptions | null = null;
 let resolveCreation: ((instance: Vditor) => void) | null = null;
 
-function uploadChosenFiles(files: File[]): UploadAnswer {
-  return typeof window.uploadFiles === 'function' ? window.uploadFiles(files, true) : null;
+/** The upload's answer is a message the component shows as markup. */
+async function uploadChosenFiles(files: File[]): Promise<string | null> {
+  const answer = typeof window.uploadFiles === 'function' ? await window.uploadFiles(files, true) : null;
+  return typeof answer === 'string' ? sanitizeHtml(answer) : answer;
 }
 
 /** Builds the start-up configuration; every instance of this page derives from it. */
@@ -29,6 +33,7 @@ export function buildStartupOptions(): EditorOptions {
     nightMode: window.nightMode === true,
     mode: storedEditorMode(),
     showOutline: window.userSettings?.showOutline === true,
+    mediaEmbeds: window.userSettings?.allowMediaEmbeds === true,
     upload: uploadChosenFiles,
     after: onFirstReady,
   });
@@ -36,6 +41,7 @@ export function buildStartupOptions(): EditorOptions {
 }
 
 function mount(options: EditorOptions): Vditor {
+  loadEditorIcons(options.cdn);
   const instance = new Vditor(MOUNT_ID, options as unknown as IOptions);
   window.vditor = instance;
   return instance;

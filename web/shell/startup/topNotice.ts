@@ -1,6 +1,6 @@
 // The top notice banner: the guest notice and the network-error notice, one at a time.
 
-import { byId } from '../dom';
+import { byId, el } from '../dom';
 import { isEnglish } from '../i18n/lookup';
 import { setSanitizedHtml } from '../sanitizer';
 import { readStored, writeStored } from '../storage';
@@ -45,17 +45,31 @@ function dismissGuestNotice(): void {
   hideTopNoticeBanner();
 }
 
+/**
+ * The guest notice's sentence with its two links, built as elements: the sanitizer prefixes the
+ * ids of markup it passes ("user-content-…"), and these links are found by their ids.
+ */
+function guestNoticeContent(): (Node | string)[] {
+  const link = (id: string, label: string, onClick: () => void) => el('a', { id, text: label, on: { click: onClick } });
+  const login = () => window.showLoginModal?.();
+  return isEnglish()
+    ? [
+        'As a guest user, uploaded images and files are kept for only 2 hours. ',
+        link('guestBannerLoginLink', 'Log in', login),
+        ' for permanent storage and automatic server sync. ',
+        link('guestBannerDismissLink', "Don't remind again", dismissGuestNotice),
+      ]
+    : [
+        '未登录用户，上传的图片和文件仅保证保存2小时，',
+        link('guestBannerLoginLink', '登录', login),
+        '后永久保存，且文件自动同步到服务器。',
+        link('guestBannerDismissLink', '不再提醒', dismissGuestNotice),
+      ];
+}
+
 export function showGuestNoticeBanner(): void {
-  const markup = isEnglish()
-    ? 'As a guest user, uploaded images and files are kept for only 2 hours. <a id="guestBannerLoginLink">Log in</a> for permanent storage and automatic server sync. <a id="guestBannerDismissLink">Don\'t remind again</a>'
-    : '未登录用户，上传的图片和文件仅保证保存2小时，<a id="guestBannerLoginLink">登录</a>后永久保存，且文件自动同步到服务器。<a id="guestBannerDismissLink">不再提醒</a>';
-  showTopNoticeBanner('guest', markup, 'fas fa-info-circle', true);
-  setTimeout(() => {
-    const login = byId('guestBannerLoginLink');
-    if (login) login.onclick = () => window.showLoginModal?.();
-    const dismiss = byId('guestBannerDismissLink');
-    if (dismiss) dismiss.onclick = dismissGuestNotice;
-  }, 100);
+  showTopNoticeBanner('guest', '', 'fas fa-info-circle');
+  if (shownType === 'guest') byId('topNoticeBanner')?.querySelector('.notice-text')?.replaceChildren(...guestNoticeContent());
 }
 
 export function showNetworkErrorBanner(): void {
