@@ -59,6 +59,11 @@ bench: build
 fuzz: setup
 	scripts/fuzz
 
+# Formatting and static checks of the sources (scripts/lint lists them); builds nothing.
+.PHONY: lint
+lint: setup
+	scripts/lint
+
 # The desktop program with its .desktop file (for text/markdown), metadata and icons.
 install: build
 	cmake --install build --prefix "$(PREFIX)" --component desktop
