@@ -10,6 +10,16 @@ PRESET := default
 # Where `make install` puts the desktop program (DESTDIR is honoured for packaging).
 PREFIX ?= /usr/local
 
+# The Node.js release scripts/setup installs when the system's is too old: first on the PATH of
+# every recipe, script and test run from here, and absent (so passed over) when the system's serves.
+pinned_node_bin := $(CURDIR)/build/tools/node/node_modules/.bin
+export PATH := $(pinned_node_bin):$(subst $(pinned_node_bin):,,$(PATH))
+
+# CMake records the node and npm its tests run: the ones on that PATH, given at every configure so
+# that a change of Node.js reaches the recorded tests too.
+node_cache_entries = -DQUILLORY_NODE="$$(command -v node)" -DNODE_EXECUTABLE="$$(command -v node)" \
+  -DQUILLORY_NPM="$$(command -v npm)"
+
 setup:
 	scripts/setup
 
@@ -20,14 +30,13 @@ build: setup
 wasm:
 	scripts/build-wasm
 
-# The web UI; dist/ is what the desktop program packs and the service serves.
+# The web UI; dist/ is what the desktop program packs and the service serves. Rebuilt only when
+# its inputs changed, so an unchanged web UI costs no packing and linking either.
 web: wasm
-	npm --prefix web run --silent build
-	mkdir -p dist/wasm_text_engine
-	cp build/wasm/text_engine.js build/wasm/text_engine.wasm dist/wasm_text_engine/
+	scripts/build-web
 
 native: web
-	cmake --preset $(PRESET) >/dev/null
+	cmake --preset $(PRESET) $(node_cache_entries) >/dev/null
 	cmake --build --preset $(PRESET)
 
 run: build
@@ -49,6 +58,11 @@ bench: build
 
 fuzz: setup
 	scripts/fuzz
+
+# Formatting and static checks of the sources (scripts/lint lists them); builds nothing.
+.PHONY: lint
+lint: setup
+	scripts/lint
 
 # The desktop program with its .desktop file (for text/markdown), metadata and icons.
 install: build

@@ -8,6 +8,7 @@ interface ImportMetaEnv {
   readonly QUILLORY_PRODUCT_SITE?: string;
   readonly QUILLORY_COLLABORATION_PAGE?: string;
   readonly QUILLORY_STATUS_SOURCE?: string;
+  readonly QUILLORY_PLANTUML_SERVER?: string;
 }
 
 interface ImportMeta {

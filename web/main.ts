@@ -1,5 +1,6 @@
-// Entry script. The module phase publishes every utility module's operations on window, in the
-// order the page relies on (bridge first); the start-up then runs on the DOM-ready event.
+// Entry script. The module phase installs each part in the order the page relies on (the
+// sanitizer and the bridge first, then the library's owner, then the parts that follow it); the
+// start-up then runs on the DOM-ready event.
 
 import '@fortawesome/fontawesome-free/css/all.min.css';
 import './styles/layout.css';
@@ -20,6 +21,7 @@ import { installSync } from './documents/sync';
 import { installTextEngineGateway, textEngine } from './engine';
 import { installI18n } from './shell/i18n';
 import { installMenus } from './shell/menus';
+import { installEditor } from './shell/editor';
 import { installMessages } from './shell/messages';
 import { installSanitizer } from './shell/sanitizer';
 import { installSettings } from './shell/settings';
@@ -43,6 +45,7 @@ installPersistence();
 restoreStoredUser();
 
 // Parts that follow the library, the editor and the session.
+installEditor();
 installFileTree();
 installSync();
 installDrafts();

@@ -1,40 +1,51 @@
+import { createHash } from 'node:crypto';
 import { cpSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { loadEnv } from 'vite';
 import { defineConfig, type Plugin } from 'vitest/config';
+import { buildSettings } from './buildSettings.ts';
+import { contentSecurityPolicy } from './contentSecurityPolicy.ts';
 import { ARTIFACT_VERSION_TAG } from './engine/artifact.ts';
 
 const webRoot = fileURLToPath(new URL('.', import.meta.url));
 const version = readFileSync(new URL('../VERSION', import.meta.url), 'utf8').trim();
 
-// Site-verification tags and the analytics tracker are deployment settings: a build without
-// them (the default, and every desktop build) carries neither.
+// Values written into the page's head by this build, escaped for an attribute.
+function attribute(value: string): string {
+  return value.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// The page's head as a deployment sets it up: the content security policy first (a meta
+// element governs only what comes after it), then the site-verification tags and the analytics
+// tracker, which a build without them (the default, and every desktop build) carries neither of.
+// The policy is also written to content-security-policy.txt for the programs that serve the
+// page to send as a header.
 //   QUILLORY_SITE_VERIFICATION="name=code;name=code"   one meta tag per pair
 //   QUILLORY_ANALYTICS_SCRIPT=https://tracker.example/script.js?id=ACCOUNT
-function deploymentTags(): Plugin {
+function pageHead(env: Record<string, string>): Plugin {
+  const tracker = (env.QUILLORY_ANALYTICS_SCRIPT ?? '').trim();
+  const sha256 = (text: string) => createHash('sha256').update(text, 'utf8').digest('base64');
+  const policy = contentSecurityPolicy({ settings: buildSettings(env), sha256, analyticsScript: tracker });
   return {
-    name: 'quillory-deployment-tags',
-    transformIndexHtml() {
-      const tags = [];
-      for (const pair of (process.env.QUILLORY_SITE_VERIFICATION ?? '').split(';')) {
+    name: 'quillory-page-head',
+    transformIndexHtml(html) {
+      // Right after the character set, which has to stay within the page's first bytes, and
+      // before every script.
+      const charset = '<meta charset="UTF-8">';
+      if (!html.includes(charset)) throw new Error(`index.html has no ${charset} to put the content security policy after`);
+      const head = [`<meta http-equiv="Content-Security-Policy" content="${attribute(policy)}">`];
+      for (const pair of (env.QUILLORY_SITE_VERIFICATION ?? '').split(';')) {
         const [name, content] = pair.split('=').map((part) => part.trim());
-        if (name && content) {
-          tags.push({ tag: 'meta', attrs: { name, content }, injectTo: 'head' as const });
-        }
+        if (name && content) head.push(`<meta name="${attribute(name)}" content="${attribute(content)}">`);
       }
-      const tracker = (process.env.QUILLORY_ANALYTICS_SCRIPT ?? '').trim();
-      if (tracker) {
-        // Inserted before the page's first script, asynchronously, so it never delays start-up.
-        tags.push({
-          tag: 'script',
-          children:
-            `(function(){var s=document.createElement("script");s.async=true;` +
-            `s.src=${JSON.stringify(tracker).replace(/</g, '\\u003c')};` +
-            `var f=document.getElementsByTagName("script")[0];f.parentNode.insertBefore(s,f);})();`,
-          injectTo: 'head' as const,
-        });
-      }
-      return tags;
+      // A script element of its own (no inline loader, which the policy would not run),
+      // asynchronous so it never delays start-up.
+      if (tracker) head.push(`<script async src="${attribute(tracker)}"></script>`);
+      return html.replace(charset, [charset, ...head].join('\n  '));
+    },
+    generateBundle() {
+      this.emitFile({ type: 'asset', fileName: 'content-security-policy.txt', source: `${policy}\n` });
     },
   };
 }
@@ -83,12 +94,13 @@ function editorDistribution(): Plugin {
 // The page is built into the repository's dist/, which the service serves and the desktop
 // program packs. Relative asset addresses keep the page working from any base path, a file
 // address and the desktop program's own scheme alike.
-export default defineConfig({
+export default defineConfig(({ mode }) => ({
   root: webRoot,
   base: './',
   envPrefix: 'QUILLORY_',
   define: { __QUILLORY_VERSION__: JSON.stringify(version) },
-  plugins: [deploymentTags(), textEngineHints(), editorDistribution()],
+  // The same QUILLORY_ variables the page reads through import.meta.env.
+  plugins: [pageHead(loadEnv(mode, webRoot, 'QUILLORY_')), textEngineHints(), editorDistribution()],
   build: {
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),
     emptyOutDir: true,
@@ -118,4 +130,4 @@ export default defineConfig({
     exclude: ['node_modules/**', 'e2e/**'],
     environment: 'node',
   },
-});
+}));

@@ -32,7 +32,8 @@ const PaletteGroup& paletteGroup(std::string_view id) {
 }
 
 // id, group, priority, action, icon, English and Chinese title, English and Chinese description,
-// insert text, aliases, keywords (lists joined by "|").
+// insert text, aliases, keywords (lists joined by "|"); each of these groups on a line of its own.
+// clang-format off
 constexpr std::array<PaletteEntry, 81> kCatalogue = {{
     {"fileList", "file", 1000, "openFileList", "fas fa-folder-open",
      "File List", "文件列表",
@@ -521,6 +522,7 @@ constexpr std::array<PaletteEntry, 81> kCatalogue = {{
      "不确定度|uncertainty|calculator",
      "calculator|math"},
 }};
+// clang-format on
 
 std::span<const PaletteEntry> paletteCatalogue() { return kCatalogue; }
 

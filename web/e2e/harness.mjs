@@ -40,11 +40,11 @@ const MIME_TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-function staticServer(root, extraFiles) {
+function staticServer(root, extraFiles, headers) {
   return createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (path in extraFiles) {
-      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8', 'cache-control': 'no-store' }).end(extraFiles[path]);
+      response.writeHead(200, { ...headers, 'content-type': 'text/html; charset=utf-8', 'cache-control': 'no-store' }).end(extraFiles[path]);
       return;
     }
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
@@ -53,6 +53,7 @@ function staticServer(root, extraFiles) {
       return;
     }
     response.writeHead(200, {
+      ...headers,
       'content-type': MIME_TYPES[extname(file)] ?? 'application/octet-stream',
       'cache-control': 'no-store',
     });
@@ -87,11 +88,12 @@ function freePort() {
 
 /**
  * Starts serving dist/; answers { origin, kind, stop() }. `extraFiles` (path → HTML) are served
- * beside it, which only the harness's own static server can do.
+ * beside it and `headers` are sent with every file of it, which only the harness's own static
+ * server can do.
  */
-export async function serveDist({ extraFiles = {} } = {}) {
+export async function serveDist({ extraFiles = {}, headers = {} } = {}) {
   if (!existsSync(join(distDir, 'index.html'))) throw new Error(`${distDir}/index.html is missing: build the web UI first`);
-  const wantsExtras = Object.keys(extraFiles).length > 0;
+  const wantsExtras = Object.keys(extraFiles).length > 0 || Object.keys(headers).length > 0;
   if (existsSync(serviceBinary) && !wantsExtras && process.env.QUILLORY_E2E_STATIC !== '1') {
     const port = await freePort();
     const dataDir = mkdtempSync(join(tmpdir(), 'quillory-web-e2e-'));
@@ -126,7 +128,7 @@ export async function serveDist({ extraFiles = {} } = {}) {
       },
     };
   }
-  const server = staticServer(resolve(distDir), extraFiles);
+  const server = staticServer(resolve(distDir), extraFiles, headers);
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   return {
     origin: `http://127.0.0.1:${server.address().port}`,

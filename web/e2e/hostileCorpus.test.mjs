@@ -1,7 +1,8 @@
 // The hostile corpus in a real Chromium: the sanitizer itself, every payload opened as a
 // document in each editing mode, and every payload as a file name. Nothing may run: the canary
-// global stays unset, no dialog opens, nothing navigates, nothing asks for the canary address,
-// and no live script is left in the DOM.
+// global stays unset, no dialog opens, nothing navigates, no request leaves the machine (the
+// canary address included), no live script is left in the DOM, and no element of a document
+// stands in for a global the page trusts.
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
@@ -12,9 +13,14 @@ import { CANARY_HOST, liveScriptIn, watchForInjection } from './injectionWatch.m
 const served = useServedPage();
 const corpus = hostileCorpus({ canaryHost: CANARY_HOST });
 
+// The page's content security policy would stop most of what a payload could run and hide a
+// renderer that let it through; these tests check the sanitizer and the renderers on their
+// own, so the policy is off in their browser contexts (contentPolicy.test.mjs checks it).
+const WITHOUT_POLICY = { bypassCSP: true };
+
 /** Starts the page in the given editing mode with the watch attached before the first load. */
 async function startEditorWatched(mode) {
-  const context = await served.browser.newContext({ timezoneId: 'Asia/Shanghai' });
+  const context = await served.browser.newContext({ timezoneId: 'Asia/Shanghai', ...WITHOUT_POLICY });
   const page = await context.newPage();
   const watch = await watchForInjection(page);
   await page.addInitScript((editorMode) => localStorage.setItem('vditor_editor_mode', editorMode), mode);
@@ -50,17 +56,25 @@ async function provoke(page) {
   for (let i = 0; i < 5; i += 1) await page.keyboard.press('Tab');
 }
 
-function assertNothingRan(report, live, where) {
+/** Globals and document properties that a document's named elements replaced (they are elements then). */
+function globalsReplacedByElements(page) {
+  return page.evaluate(() => [
+    ...['electron', 'desktopRuntime', 'nativeHost', '__QUILLORY__'].filter((name) => window[name] instanceof Element).map((name) => `window.${name}`),
+    ...['getElementById', 'cookie', 'body'].filter((name) => document[name] instanceof HTMLImageElement || document[name] instanceof HTMLAnchorElement).map((name) => `document.${name}`),
+  ]);
+}
+
+async function assertNothingRan(page, report, live, where) {
   assert.deepEqual(
-    { canary: report.canary, dialogs: report.dialogs, requests: report.requests, navigations: report.navigations, popups: report.popups, live },
-    { canary: null, dialogs: [], requests: [], navigations: [], popups: [], live: [] },
+    { canary: report.canary, dialogs: report.dialogs, requests: report.requests, navigations: report.navigations, popups: report.popups, live, replacedGlobals: await globalsReplacedByElements(page) },
+    { canary: null, dialogs: [], requests: [], navigations: [], popups: [], live: [], replacedGlobals: [] },
     where,
   );
 }
 
 describe('sanitizer', () => {
   test('the configured sanitizer keeps documents and drops script, in a real browser', async () => {
-    const context = await served.browser.newContext();
+    const context = await served.browser.newContext(WITHOUT_POLICY);
     const page = await context.newPage();
     const watch = await watchForInjection(page);
     await page.goto(`${served.server.origin}/index.html`);
@@ -81,6 +95,8 @@ describe('sanitizer', () => {
         dropsDataVideo: '<video src="data:video/mp4;base64,AAAA"></video>',
         dropsExpression: '<span style="width:expression(alert(1))">x</span>',
         dropsStyleSheet: '<style>*{color:red}</style>x',
+        prefixesWindowNames: '<a id="electron" name="nativeHost">x</a>',
+        prefixesDocumentNames: '<img name="getElementById" id="cookie">',
         dropsForm: '<form action="https://example.org"><input name="q"></form>',
         quotesAddress: '<img src=\'x" onerror="alert(1)\'>',
       };
@@ -100,7 +116,9 @@ describe('sanitizer', () => {
       dropsDataVideo: '<video></video>',
       dropsExpression: '<span>x</span>',
       dropsStyleSheet: 'x',
-      dropsForm: '<input name="q">',
+      dropsForm: '<input name="user-content-q">',
+      prefixesWindowNames: '<a name="user-content-nativeHost" id="user-content-electron">x</a>',
+      prefixesDocumentNames: '<img id="user-content-cookie" name="user-content-getElementById">',
       quotesAddress: '<img src="x%22 onerror=%22alert(1)">',
     });
     // Every payload's raw markup set into the live page through the element setter.
@@ -115,7 +133,7 @@ describe('sanitizer', () => {
       }
     }, corpus.map((entry) => entry.markdown));
     await page.waitForTimeout(1000);
-    assertNothingRan(await watch.report(), await liveScriptIn(page, '#sanitizerProbe'), 'raw payloads');
+    await assertNothingRan(page, await watch.report(), await liveScriptIn(page, '#sanitizerProbe'), 'raw payloads');
     await context.close();
   });
 });
@@ -131,8 +149,10 @@ describe('hostile corpus as documents', () => {
         await page.waitForTimeout(40);
       }
       // Every payload followed by a paragraph of its own: none may swallow the text after it.
-      const sentinels = corpus.map((_entry, index) => `after-payload-${index}`);
-      await openDocument(page, 'corpus-all', corpus.map((entry, index) => `${entry.markdown}\n\n${sentinels[index]}`).join('\n\n'));
+      // (A payload that turns its whole document into source text was opened on its own.)
+      const joined = corpus.filter((entry) => !entry.alone);
+      const sentinels = joined.map((_entry, index) => `after-payload-${index}`);
+      await openDocument(page, 'corpus-all', joined.map((entry, index) => `${entry.markdown}\n\n${sentinels[index]}`).join('\n\n'));
       // The diagram and formula renderers load on demand, on the first payload that needs them.
       // (The split view's preview parses the whole document at once, so there the open <math> of
       // an earlier payload hides the diagrams after it; the editing modes render every block.)
@@ -147,7 +167,7 @@ describe('hostile corpus as documents', () => {
       assert.equal(await page.evaluate(() => window.mermaid.mermaidAPI.getConfig().securityLevel), 'strict');
       const text = await page.evaluate(() => window.vditor.getValue());
       assert.deepEqual(sentinels.filter((sentinel) => !text.includes(sentinel)), [], `text lost in ${mode}`);
-      assertNothingRan(await watch.report(), await liveScriptIn(page, '#vditor .vditor-content'), mode);
+      await assertNothingRan(page, await watch.report(), await liveScriptIn(page, '#vditor .vditor-content'), mode);
       await context.close();
     });
   }
@@ -158,7 +178,9 @@ describe('hostile corpus as file names', () => {
     const { context, page, watch } = await startEditorWatched('wysiwyg');
     const names = corpus.map((entry) => entry.markdown.replace(/\n/g, ' '));
     const shown = await page.evaluate(async (fileNames) => {
-      window.files = fileNames.map((name, index) => ({ id: `named-${index}`, name, type: 'file', content: 'x', lastModified: Date.now() }));
+      const { dispatch } = window.quilloryTestHooks;
+      dispatch({ type: 'remove', ids: window.files.map((entry) => entry.id) });
+      dispatch({ type: 'add', entries: fileNames.map((name, index) => ({ id: `named-${index}`, name, type: 'file', content: 'x', lastModified: Date.now() })) });
       window.quilloryTestHooks.renderFileList();
       await new Promise((done) => setTimeout(done, 500));
       // Opening a document names it in a message; dialogs name documents too.
@@ -176,7 +198,7 @@ describe('hostile corpus as file names', () => {
     await page.evaluate(() => window.quilloryTestHooks.enterFileManagementMode({ refresh: true }));
     await page.waitForTimeout(1000);
     await provoke(page);
-    assertNothingRan(await watch.report(), await liveScriptIn(page, '#fileList, .custom-dialog-overlay, .toast-message'), 'file names');
+    await assertNothingRan(page, await watch.report(), await liveScriptIn(page, '#fileList, .custom-dialog-overlay, .toast-message'), 'file names');
     await context.close();
   });
 });

@@ -55,7 +55,7 @@ TEST_F(FileScopeTest, ResolvesPathsInsideTheRoot) {
 }
 
 TEST_F(FileScopeTest, RefusesEverythingThatLeadsOutside) {
-  for (const std::string requested :
+  for (const std::string& requested :
        {std::string("../outside/secret.md"), std::string("notes/../../outside/secret.md"),
         std::string("escape/secret.md"), std::string("secret-link.md"),
         std::string("dangling-out.md"),

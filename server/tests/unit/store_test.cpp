@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoreKind{"memory", [](const TempDir&) { return std::make_unique<MemoryStore>(); }},
         StoreKind{"sqlite",
                   [](const TempDir& dir) { return std::make_unique<SqliteStore>(dir.file("test.db")); }}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST(SqliteStore, everything_survives_closing_and_reopening) {
   TempDir dir;

@@ -5,3 +5,4 @@ export { onEditorInput } from './changeHook';
 export { applyFontSize } from './fontSize';
 export { insertTable, insertText, showFormatMenu, showInsertMenu } from './insert';
 export { buildStartupOptions, ensureVditorInitialized, onEditorReady, switchEditorMode } from './instance';
+export { installRendererAdapters as installEditor } from './rendererAdapters';

@@ -14,6 +14,7 @@ import { attachChangeHook } from './changeHook';
 import { applyFontSize } from './fontSize';
 import { isEditorMode, modeLabel, storedEditorMode, storeEditorMode } from './modes';
 import { buildEditorOptions, type EditorOptions, type UploadAnswer } from './options';
+import { loadEditorIcons } from './editorIcons';
 
 const MOUNT_ID = 'vditor';
 
@@ -46,6 +47,7 @@ export function buildStartupOptions(): EditorOptions {
     nightMode: window.nightMode === true,
     mode: storedEditorMode(),
     showOutline: window.userSettings?.showOutline === true,
+    mediaEmbeds: window.userSettings?.allowMediaEmbeds === true,
     upload: noUpload,
     after: onFirstReady,
   });
@@ -53,6 +55,7 @@ export function buildStartupOptions(): EditorOptions {
 }
 
 function mount(options: EditorOptions): Vditor {
+  loadEditorIcons(options.cdn);
   const instance = new Vditor(MOUNT_ID, options as unknown as IOptions);
   window.vditor = instance;
   return instance;

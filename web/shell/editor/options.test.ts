@@ -9,21 +9,23 @@ const inputs: EditorOptionInputs = {
   nightMode: false,
   mode: 'wysiwyg',
   showOutline: false,
+  mediaEmbeds: false,
   upload: () => null,
   after: () => {},
 };
 
 describe('editor options', () => {
-  test('the settings decide cdn, theme, mode and outline', () => {
+  test('the settings decide cdn, theme, mode, outline and media players', () => {
     const cases: [Partial<EditorOptionInputs>, string][] = [
-      [{}, '/vditor classic wysiwyg false'],
-      [{ servedLocally: true }, './vditor classic wysiwyg false'],
-      [{ nightMode: true, mode: 'sv' }, '/vditor dark sv false'],
-      [{ showOutline: true, mode: 'ir' }, '/vditor classic ir true'],
+      [{}, '/vditor classic wysiwyg false false'],
+      [{ servedLocally: true }, './vditor classic wysiwyg false false'],
+      [{ nightMode: true, mode: 'sv' }, '/vditor dark sv false false'],
+      [{ showOutline: true, mode: 'ir' }, '/vditor classic ir true false'],
+      [{ mediaEmbeds: true }, '/vditor classic wysiwyg false true'],
     ];
     for (const [change, expected] of cases) {
       const options = buildEditorOptions({ ...inputs, ...change });
-      expect(`${options.cdn} ${options.theme} ${options.mode} ${options.outline.enable}`).toBe(expected);
+      expect(`${options.cdn} ${options.theme} ${options.mode} ${options.outline.enable} ${options.preview.render.media.enable}`).toBe(expected);
     }
   });
 

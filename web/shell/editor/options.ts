@@ -27,6 +27,8 @@ export interface EditorOptionInputs {
   nightMode: boolean;
   mode: EditorMode;
   showOutline: boolean;
+  /** Links to videos and audio become players loaded from their sites (the user's setting). */
+  mediaEmbeds: boolean;
   upload: (files: File[]) => UploadAnswer;
   after: () => void;
 }
@@ -49,6 +51,7 @@ export interface EditorOptions {
     math: { engine: 'KaTeX'; inlineDigit: boolean; macros: Record<string, string> };
     markdown: { sanitize: boolean };
     transform: (html: string) => string;
+    render: { media: { enable: boolean } };
   };
   upload: { accept: string; handler: (files: File[]) => UploadAnswer };
   after: () => void;
@@ -83,6 +86,7 @@ export function buildEditorOptions(inputs: EditorOptionInputs): EditorOptions {
       math: { engine: 'KaTeX', inlineDigit: true, macros: {} },
       markdown: { sanitize: true },
       transform: sanitizeHtml,
+      render: { media: { enable: inputs.mediaEmbeds } },
     },
     upload: { accept: UPLOAD_ACCEPT, handler: inputs.upload },
     after: inputs.after,

@@ -3,7 +3,7 @@
 // image tools, the long-file preview) import `sanitizeHtml`/`setSanitizedHtml` from here, or
 // call the same operations on window, instead of setting innerHTML themselves.
 
-import { installRendererGuards } from './rendererGuards';
+import { installRendererGuards } from './renderers';
 import { sanitizeHtml, setSanitizedHtml } from './sanitizer';
 
 export { sanitizeHtml, setSanitizedHtml } from './sanitizer';

@@ -65,6 +65,16 @@ export function isAddressAllowed(tag: string, attribute: string, value: string):
 }
 
 /**
+ * Whether a renderer may open this address itself when a chart, flowchart or diagram node is
+ * clicked: web addresses and relative ones only. Such libraries hand the address to
+ * `window.open` or a link of their own, out of the sanitizer's reach.
+ */
+export function isWebLink(value: string): boolean {
+  const scheme = addressScheme(value);
+  return scheme === '' || scheme === 'http' || scheme === 'https';
+}
+
+/**
  * The address with quotes and angle brackets percent-encoded, as a browser would request it.
  * Some renderers copy an address from the page back into markup between double quotes (the
  * editor's image viewer does); an address that cannot break out of its quotes stays harmless.

@@ -25,13 +25,24 @@ const CONFIG: Config = {
   ALLOW_UNKNOWN_PROTOCOLS: false,
   // The editor marks its editable islands; that attribute runs nothing.
   ADD_ATTR: ['contenteditable'],
+  // An element's id or name becomes a property of window and of document: a document holding
+  // `<a id="electron">` would stand in for a global the page trusts. Both are prefixed
+  // ("user-content-…"), and ids that shadow document properties are removed outright.
+  SANITIZE_DOM: true,
+  SANITIZE_NAMED_PROPS: true,
 };
+
+/** The prefix DOMPurify gives ids and names; links to those ids need it too. */
+export const NAMED_PROPERTY_PREFIX = 'user-content-';
 
 let purifier: DOMPurify | null = null;
 
 function checkAttribute(node: Element, data: UponSanitizeAttributeHookEvent): void {
   const name = data.attrName;
-  if (name === 'style') {
+  if (name === 'data-target-id') {
+    // The editor's tables of contents find their heading by this id, which is prefixed.
+    if (!data.attrValue.startsWith(NAMED_PROPERTY_PREFIX)) data.attrValue = NAMED_PROPERTY_PREFIX + data.attrValue;
+  } else if (name === 'style') {
     if (!isStyleAllowed(data.attrValue)) data.keepAttr = false;
   } else if (isAddressAttribute(name)) {
     if (isAddressAllowed(node.nodeName, name, data.attrValue)) data.attrValue = quotedSafeAddress(data.attrValue);

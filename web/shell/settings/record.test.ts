@@ -14,6 +14,8 @@ describe('settings record', () => {
       enableSlashCommand: true,
       slashCommandActivationKey: 'Tab',
       mdFileAssociationEnabled: true,
+      allowPlantUmlServer: false,
+      allowMediaEmbeds: false,
       defaultFileOpening: 'lastEdited',
       toolbarButtons: DEFAULT_BUTTONS,
       keyboardShortcuts: {},

@@ -28,6 +28,10 @@ export interface UserSettings {
   enableSlashCommand: boolean;
   slashCommandActivationKey: SlashActivationKey;
   mdFileAssociationEnabled: boolean;
+  /** PlantUML blocks are drawn by the PlantUML server, which receives their text. */
+  allowPlantUmlServer: boolean;
+  /** Video and audio links become players loaded from their sites. */
+  allowMediaEmbeds: boolean;
   defaultFileOpening: FileOpening;
   /** Bottom-toolbar button ids, in display order. */
   toolbarButtons: string[];
@@ -75,6 +79,9 @@ export function completeSettings(stored: unknown, defaultToolbarButtons: readonl
     enableSlashCommand: flag(source.enableSlashCommand, true),
     slashCommandActivationKey: pick(SLASH_ACTIVATION_KEYS, source.slashCommandActivationKey, 'Tab'),
     mdFileAssociationEnabled: flag(source.mdFileAssociationEnabled, true),
+    // A document's content reaches other sites only when the user allowed it.
+    allowPlantUmlServer: flag(source.allowPlantUmlServer, false),
+    allowMediaEmbeds: flag(source.allowMediaEmbeds, false),
     defaultFileOpening: pick(FILE_OPENINGS, source.defaultFileOpening, 'lastEdited'),
     toolbarButtons: Array.isArray(source.toolbarButtons)
       ? source.toolbarButtons.filter((id): id is string => typeof id === 'string')

@@ -1,8 +1,7 @@
 // The top notice banner: the guest notice and the network-error notice, one at a time.
 
-import { byId } from '../dom';
+import { byId, el } from '../dom';
 import { isEnglish } from '../i18n/lookup';
-import { setSanitizedHtml } from '../sanitizer';
 import { requestLoginDialog } from '../../documents/api/storedUser';
 import { readStored, writeStored } from '../storage';
 import { STORAGE_KEYS } from '../storageKeys';
@@ -14,11 +13,8 @@ let shownType: string | null = null;
 let closeBound = false;
 let connectivityBound = false;
 
-/**
- * Shows a notice of the given type, replacing any other. The text is plain text unless
- * `isMarkup` is set, which only the program's own fixed notices use; even then it is sanitized.
- */
-export function showTopNoticeBanner(type: string, text: string, iconClass: string, isMarkup = false): void {
+/** Shows a notice of the given type, replacing any other. Strings in `content` stay plain text. */
+export function showTopNoticeBanner(type: string, content: string | readonly (Node | string)[], iconClass: string): void {
   if (type === 'guest' && readStored(GUEST_DISMISSED_KEY) === 'true') return;
   const banner = byId('topNoticeBanner');
   if (!banner) return;
@@ -26,10 +22,7 @@ export function showTopNoticeBanner(type: string, text: string, iconClass: strin
   const icon = banner.querySelector('.notice-icon');
   if (icon) icon.className = `notice-icon ${iconClass}`;
   const textNode = banner.querySelector('.notice-text');
-  if (textNode) {
-    if (isMarkup) setSanitizedHtml(textNode, text);
-    else textNode.textContent = text;
-  }
+  textNode?.replaceChildren(...(typeof content === 'string' ? [content] : content));
   banner.style.display = 'flex';
   document.body.classList.add('has-top-notice');
   shownType = type;
@@ -47,17 +40,30 @@ function dismissGuestNotice(): void {
   hideTopNoticeBanner();
 }
 
+/**
+ * The guest notice's sentence with its two links, built as elements: the sanitizer prefixes the
+ * ids of markup it passes ("user-content-…"), and these links are found by their ids.
+ */
+function guestNoticeContent(): (Node | string)[] {
+  const link = (id: string, label: string, onClick: () => void) => el('a', { id, text: label, on: { click: onClick } });
+  const login = requestLoginDialog;
+  return isEnglish()
+    ? [
+        'As a guest user, uploaded images and files are kept for only 2 hours. ',
+        link('guestBannerLoginLink', 'Log in', login),
+        ' for permanent storage and automatic server sync. ',
+        link('guestBannerDismissLink', "Don't remind again", dismissGuestNotice),
+      ]
+    : [
+        '未登录用户，上传的图片和文件仅保证保存2小时，',
+        link('guestBannerLoginLink', '登录', login),
+        '后永久保存，且文件自动同步到服务器。',
+        link('guestBannerDismissLink', '不再提醒', dismissGuestNotice),
+      ];
+}
+
 export function showGuestNoticeBanner(): void {
-  const markup = isEnglish()
-    ? 'As a guest user, uploaded images and files are kept for only 2 hours. <a id="guestBannerLoginLink">Log in</a> for permanent storage and automatic server sync. <a id="guestBannerDismissLink">Don\'t remind again</a>'
-    : '未登录用户，上传的图片和文件仅保证保存2小时，<a id="guestBannerLoginLink">登录</a>后永久保存，且文件自动同步到服务器。<a id="guestBannerDismissLink">不再提醒</a>';
-  showTopNoticeBanner('guest', markup, 'fas fa-info-circle', true);
-  setTimeout(() => {
-    const login = byId('guestBannerLoginLink');
-    if (login) login.onclick = requestLoginDialog;
-    const dismiss = byId('guestBannerDismissLink');
-    if (dismiss) dismiss.onclick = dismissGuestNotice;
-  }, 100);
+  showTopNoticeBanner('guest', guestNoticeContent(), 'fas fa-info-circle');
 }
 
 export function showNetworkErrorBanner(): void {

@@ -20,6 +20,8 @@ export interface FormReading {
   defaultFileOpening: string;
   defaultSorting: string;
   mdFileAssociationEnabled: boolean;
+  allowPlantUmlServer: boolean;
+  allowMediaEmbeds: boolean;
   toolbarButtons: string[];
   shortcuts: string[];
 }
@@ -73,6 +75,8 @@ export function readForm(): FormReading {
     defaultFileOpening: checkedRadio('defaultFileOpening'),
     defaultSorting: checkedRadio('defaultSorting'),
     mdFileAssociationEnabled: isChecked('mdAssociationCheckbox'),
+    allowPlantUmlServer: isChecked('plantUmlServerCheckbox'),
+    allowMediaEmbeds: isChecked('mediaEmbedsCheckbox'),
     toolbarButtons: checkedToolbarButtons(),
     shortcuts: readShortcutInputs(),
   };
@@ -99,4 +103,6 @@ export function fillForm({ editorMode, language, settings }: FormValues): void {
   setChecked('slashCommandEnabledCheckbox', settings.enableSlashCommand !== false);
   select('slashCommandActivationKeySelect', settings.slashCommandActivationKey || 'Tab');
   setChecked('mdAssociationCheckbox', settings.mdFileAssociationEnabled !== false);
+  setChecked('plantUmlServerCheckbox', settings.allowPlantUmlServer === true);
+  setChecked('mediaEmbedsCheckbox', settings.allowMediaEmbeds === true);
 }

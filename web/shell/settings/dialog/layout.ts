@@ -120,6 +120,12 @@ function fileSection(): HTMLElement {
 function advancedSection(): HTMLElement {
   return section('settingsGroupAdvanced', 'settingsGroupAdvancedHint', [
     el('div', { id: 'mdAssociationSetting' }, [field('mdFileAssociation', checkbox('mdAssociationCheckbox', 'mdFileAssociationDesc'))]),
+    field('outsideContent', el('div', {}, [
+      translated('p', 'outsideContentHint', 'settings-section-hint'),
+      checkbox('plantUmlServerCheckbox', 'allowPlantUmlServer'),
+      checkbox('mediaEmbedsCheckbox', 'allowMediaEmbeds'),
+      translated('span', 'settingsRequiresRefresh', 'settings-note'),
+    ])),
     field('debugMode', checkbox('debugModeCheckbox', 'debugModeEnable')),
   ]);
 }

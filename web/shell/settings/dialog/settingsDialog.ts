@@ -102,6 +102,8 @@ function recordFromForm(form: FormReading, shortcuts: Record<string, string>): U
     enableSlashCommand: form.enableSlashCommand,
     slashCommandActivationKey: oneOf(SLASH_ACTIVATION_KEYS, form.slashCommandActivationKey, 'Tab'),
     mdFileAssociationEnabled: isDesktopProgram() ? form.mdFileAssociationEnabled : window.userSettings.mdFileAssociationEnabled,
+    allowPlantUmlServer: form.allowPlantUmlServer,
+    allowMediaEmbeds: form.allowMediaEmbeds,
     defaultFileOpening: oneOf(FILE_OPENINGS, form.defaultFileOpening, 'lastEdited'),
     toolbarButtons: form.toolbarButtons,
     keyboardShortcuts: shortcuts,
@@ -175,6 +177,9 @@ async function save(): Promise<void> {
   if (!record) return;
 
   const outlineChanged = record.showOutline !== (window.userSettings.showOutline === true);
+  const renderersChanged =
+    record.allowPlantUmlServer !== (window.userSettings.allowPlantUmlServer === true) ||
+    record.allowMediaEmbeds !== (window.userSettings.allowMediaEmbeds === true);
   storeUserSettings(record);
   // Awaited: a reload below must not cut the desktop program's write short.
   if (isDesktopProgram()) await persistAssociation(record.mdFileAssociationEnabled);
@@ -184,8 +189,9 @@ async function save(): Promise<void> {
   const nightChanged = night !== (window.nightMode === true);
   window.nightMode = night;
   if (languageChanged) window.i18n?.setLanguage(form.language);
-  // Night mode, language and outline are set when the page and the editor are built.
-  if (nightChanged || languageChanged || outlineChanged) {
+  // Night mode, language, outline and the renderers are set when the page and the editor are
+  // built, and a document already drawn keeps what it showed until it is drawn again.
+  if (nightChanged || languageChanged || outlineChanged || renderersChanged) {
     snapshot = null;
     window.location.reload();
     return;
