@@ -49,8 +49,9 @@ serve: build
 	build/bin/quillory-server --web-root dist \
 	  --data-dir "$${XDG_DATA_HOME:-$$HOME/.local/share}/quillory-server"
 
-# Every test of every component is registered with CTest, so this one line runs them all.
-test: build
+# The static checks first, since they fail in seconds; then every test of every component, all
+# registered with CTest.
+test: lint build
 	ctest --preset $(PRESET)
 
 bench: build

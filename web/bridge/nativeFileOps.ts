@@ -146,7 +146,7 @@ async function writeChosenText(path: string, text: string): Promise<void> {
     const invoke = shellInvoke();
     if (!invoke) throw pluginError;
     const result = (await invoke('write_local_file', { filePath: path, content: text })) as { success?: boolean; error?: string } | null;
-    if (result?.success !== true) throw new Error(result?.error || 'Failed to write local file');
+    if (result?.success !== true) throw new Error(result?.error || 'Failed to write local file', { cause: pluginError });
   }
 }
 

@@ -113,7 +113,7 @@ export async function serveDist({ extraFiles = {}, headers = {} } = {}) {
     } catch (error) {
       child.kill('SIGTERM');
       rmSync(dataDir, { recursive: true, force: true });
-      throw new Error(`${error.message}\n${logTail}`);
+      throw new Error(`${error.message}\n${logTail}`, { cause: error });
     }
     return {
       origin,

@@ -53,6 +53,7 @@ export function liveScriptIn(page, selector) {
   return page.evaluate((rootSelector) => {
     const found = [];
     const scriptAddress = (value) => {
+      // eslint-disable-next-line no-control-regex -- browsers drop control characters from a scheme
       const compact = value.replace(/[\u0000-\u0020\u007f-\u00a0]/g, '').toLowerCase();
       return /^(javascript|vbscript|livescript):/.test(compact) || (/^data:/.test(compact) && !/^data:image\//.test(compact));
     };

@@ -21,7 +21,6 @@ function ask(page, name, call) {
   return page.evaluate(({ name, call }) => {
     window.__results ??= {};
     window.__results[name] = 'pending';
-    // eslint-disable-next-line no-new-func
     Promise.resolve(new Function(`return ${call}`)()).then((value) => {
       window.__results[name] = value === undefined ? 'undefined' : value;
     });

@@ -135,7 +135,7 @@ describe('two devices', () => {
     assert.equal(await b.isVisible('#conflictModalOverlay.show'), false);
   });
 
-  test('a save made while the service is unreachable stays pending, survives a reload and is sent after the load', async (t) => {
+  test('a save made while the service is unreachable stays pending, survives a reload and is sent after the load', async () => {
     const user = await userWithDocument(DOC, BASE);
     const b = await device(user, 'B');
     await openDocument(b, DOC);

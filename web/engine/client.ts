@@ -108,7 +108,7 @@ export class WasmTextEngineClient {
     try {
       return this.use()[operation](text(path));
     } catch (error) {
-      throw new Error(`${operation} failed: ${errorMessage(error)}`);
+      throw new Error(`${operation} failed: ${errorMessage(error)}`, { cause: error });
     }
   }
 

@@ -5,6 +5,7 @@
 // The page's interface (injected_bridge.js) hands each command over as a request event on the
 // document whose detail is the JSON text {"id", "command", "args"}; the host's reply comes back
 // as a reply event with the JSON text {"id", "reply"}. Only text crosses between the worlds.
+/* exported relayToQuilloryHost */
 function relayToQuilloryHost(settings) {
   "use strict";
 

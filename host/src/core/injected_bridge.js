@@ -6,6 +6,7 @@
 // of its own and alone holds the channel and the token, so nothing here is secret. The built-ins
 // this file uses are still taken before any page script runs, so that a page replacing them
 // cannot misroute or break the bridge.
+/* exported installQuilloryHost */
 function installQuilloryHost(settings) {
   "use strict";
 

@@ -5,13 +5,11 @@
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { createServer } from "node:http";
-import path from "node:path";
 import { after, before, test } from "node:test";
 import { fixtureSiteBinary, startDesktopSession } from "../lib/desktop-session.mjs";
 
 let session;
 let otherOrigin;
-let dataFolder;
 
 // The fixture site's frame probe (scripts/bridge-probe.js); frames load it from the site, since
 // the site's policy refuses inline script in frames that inherit it.
@@ -33,7 +31,6 @@ before(async () => {
   });
   await new Promise((resolve) => otherOrigin.listen(0, "127.0.0.1", resolve));
   session = await startDesktopSession({ binary: fixtureSiteBinary });
-  dataFolder = path.join(session.home.data, "app.quillory.md");
 });
 after(async () => {
   await session?.close();

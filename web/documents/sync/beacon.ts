@@ -9,7 +9,7 @@ import { beaconBody, saveAddress } from './serverFiles';
 
 function sendWithoutWaiting(body: string): void {
   const blob = new Blob([body], { type: 'application/json' });
-  let queued = false;
+  let queued: boolean;
   try {
     queued = typeof navigator.sendBeacon === 'function' && navigator.sendBeacon(saveAddress(), blob);
   } catch {

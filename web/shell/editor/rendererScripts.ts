@@ -9,13 +9,16 @@ export function editorRenderSettings(): { cdn: string; dark: boolean } {
 
 const loads = new Map<string, Promise<void>>();
 
+/** The library globals the page's own renderers load. */
+export type RendererGlobal = 'echarts' | 'plantumlEncoder';
+
 /**
  * Loads `${cdn}/dist/js/${path}` once and answers when the global it publishes is there. The
  * editor takes a script element with its id `id` for a loaded script, so the element gets that
  * id only once it has loaded; the editor then does not load it again.
  */
-export function loadRendererScript(path: string, id: string, globalName: string): Promise<void> {
-  if ((window as unknown as Record<string, unknown>)[globalName]) return Promise.resolve();
+export function loadRendererScript(path: string, id: string, globalName: RendererGlobal): Promise<void> {
+  if ((window as unknown as Record<RendererGlobal, unknown>)[globalName]) return Promise.resolve();
   let load = loads.get(id);
   if (!load) {
     load = new Promise((resolve, reject) => {

@@ -40,6 +40,7 @@ export const ALLOWED_ADDRESS_PATTERN = /^(?:(?:https?|mailto|tel|ftp|blob|local)
 
 /** The address as a browser reads its scheme: without blanks, control characters or entities left. */
 export function compactAddress(value: string): string {
+  // eslint-disable-next-line no-control-regex -- browsers drop control characters from a scheme
   return value.replace(/[\u0000-\u0020\u007f-\u00a0\u1680\u180e\u2000-\u2029\u205f\u3000\ufeff]/g, '');
 }
 
