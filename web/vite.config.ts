@@ -127,7 +127,7 @@ export default defineConfig(({ mode }) => ({
   },
   test: {
     include: ['**/*.test.ts'],
-    exclude: ['node_modules/**', 'e2e/**'],
+    exclude: ['node_modules/**'],
     environment: 'node',
   },
 }));

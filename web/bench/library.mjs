@@ -4,7 +4,7 @@
 // the key press to the end of the input event, which includes the change hook). Medians and
 // 90th percentiles over the runs.
 
-import { launchChromium, serveDist } from '../e2e/harness.mjs';
+import { launchChromium, serveDist } from '../../tests/e2e/browser/harness.mjs';
 
 const RUNS = Number(process.env.QUILLORY_BENCH_RUNS || 9);
 const KEYSTROKES = 30;

@@ -5,7 +5,7 @@
 import { gzipSync } from 'node:zlib';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { distDir, launchChromium, serveDist } from '../e2e/harness.mjs';
+import { distDir, launchChromium, serveDist } from '../../tests/e2e/browser/harness.mjs';
 
 const RUNS = Number(process.env.QUILLORY_BENCH_RUNS || 15);
 const EMPTY_PAGE = '<!DOCTYPE html><html><head><meta charset="utf-8"><title>empty</title></head><body></body></html>';

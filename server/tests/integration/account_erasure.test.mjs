@@ -5,7 +5,7 @@ import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { startService } from './support/service.mjs';
+import { startService } from '../../../tests/e2e/lib/service.mjs';
 
 const databaseFiles = ['quillory.db', 'quillory.db-wal', 'quillory.db-shm'];
 

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { startService, waitFor } from './support/service.mjs';
+import { startService, waitFor } from '../../../tests/e2e/lib/service.mjs';
 
 describe('accounts', () => {
   let service;

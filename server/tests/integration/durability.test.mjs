@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
-import { makeDataDir, removeDataDir, startService } from './support/service.mjs';
+import { makeDataDir, removeDataDir, startService } from '../../../tests/e2e/lib/service.mjs';
 
 describe('durability', () => {
   it('keeps every confirmed save across kill -9 and a restart', async () => {

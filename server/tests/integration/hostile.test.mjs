@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { startService } from './support/service.mjs';
+import { startService } from '../../../tests/e2e/lib/service.mjs';
 
 describe('hostile input', () => {
   let service;

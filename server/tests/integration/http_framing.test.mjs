@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { startService } from './support/service.mjs';
+import { startService } from '../../../tests/e2e/lib/service.mjs';
 
 // Would be answered 200 with the version if it were read as a request of its own.
 const smuggled = 'GET /version.txt HTTP/1.1\r\nHost: x\r\n\r\n';

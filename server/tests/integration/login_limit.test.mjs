@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, it } from 'node:test';
 
-import { startService } from './support/service.mjs';
+import { startService } from '../../../tests/e2e/lib/service.mjs';
 
 describe('login limit per account', () => {
   let service;

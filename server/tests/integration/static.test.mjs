@@ -5,7 +5,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 
-import { makeDataDir, removeDataDir, startService } from './support/service.mjs';
+import { makeDataDir, removeDataDir, startService } from '../../../tests/e2e/lib/service.mjs';
 
 const repositoryRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 

@@ -14,7 +14,7 @@ async function inPage(session, body) {
   return answer.value;
 }
 
-test("text typed more than half a second before the program is killed survives the next start", async () => {
+test("text typed more than half a second before the program and its engine processes are killed survives the next start", async () => {
   const home = await createTemporaryHome();
   const first = await startDesktopSession({ home });
   let openId;
@@ -27,10 +27,12 @@ test("text typed more than half a second before the program is killed survives t
     await surface.sendKeys(TYPED);
     // Shorter than the auto-save's delay: only the page's crash-safe copy can have it.
     await delay(600);
-    const [program] = await first.processes();
-    process.kill(program, "SIGKILL");
-    for (let waited = 0; waited < 10_000 && isRunning(program); waited += 100) await delay(100);
-    assert.equal(isRunning(program), false);
+    // The program and the engine's web and network processes all at once, as a power cut would:
+    // no process is left to finish a write the page started.
+    const tree = await first.processes();
+    for (const pid of tree) process.kill(pid, "SIGKILL");
+    for (let waited = 0; waited < 10_000 && tree.some(isRunning); waited += 100) await delay(100);
+    assert.deepEqual(tree.filter(isRunning), []);
   } finally {
     await first.close({ keepHome: true });
   }

@@ -9,7 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { startDesktopSession } from "../lib/desktop-session.mjs";
-import { CANARY_GLOBAL, hostileCorpus } from "../../../web/e2e/fixtures/hostileCorpus.mjs";
+import { CANARY_GLOBAL, hostileCorpus } from "../browser/fixtures/hostileCorpus.mjs";
 
 let session;
 let folder;

@@ -1,6 +1,7 @@
 // The processes started below a process (Linux /proc): the desktop program runs as a child of
 // WebKitWebDriver and the engine's web and network processes as its children.
 
+import { readFileSync } from "node:fs";
 import { readdir, readFile } from "node:fs/promises";
 import { setTimeout as delay } from "node:timers/promises";
 
@@ -30,10 +31,11 @@ export async function descendantsOf(rootPid) {
   return found;
 }
 
+// A process that ended but was not yet reaped by its parent (a zombie, state "Z") runs no more.
 export function isRunning(pid) {
   try {
-    process.kill(pid, 0);
-    return true;
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    return stat.slice(stat.lastIndexOf(")") + 2)[0] !== "Z";
   } catch {
     return false;
   }

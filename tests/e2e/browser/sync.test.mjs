@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { afterEach, describe, test } from 'node:test';
 import { useServedPage } from './harness.mjs';
 import { reloadPage, waitForMessage } from './shellPage.mjs';
-import { openDevice, openDocument, serviceApi, waitFor } from './syncDevices.mjs';
+import { serviceApi } from '../lib/users.mjs';
+import { openDevice, openDocument, waitFor } from './syncDevices.mjs';
 
 const suite = useServedPage();
 const SHORT_SYNC_INTERVAL_MS = 1000;

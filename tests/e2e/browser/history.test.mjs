@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { useServedPage } from './harness.mjs';
 import { answerDialog, promiseDialog, recordMessages, reloadPage, startPage, storedRecords, waitForMessage } from './shellPage.mjs';
-import { loggedInStorage, registerUser, saveOnService, serviceCopy, serviceHistory } from './serviceUser.mjs';
+import { loggedInStorage, registerUser, serviceApi } from '../lib/users.mjs';
 
 const served = useServedPage();
 
@@ -15,7 +15,7 @@ const doc = (id, name, content) => ({ id, name, type: 'file', content, lastModif
 /** A logged-in page whose library holds `files`, and the document's versions on the service. */
 async function startWithHistory(files, name, versions) {
   const user = await registerUser(served.server.origin);
-  for (const file of files) await saveOnService(served.server.origin, user, file.name, file.content);
+  for (const file of files) await serviceApi(served.server.origin).save(user, file.name, file.content);
   const session = await startPage(served.browser, served.server.origin, {
     storage: { ...loggedInStorage(user), vditor_files: JSON.stringify(files) },
   });
@@ -60,11 +60,11 @@ describe('versions made by saves', () => {
     await page.keyboard.press('End');
     await page.keyboard.type(' edited');
     await page.evaluate(() => window.quilloryTestHooks.saveCurrentFile(true));
-    const versions = await serviceHistory(served.server.origin, user, 'v.md');
+    const versions = await serviceApi(served.server.origin).history(user, 'v.md');
     assert.equal(versions.length, 1);
     assert.match(versions[0].content, /^start\s+edited/);
     await page.evaluate(() => window.quilloryTestHooks.saveCurrentFile(true));
-    assert.equal((await serviceHistory(served.server.origin, user, 'v.md')).length, 1);
+    assert.equal((await serviceApi(served.server.origin).history(user, 'v.md')).length, 1);
     await context.close();
   });
 });
@@ -132,7 +132,7 @@ describe('history dialog', () => {
     }, [current.id, h]);
     await answerDialog(page, 'confirm');
     await waitForMessage(page, '当前内容与所选版本相同，无需恢复');
-    assert.equal((await serviceHistory(served.server.origin, user, 'h.md')).length, 2);
+    assert.equal((await serviceApi(served.server.origin).history(user, 'h.md')).length, 2);
 
     await clickRowButton(page, older.id, '恢复');
     assert.match((await promiseDialog(page)).message, /确定要恢复到此版本吗？/);
@@ -146,7 +146,7 @@ describe('history dialog', () => {
     assert.equal(stored.find((entry) => entry.id === h).content, 'a\n');
     assert.match(stored.find((entry) => entry.id === o).content, /^untouched/);
     assert.equal(await page.evaluate(() => window.currentFileId), o);
-    assert.equal((await serviceCopy(served.server.origin, user, 'h.md')).content, 'a\n');
+    assert.equal(await serviceApi(served.server.origin).content(user, 'h.md'), 'a\n');
 
     await reloadPage(page);
     await page.waitForFunction(() => window.files.some((entry) => entry.name === 'h.md'));
@@ -177,7 +177,7 @@ describe('history dialog', () => {
     await page.click('.history-confirm-box button:text-is("确认清空全部")');
     await waitForMessage(page, '已清空所有历史版本');
     assert.equal(await page.isVisible('#historyModalOverlay.show'), false);
-    assert.deepEqual(await serviceHistory(served.server.origin, user, 'h.md'), []);
+    assert.deepEqual(await serviceApi(served.server.origin).history(user, 'h.md'), []);
     await context.close();
   });
 });

@@ -1,19 +1,16 @@
-// Serves dist/ on a free loopback port and drives Debian's Chromium through playwright-core.
-// When the service binary has been built, the page is served by it (as users get it);
-// otherwise by a small static server of this harness.
+// Serves dist/ from the real service on loopback and drives Debian's Chromium through
+// playwright-core.
 
-import { spawn } from 'node:child_process';
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { startService } from '../lib/service.mjs';
 
-const repoRoot = resolve(fileURLToPath(new URL('../..', import.meta.url)));
+const repoRoot = resolve(fileURLToPath(new URL('../../..', import.meta.url)));
 export const distDir = process.env.QUILLORY_DIST_DIR || join(repoRoot, 'dist');
-const serviceBinary = process.env.QUILLORY_SERVER_BINARY || join(repoRoot, 'build', 'bin', 'quillory-server');
 
 const CHROMIUM_FLAGS = [
   '--no-sandbox',
@@ -61,72 +58,17 @@ function staticServer(root, extraFiles, headers) {
   });
 }
 
-async function waitForPage(origin, child) {
-  const deadline = Date.now() + 30000;
-  while (Date.now() < deadline) {
-    if (child.exitCode !== null) throw new Error(`quillory-server exited with ${child.exitCode}`);
-    try {
-      if ((await fetch(`${origin}/index.html`)).ok) return;
-    } catch {
-      // Not listening yet.
-    }
-    await new Promise((done) => setTimeout(done, 100));
-  }
-  throw new Error('quillory-server did not start within 30 s');
-}
-
-function freePort() {
-  return new Promise((done, fail) => {
-    const probe = createServer();
-    probe.once('error', fail);
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => done(port));
-    });
-  });
-}
-
 /**
- * Starts serving dist/; answers { origin, kind, stop() }. `extraFiles` (path → HTML) are served
- * beside it and `headers` are sent with every file of it, which only the harness's own static
- * server can do.
+ * Serves dist/ as users get it: from the real service, with its own data folder and `serviceArgs`
+ * added to its command line. Answers { origin, kind, stop() }. `extraFiles` (path → HTML) served
+ * beside dist/ and `headers` sent with every file need a static server of this harness instead,
+ * which has no API.
  */
-export async function serveDist({ extraFiles = {}, headers = {} } = {}) {
+export async function serveDist({ extraFiles = {}, headers = {}, serviceArgs = [] } = {}) {
   if (!existsSync(join(distDir, 'index.html'))) throw new Error(`${distDir}/index.html is missing: build the web UI first`);
-  const wantsExtras = Object.keys(extraFiles).length > 0 || Object.keys(headers).length > 0;
-  if (existsSync(serviceBinary) && !wantsExtras && process.env.QUILLORY_E2E_STATIC !== '1') {
-    const port = await freePort();
-    const dataDir = mkdtempSync(join(tmpdir(), 'quillory-web-e2e-'));
-    const child = spawn(
-      serviceBinary,
-      ['--host', '127.0.0.1', '--port', String(port), '--data-dir', dataDir, '--web-root', distDir],
-      { stdio: ['ignore', 'ignore', 'pipe'] },
-    );
-    // The service logs every request; only the last lines matter, and only if it fails to start.
-    let logTail = '';
-    child.stderr.on('data', (chunk) => {
-      logTail = (logTail + chunk).slice(-4000);
-    });
-    const origin = `http://127.0.0.1:${port}`;
-    try {
-      await waitForPage(origin, child);
-    } catch (error) {
-      child.kill('SIGTERM');
-      rmSync(dataDir, { recursive: true, force: true });
-      throw new Error(`${error.message}\n${logTail}`, { cause: error });
-    }
-    return {
-      origin,
-      kind: 'service',
-      async stop() {
-        if (child.exitCode === null) {
-          const exited = new Promise((done) => child.once('exit', done));
-          child.kill('SIGTERM');
-          await exited;
-        }
-        rmSync(dataDir, { recursive: true, force: true });
-      },
-    };
+  if (Object.keys(extraFiles).length === 0 && Object.keys(headers).length === 0) {
+    const service = await startService({ webRoot: distDir, limits: true, args: serviceArgs });
+    return { origin: service.origin, kind: 'service', stop: () => service.stop() };
   }
   const server = staticServer(resolve(distDir), extraFiles, headers);
   await new Promise((done) => server.listen(0, '127.0.0.1', done));

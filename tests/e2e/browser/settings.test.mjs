@@ -23,7 +23,7 @@ import {
 const served = useServedPage();
 
 const VERSION_FILE = 'http://127.0.0.1:8787/version.txt';
-const CURRENT_VERSION = readFileSync(new URL('../../VERSION', import.meta.url), 'utf8').trim();
+const CURRENT_VERSION = readFileSync(new URL('../../../VERSION', import.meta.url), 'utf8').trim();
 
 const DEFAULT_BUTTONS = ['mobileInsertBtn', 'mobileFormulaBtn', 'mobileChartBtn', 'mobileUndoBtn', 'mobileRedoBtn', 'mobileAIBtn'];
 

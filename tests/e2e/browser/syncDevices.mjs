@@ -1,46 +1,7 @@
 // Devices of one user for the sync suites: browser contexts that log in through the dialog,
 // type into the editor, go offline and come back, against the real service.
 
-import assert from 'node:assert/strict';
 import { recordMessages, startPage, waitForMessage } from './shellPage.mjs';
-
-export const PASSWORD = 'Secret-pass1';
-let nameCounter = 0;
-
-/** The service's API for the suite's own requests (not the page's). */
-export function serviceApi(origin) {
-  async function call(path, body, token) {
-    const headers = { 'Content-Type': 'application/json', ...(token && { Authorization: `Bearer ${token}` }) };
-    const response = await fetch(`${origin}/api${path}`, body ? { method: 'POST', headers, body: JSON.stringify(body) } : { headers });
-    return response.json();
-  }
-  return {
-    call,
-    async register(prefix = 'sync') {
-      nameCounter += 1;
-      const username = `${prefix}${Date.now().toString(36)}${nameCounter}`.slice(0, 20);
-      assert.equal((await call('/auth/register', { username, password: PASSWORD })).code, 200);
-      const { data } = await call('/auth/login', { username, password: PASSWORD });
-      return { username, password: PASSWORD, token: data.token };
-    },
-    save: (user, filename, content) => call('/files/save', { username: user.username, filename, content }, user.token),
-    remove: (user, filename) => call('/files/delete', { username: user.username, filename }, user.token),
-    async content(user, filename) {
-      const query = new URLSearchParams({ username: user.username, filename });
-      const answer = await call(`/files/content?${query}`, null, user.token);
-      return answer.code === 200 ? answer.data.content : null;
-    },
-    async names(user) {
-      const answer = await call(`/files?${new URLSearchParams({ username: user.username })}`, null, user.token);
-      return answer.data.files.map((file) => file.name).sort();
-    },
-    async history(user, filename) {
-      const query = new URLSearchParams({ username: user.username, filename });
-      const answer = await call(`/files/history/list?${query}`, null, user.token);
-      return answer.code === 200 ? answer.data.history : [];
-    },
-  };
-}
 
 /** Logs in through the dialog and waits until the library came from the service. */
 export async function logIn(page, user, password = user.password) {

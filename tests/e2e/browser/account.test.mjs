@@ -1,14 +1,13 @@
 // The account against the real service: registration and login, the sealed stored password and
 // silent token renewal, logout, password change, account deletion and the rate-limit notice.
 
-import { serviceApi } from './syncDevices.mjs';
+import { PASSWORD, serviceApi } from '../lib/users.mjs';
 import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { launchChromium, serveDist, useServedPage } from './harness.mjs';
 import { RECORD_MESSAGES_FROM_START, answerDialog, messages, promiseDialog, recordMessages, reloadPage, startPage, waitForMessage } from './shellPage.mjs';
 
 const suite = useServedPage();
-const PASSWORD = 'Secret-pass1';
 let sessions = [];
 let nameCounter = 0;
 
@@ -33,11 +32,6 @@ afterEach(async () => {
   sessions = [];
 });
 
-function needsService(t) {
-  if (suite.server.kind === 'service') return false;
-  t.skip('the service binary is not built');
-  return true;
-}
 
 async function fillRegister(page, username, password) {
   await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
@@ -75,8 +69,7 @@ async function openUserMenuEntry(page, entryId) {
 }
 
 describe('registration and login', () => {
-  test('registering logs in; local storage holds only ciphertext, and renewal opens it after a reload', async (t) => {
-    if (needsService(t)) return;
+  test('registering logs in; local storage holds only ciphertext, and renewal opens it after a reload', async () => {
     const { page } = await start();
     const name = uniqueName();
     await register(page, name);
@@ -119,8 +112,7 @@ describe('registration and login', () => {
     await waitForMessage(other.page, '登录会话已过期，请重新登录');
   });
 
-  test('a record of an older version with the password in the clear is sealed at start', async (t) => {
-    if (needsService(t)) return;
+  test('a record of an older version with the password in the clear is sealed at start', async () => {
     const name = uniqueName();
     const setup = await start();
     await register(setup.page, name);
@@ -134,8 +126,7 @@ describe('registration and login', () => {
     assert.equal(await page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), PASSWORD);
   });
 
-  test('the login tab: empty fields, a wrong password, then a login', async (t) => {
-    if (needsService(t)) return;
+  test('the login tab: empty fields, a wrong password, then a login', async () => {
     const name = uniqueName();
     const first = await start();
     await register(first.page, name);
@@ -159,8 +150,7 @@ describe('registration and login', () => {
     assert.equal(await page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), PASSWORD);
   });
 
-  test('registering an existing name logs in with the right password, and sends to the login tab with a wrong one', async (t) => {
-    if (needsService(t)) return;
+  test('registering an existing name logs in with the right password, and sends to the login tab with a wrong one', async () => {
     const name = uniqueName();
     const first = await start();
     await register(first.page, name);
@@ -178,8 +168,7 @@ describe('registration and login', () => {
     assert.equal(JSON.parse(await storedUser(page)).username, name);
   });
 
-  test('registration rules and live hints are checked before anything is sent', async (t) => {
-    if (needsService(t)) return;
+  test('registration rules and live hints are checked before anything is sent', async () => {
     const { page } = await start();
     let registrations = 0;
     page.on('request', (request) => {
@@ -211,8 +200,7 @@ describe('registration and login', () => {
     assert.equal(await page.isVisible('#loginModalOverlay'), false);
   });
 
-  test('the strength meter scores with the fallback until zxcvbn is there, then with zxcvbn', async (t) => {
-    if (needsService(t)) return;
+  test('the strength meter scores with the fallback until zxcvbn is there, then with zxcvbn', async () => {
     const { page, context } = await start();
     await context.route(/zxcvbn/, (route) => route.abort());
     await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
@@ -236,8 +224,7 @@ describe('registration and login', () => {
 });
 
 describe('the logged-in user', () => {
-  test('logging out with unsaved documents asks first; no logs out without syncing, yes syncs', async (t) => {
-    if (needsService(t)) return;
+  test('logging out with unsaved documents asks first; no logs out without syncing, yes syncs', async () => {
     const name = uniqueName();
     const { page } = await start();
     await register(page, name);
@@ -277,8 +264,7 @@ describe('the logged-in user', () => {
     assert.match(await serviceText(documentName), /sent at logout/);
   });
 
-  test('the user menu shows the user name as text, server messages stay text, and a network failure is named', async (t) => {
-    if (needsService(t)) return;
+  test('the user menu shows the user name as text, server messages stay text, and a network failure is named', async () => {
     const hostile = '<img src=x onerror="window.__pwned=1">';
     // The made-up token would end the session at the first load from the service; the menu is
     // what this test looks at, so the file list stays unreachable.
@@ -304,8 +290,7 @@ describe('the logged-in user', () => {
     assert.equal(await page.inputValue('#loginPassword'), 'secret1');
   });
 
-  test('changing the password: mismatch, a wrong current password, then a change that renewal follows', async (t) => {
-    if (needsService(t)) return;
+  test('changing the password: mismatch, a wrong current password, then a change that renewal follows', async () => {
     const name = uniqueName();
     const { page } = await start();
     await register(page, name);
@@ -341,8 +326,7 @@ describe('the logged-in user', () => {
     assert.equal(await page.isVisible('#changePasswordModalOverlay'), false);
   });
 
-  test('deleting the account: the name must match, the browser asks, then the account and the library are gone', async (t) => {
-    if (needsService(t)) return;
+  test('deleting the account: the name must match, the browser asks, then the account and the library are gone', async () => {
     const name = uniqueName();
     const { page } = await start();
     await register(page, name);
@@ -383,12 +367,7 @@ describe('a rate-limited service', () => {
   let server;
   let browser;
   before(async () => {
-    process.env.QUILLORY_GUEST_RATE = '2';
-    try {
-      server = await serveDist();
-    } finally {
-      delete process.env.QUILLORY_GUEST_RATE;
-    }
+    server = await serveDist({ serviceArgs: ['--guest-rate', '2'] });
     browser = await launchChromium();
   });
   after(async () => {
@@ -396,8 +375,7 @@ describe('a rate-limited service', () => {
     await server?.stop();
   });
 
-  test('a 429 answer shows the notice once and still reaches the caller; a guest is offered the login', async (t) => {
-    if (server.kind !== 'service') return t.skip('the service binary is not built');
+  test('a 429 answer shows the notice once and still reaches the caller; a guest is offered the login', async () => {
     const { page } = await start(server, browser);
     const answers = await page.evaluate(async () => {
       const results = [];

@@ -1,15 +1,18 @@
-// Starts the real quillory-server on a free loopback port with its own data folder, and talks to
-// it the way the web UI does.
+// Starts the real quillory-server on a loopback port it picks itself (it reports the port once it
+// listens, so no other process can take it in between), with its own data folder, and talks to it
+// the way the web UI does. The server's and the browser suites share it.
 import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import net from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { callApi, logIn } from './users.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const binary =
-  process.env.QUILLORY_SERVER_BIN ?? path.resolve(here, '../../../../build/bin/quillory-server');
+// CMake passes the binary it built; the fallback serves a suite run by hand after `make build`.
+const binary = process.env.QUILLORY_SERVER_BIN ?? path.resolve(here, '../../../build/bin/quillory-server');
 
 const startupTimeoutMs = 30000;
 
@@ -22,14 +25,18 @@ export async function removeDataDir(dir) {
 }
 
 // Options: args (extra flags), dataDir (reuse one, e.g. after a restart), limits (true keeps the
-// default rate limits; by default they are off so tests do not trip over them).
-export async function startService({ args = [], dataDir, limits = false } = {}) {
+// default rate limits; by default they are off so tests do not trip over them), webRoot (a built
+// web UI the service then serves beside its API).
+export async function startService({ args = [], dataDir, limits = false, webRoot } = {}) {
+  // A suite that cannot start the service fails: a skipped check would pass without having run.
+  if (!existsSync(binary)) throw new Error(`${binary} is missing: build the service first (make build)`);
   const ownsDataDir = !dataDir;
   const dir = dataDir ?? (await makeDataDir());
   const rateArgs = limits ? [] : ['--guest-rate', '0', '--user-rate', '0'];
+  const webArgs = webRoot ? ['--web-root', webRoot] : [];
   const child = spawn(
     binary,
-    ['--host', '127.0.0.1', '--port', '0', '--data-dir', dir, ...rateArgs, ...args],
+    ['--host', '127.0.0.1', '--port', '0', '--data-dir', dir, ...rateArgs, ...webArgs, ...args],
     { stdio: ['ignore', 'ignore', 'pipe'] },
   );
   let log = '';
@@ -84,12 +91,10 @@ export async function startService({ args = [], dataDir, limits = false } = {}) 
       });
       return answer(response);
     },
-    // Registers the user (if needed) and logs in; answers the token.
+    // Registers the user (unless the name is taken already) and logs in; answers the token.
     async login(username, password = 'secret1') {
-      await service.post('/auth/register', { username, password });
-      const { body } = await service.post('/auth/login', { username, password });
-      if (body.code !== 200) throw new Error(`login failed: ${body.message}`);
-      return body.data.token;
+      await callApi(service.origin, '/auth/register', { body: { username, password } });
+      return (await logIn(service.origin, username, password)).token;
     },
     // Sends raw bytes and answers the raw response text (for requests fetch refuses to make).
     rawRequest(text) {

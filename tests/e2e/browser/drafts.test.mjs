@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { openPage, useServedPage } from './harness.mjs';
 import { RECORD_MESSAGES_FROM_START, pageStarted, startPage, storedRecords, waitForMessage } from './shellPage.mjs';
-import { loggedInStorage, registerUser, saveOnService, serviceCopy } from './serviceUser.mjs';
+import { loggedInStorage, registerUser, serviceApi } from '../lib/users.mjs';
 
 const served = useServedPage();
 
@@ -115,7 +115,7 @@ describe('a guest', () => {
 describe('a logged-in user', () => {
   test('closing the page right after typing sends the text to the service', async () => {
     const user = await registerUser(served.server.origin);
-    await saveOnService(served.server.origin, user, 'beacon.md', 'before');
+    await serviceApi(served.server.origin).save(user, 'beacon.md', 'before');
     const { context, page } = await startPage(served.browser, served.server.origin, {
       storage: { ...loggedInStorage(user), vditor_files: JSON.stringify([doc('b', 'beacon.md', 'before')]), vditor_last_opened_file: 'b' },
     });
@@ -126,17 +126,17 @@ describe('a logged-in user', () => {
     await page.keyboard.type(' and after');
     await page.close();
     let copy = null;
-    for (let waited = 0; waited < 10_000 && !/and after/.test(copy?.content ?? ''); waited += 250) {
+    for (let waited = 0; waited < 10_000 && !/and after/.test(copy ?? ''); waited += 250) {
       await new Promise((done) => setTimeout(done, 250));
-      copy = await serviceCopy(served.server.origin, user, 'beacon.md');
+      copy = await serviceApi(served.server.origin).content(user, 'beacon.md');
     }
-    assert.match(copy.content, /^before\s+and after/);
+    assert.match(copy, /^before\s+and after/);
     await context.close();
   });
 
   test('a draft newer than the service copy is restored without asking', async () => {
     const user = await registerUser(served.server.origin);
-    await saveOnService(served.server.origin, user, 'plan.md', 'service text');
+    await serviceApi(served.server.origin).save(user, 'plan.md', 'service text');
     const draft = { fileId: 'p', fileName: 'plan.md', content: 'draft text', timestamp: Date.now() + 60_000, lastModified: Date.now(), sessionId: 'an-ended-page' };
     const { context, page } = await startPage(served.browser, served.server.origin, {
       initScript: RECORD_MESSAGES_FROM_START,
@@ -150,7 +150,7 @@ describe('a logged-in user', () => {
 
   test('a service copy newer than the draft asks; OK keeps the service text and drops the draft', async () => {
     const user = await registerUser(served.server.origin);
-    await saveOnService(served.server.origin, user, 'plan.md', 'service text');
+    await serviceApi(served.server.origin).save(user, 'plan.md', 'service text');
     const draft = { fileId: 'p', fileName: 'plan.md', content: 'older draft', timestamp: Date.now() - 60_000, lastModified: Date.now() - 60_000, sessionId: 'an-ended-page' };
     const { context, page } = await openPage(served.browser, served.server.origin, {
       beforeLoad: async (newPage) => {
@@ -171,7 +171,7 @@ describe('a logged-in user', () => {
     assert.match(page.__question, /^文件「plan\.md」在两端都有修改：\n\n本地草稿时间: .+\n云端版本时间: .+\n\n云端版本较新。/);
     assert.equal(await storedDraft(page), null);
     assert.match((await library(page)).find((item) => item.name === 'plan.md').content, /^service text/);
-    assert.match((await serviceCopy(served.server.origin, user, 'plan.md')).content, /^service text/);
+    assert.match(await serviceApi(served.server.origin).content(user, 'plan.md'), /^service text/);
     await context.close();
   });
 });

@@ -5,15 +5,14 @@
 import assert from 'node:assert/strict';
 import { afterEach, describe, test } from 'node:test';
 import { useServedPage } from './harness.mjs';
+import { PASSWORD, serviceApi } from '../lib/users.mjs';
 import { reloadPage, waitForMessage } from './shellPage.mjs';
 import {
-  PASSWORD,
   editorText,
   hasDocument,
   logIn,
   openDevice,
   openDocument,
-  serviceApi,
   storedText,
   typeAtEnd,
   waitFor,

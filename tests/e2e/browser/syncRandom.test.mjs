@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { after, test } from 'node:test';
 import { useServedPage } from './harness.mjs';
 import { reloadPage } from './shellPage.mjs';
-import { openDevice, serviceApi, typeAtEnd, waitFor, waitForLocalSave } from './syncDevices.mjs';
+import { serviceApi } from '../lib/users.mjs';
+import { openDevice, typeAtEnd, waitFor, waitForLocalSave } from './syncDevices.mjs';
 
 const suite = useServedPage();
 const sessions = [];
