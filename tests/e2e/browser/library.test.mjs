@@ -285,6 +285,69 @@ describe('stored data', () => {
     await context.close();
   });
 
+  test('a library of 8 MB (400 documents of 20 KB, some with pictures kept as data addresses) is stored, edited and read back', async () => {
+    const paragraph = 'Twenty kilobytes of ordinary prose, repeated until the document is long enough. ';
+    const picture = `![chart](data:image/png;base64,${'iVBORw0KGgo'.repeat(900)})`;
+    const large = Array.from({ length: 400 }, (_, index) => {
+      const body = paragraph.repeat(Math.ceil(20_000 / paragraph.length)).slice(0, 20_000);
+      return doc(`n${index}`, `note ${index}`, { content: index % 10 === 0 ? `${picture}\n\n${body}` : body });
+    });
+    const { context, page, problems } = await libraryPage({ files: [doc('d1', 'note', { content: 'start' })], settings: { defaultFileOpening: 'firstFile' } });
+    await page.evaluate((entries) => window.quilloryTestHooks.dispatch({ type: 'add', entries }), large);
+    await storedWhen(page, (stored) => stored.length === 401);
+    await page.waitForFunction(() => window.vditorReady && window.currentFileId === 'd1');
+    await page.click('.vditor-wysiwyg pre.vditor-reset');
+    await page.keyboard.press('End');
+    await page.keyboard.type(' typed');
+    await storedWhen(page, (stored) => stored.find((entry) => entry.id === 'd1')?.content.includes('typed'));
+    await reloadLibrary(page);
+    const stored = await storedRecords(page);
+    assert.equal(stored.length, 401);
+    assert.ok(stored.reduce((sum, entry) => sum + entry.content.length, 0) > 8_000_000);
+    assert.equal(stored.find((entry) => entry.id === 'n390').content, large[390].content);
+    assert.equal(await page.evaluate(() => window.files.length), 401);
+    await page.waitForFunction(() => window.vditorReady && /start[\s\S]*typed/.test(window.vditor.getValue()));
+    assert.deepEqual(unexpectedProblems(problems), []);
+    await context.close();
+  });
+
+  test('an earlier version\'s library moves over unchanged, once, and its key goes only after the move', async () => {
+    const files = [folder('f', 'plans'), doc('a', 'plans/a', { content: 'alpha', isSynced: true }), { id: 'l', name: 'legacy', content: 'old' }];
+    const { context, page } = await libraryPage({ files, settings: { defaultFileOpening: 'fileList' } });
+    const stored = await storedWhen(page, (entries) => entries.length === 3);
+    assert.deepEqual(stored.map(({ id, name, type, content }) => ({ id, name, type, content })), [
+      { id: 'f', name: 'plans', type: 'folder', content: '' },
+      { id: 'a', name: 'plans/a', type: 'file', content: 'alpha' },
+      { id: 'l', name: 'legacy', type: 'file', content: 'old' },
+    ]);
+    assert.equal(await page.evaluate(() => localStorage.getItem('vditor_files')), null);
+    // A value an earlier version wrote again later is not moved a second time over newer work.
+    await page.evaluate(() => localStorage.setItem('vditor_files', JSON.stringify([{ id: 'x', name: 'stale', type: 'file', content: '' }])));
+    await reloadLibrary(page);
+    assert.deepEqual((await storedRecords(page)).map((entry) => entry.id), ['f', 'a', 'l']);
+    await context.close();
+  });
+
+  test('a browser that refuses IndexedDB still starts, says so, and leaves the stored library as it was', async () => {
+    const files = [doc('d1', 'note', { content: 'kept' })];
+    const { context, page } = await startPage(suite.browser, suite.server.origin, {
+      storage: { vditor_language: 'en', vditor_files: JSON.stringify(files) },
+      initScript: () => {
+        IDBFactory.prototype.open = () => {
+          throw new DOMException('IndexedDB is not available here', 'InvalidStateError');
+        };
+      },
+    });
+    await page.waitForSelector('#topNoticeBanner.type-network-error');
+    assert.match(await page.textContent('#topNoticeBanner .notice-text'), /The library cannot be kept on this device; changes stay in this page only: .*IndexedDB is not available here/);
+    await page.waitForFunction(() => window.vditorReady && window.vditor.getValue().includes('kept'));
+    await page.click('.vditor-wysiwyg pre.vditor-reset');
+    await page.keyboard.type('more ');
+    await page.waitForTimeout(1500);
+    assert.equal(await page.evaluate(() => localStorage.getItem('vditor_files')), JSON.stringify(files));
+    await context.close();
+  });
+
   test('hostile names show their characters and run nothing', async () => {
     const hostile = '<img src=x onerror="window.__ran=1;alert(1)">';
     const { context, page } = await libraryPage({ files: [folder('f', hostile), doc('d', `${hostile}/${hostile}`, { content: hostile })], settings: { defaultFileOpening: 'fileList' } });
