@@ -12,6 +12,7 @@ import { showFileDiffDialog } from './documents/history/fileCompare';
 import { showHistoryModal } from './documents/history/historyDialog';
 import { restoreFromHistory } from './documents/history/versionActions';
 import { createHistoryVersion } from './documents/history/versions';
+import { libraryFlushed } from './documents/library/persistence';
 import { dispatch, libraryState, subscribe } from './documents/library/store';
 import { loadFilesFromServer } from './documents/sync/fullLoad';
 import { saveCurrentFile, startAutoSave } from './documents/sync/save';
@@ -73,6 +74,8 @@ const hooks = {
   screenMode,
   /** A named change of the library, to set a scene the user would reach in many steps. */
   dispatch,
+  /** Resolves once every change so far is on the device (false when a write failed). */
+  libraryFlushed,
   /** Calls back with every named change of the library, to watch what an action did. */
   onLibraryChange: (listener: (type: string) => void) => subscribe((_next, _previous, change) => listener(change.type)),
   /** Marks the open document edited, as typing would. */

@@ -1,8 +1,9 @@
 // The library at scale in Debian's Chromium: a generated library of 2,000 documents (about 5 MB)
-// beside one of 10 documents, both holding the same 200 KB document. Measured: rendering the
-// file tree, opening the 200 KB document in the editor, and one keystroke in the editor (from
-// the key press to the end of the input event, which includes the change hook). Medians and
-// 90th percentiles over the runs.
+// beside one of 10 documents, both holding the same 200 KB document and a 20 KB one. Measured:
+// the start of the page up to the rendered file tree, rendering the file tree, opening the 200
+// KB document in the editor, saving the edited 20 KB document on the device (the write of the
+// changed entry only), and one keystroke in the editor (from the key press to the end of the input
+// event, which includes the change hook). Medians and 90th percentiles over the runs.
 
 import { launchChromium, serveDist } from '../../tests/e2e/browser/harness.mjs';
 
@@ -32,6 +33,7 @@ function library(count, bigText) {
     files.push({ id: `d${index}`, name, type: 'file', content: documentText(name, 2100), lastModified: now - index * 1000, isSynced: false });
   }
   files.push({ id: 'big', name: 'big document', type: 'file', content: bigText, lastModified: now, isSynced: false });
+  files.push({ id: 'edited', name: 'edited document', type: 'file', content: documentText('edited document', 20_000), lastModified: now, isSynced: false });
   return files;
 }
 
@@ -40,39 +42,54 @@ function percentile(values, fraction) {
   return sorted[Math.min(sorted.length - 1, Math.floor(fraction * sorted.length))];
 }
 
+const libraryShown = () => window.vditorReady === true && document.querySelector('#fileList .jstree-node');
+
 async function measureLibrary(browser, origin, files) {
-  const stored = JSON.stringify(files);
   const context = await browser.newContext();
-  await context.addInitScript((text) => {
+  await context.addInitScript(() => {
     if (sessionStorage.getItem('__bench')) return;
     sessionStorage.setItem('__bench', '1');
-    localStorage.setItem('vditor_files', text);
     localStorage.setItem('vditor_language', 'en');
     localStorage.setItem('vditor_settings', JSON.stringify({ defaultFileOpening: 'fileList' }));
-  }, stored);
+  });
   const page = await context.newPage();
   await page.goto(`${origin}/index.html`, { waitUntil: 'domcontentloaded', timeout: 120000 });
-  await page.waitForFunction(() => window.vditorReady === true && document.querySelector('#fileList .jstree-node'), null, { timeout: 60000 });
-  // A library over the page's storage quota would load as an empty one and measure nothing.
-  const loaded = await page.evaluate(() => window.files.length);
-  if (loaded !== files.length) throw new Error(`library of ${files.length} entries loaded as ${loaded}; it must fit the page's local storage`);
+  await page.waitForFunction(() => window.vditorReady === true && window.quilloryTestHooks, null, { timeout: 60000 });
+  await page.evaluate(async (entries) => {
+    window.quilloryTestHooks.dispatch({ type: 'add', entries });
+    if (!(await window.quilloryTestHooks.libraryFlushed())) throw new Error('the library was not stored');
+  }, files);
 
+  const start = [];
   const render = [];
   const open = [];
+  const save = [];
   for (let run = 0; run < RUNS; run += 1) {
+    const began = Date.now();
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 120000 });
+    await page.waitForFunction(libraryShown, null, { timeout: 60000, polling: 10 });
+    start.push(Date.now() - began);
+    const loaded = await page.evaluate(() => window.files.length);
+    if (loaded < files.length) throw new Error(`library of ${files.length} entries started with ${loaded}`);
     render.push(await page.evaluate(async () => {
-      const start = performance.now();
-      await window.loadFiles();
-      return performance.now() - start;
+      const began = performance.now();
+      await window.quilloryTestHooks.renderFileList();
+      return performance.now() - began;
     }));
     open.push(await page.evaluate(async () => {
-      window.currentFileId = null;
-      window.vditor.setValue('');
-      const start = performance.now();
-      await window.openFile('big');
-      return performance.now() - start;
+      const began = performance.now();
+      await window.quilloryTestHooks.openFile('big');
+      return performance.now() - began;
     }));
+    save.push(await page.evaluate(async (run) => {
+      await window.quilloryTestHooks.openFile('edited');
+      window.vditor.insertValue(` edit ${run}`);
+      const began = performance.now();
+      await window.quilloryTestHooks.saveCurrentFile(false);
+      return performance.now() - began;
+    }, run));
   }
+  await page.evaluate(() => window.quilloryTestHooks.openFile('big'));
 
   await page.evaluate(() => {
     const surface = document.querySelector('#vditor .vditor-wysiwyg pre.vditor-reset');
@@ -92,9 +109,9 @@ async function measureLibrary(browser, origin, files) {
   });
   for (let key = 0; key < KEYSTROKES; key += 1) await page.keyboard.type('x');
   const keystrokes = await page.evaluate(() => window.__keystrokes);
-  const storedBytes = stored.length;
+  const storedBytes = JSON.stringify(files).length;
   await context.close();
-  return { render, open, keystrokes, storedBytes };
+  return { start, render, open, save, keystrokes, storedBytes };
 }
 
 function row(label, large, small) {
@@ -113,8 +130,10 @@ try {
   console.log(row('', '2,000 documents', '10 documents'));
   console.log(row('-'.repeat(44), '-'.repeat(18), '-'.repeat(16)));
   console.log(row('stored library (MB)', (large.storedBytes / 1e6).toFixed(2), (small.storedBytes / 1e6).toFixed(2)));
+  console.log(row('start of the page to the file tree', figure(large.start), figure(small.start)));
   console.log(row('render the file tree (goal < 300)', figure(large.render), figure(small.render)));
   console.log(row('open the 200 KB document (goal < 500)', figure(large.open), figure(small.open)));
+  console.log(row('save the edited 20 KB document on the device', figure(large.save), figure(small.save)));
   console.log(row(`one keystroke incl. change hook (${KEYSTROKES} keys)`, figure(large.keystrokes), figure(small.keystrokes)));
 } finally {
   await browser.close();
