@@ -4,8 +4,10 @@
 
 import { textEngine } from '../../engine/gateway';
 import { openDialog, type Dialog } from '../../shell/dialogs/dialog';
+import { errorMessage } from '../../shell/errors';
 import { byId, el } from '../../shell/dom';
 import { text } from '../../shell/i18n/lookup';
+import { showMessage } from '../../shell/messages/notices';
 import { comparisonRows, type LinePair } from './comparisonRows';
 
 function numberCell(value: number | string): HTMLElement {
@@ -92,7 +94,7 @@ export function showComparison(options: ComparisonOptions): Dialog<void> | null 
   try {
     table = comparisonTable(options.before, options.after);
   } catch (error) {
-    window.showMessage?.(error instanceof Error ? error.message : String(error), 'error');
+    showMessage(errorMessage(error), 'error');
     return null;
   }
   const closeTop = el('button', { id: 'closeDiffBtn', className: 'modal-close', text: '×', attrs: { type: 'button', title: text('close', '关闭') } });

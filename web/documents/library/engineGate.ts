@@ -3,6 +3,7 @@
 
 import { errorMessage } from '../../shell/errors';
 import { isEnglish } from '../../shell/i18n/lookup';
+import { showMessage } from '../../shell/messages/notices';
 
 function engineReady(): boolean {
   const status = window.wasmTextEngineGateway?.getStatus?.();
@@ -19,7 +20,7 @@ export async function passTextEngineGate(operation: string): Promise<void> {
     await window.ensureWasmTextEngineReady();
   } catch (error) {
     const reason = errorMessage(error) || 'wasm text engine unavailable';
-    window.showMessage?.(`${isEnglish() ? 'Initialization failed: ' : '初始化失败：'}${reason}`, 'error');
+    showMessage(`${isEnglish() ? 'Initialization failed: ' : '初始化失败：'}${reason}`, 'error');
     console.error(`[files] wasm gating failed before ${operation}:`, error);
     throw error;
   }

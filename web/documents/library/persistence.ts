@@ -5,6 +5,7 @@
 
 import { errorMessage } from '../../shell/errors';
 import { text } from '../../shell/i18n/lookup';
+import { showMessage } from '../../shell/messages/notices';
 import { removeStored, writeStored } from '../../shell/storage';
 import { STORAGE_KEYS } from '../../shell/storageKeys';
 import { isWriteEmpty, writeLibrary, type LibraryWrite, type SyncRecord } from './database';
@@ -68,7 +69,7 @@ function reportFailure(error: unknown, write: LibraryWrite): void {
   const documents = write.putEntries.filter((entry) => entry.type === 'file').map((entry) => entry.id);
   if (documents.length > 0) dispatch({ type: 'markUnsaved', ids: documents });
   console.error('[library] writing to the device failed:', error);
-  window.showMessage?.(`${text('librarySaveFailed', '无法保存到本设备，文档仍标为未保存：')}${errorMessage(error)}`, 'error');
+  showMessage(`${text('librarySaveFailed', '无法保存到本设备，文档仍标为未保存：')}${errorMessage(error)}`, 'error');
 }
 
 async function writeLatest(): Promise<boolean> {
