@@ -91,8 +91,8 @@ std::vector<PackedFile> collect(const fs::path& site, std::vector<fs::path>& fol
     if (entry.is_directory()) {
       folders.push_back(entry.path());
     } else if (entry.is_regular_file()) {
-      files.push_back({"/" + entry.path().lexically_relative(site).generic_string(), entry.path(),
-                       {}, 0});
+      files.push_back(
+          {"/" + entry.path().lexically_relative(site).generic_string(), entry.path(), {}, 0});
     }
   }
   std::ranges::sort(files, {}, &PackedFile::requestPath);

@@ -52,12 +52,16 @@ int serve(const config::Settings& settings) {
   auth::PasswordHasher passwords;
   http::RateLimiter limiter;
   http::RateLimiter login_limiter;
-  api::ApiContext context{store, passwords, limiter, login_limiter, auth::system_millis,
-                          api::ApiSettings{settings.token_ttl_seconds * 1000,
-                                           http::RatePolicy{settings.guest_rate},
-                                           http::RatePolicy{settings.user_rate},
-                                           http::RatePolicy{settings.login_failures,
-                                                            settings.login_window_seconds * 1000}}};
+  api::ApiContext context{
+      store,
+      passwords,
+      limiter,
+      login_limiter,
+      auth::system_millis,
+      api::ApiSettings{
+          settings.token_ttl_seconds * 1000, http::RatePolicy{settings.guest_rate},
+          http::RatePolicy{settings.user_rate},
+          http::RatePolicy{settings.login_failures, settings.login_window_seconds * 1000}}};
   http::Router router(http::StaticFiles(settings.web_root), QUILLORY_VERSION);
   api::add_endpoints(router, context);
 
@@ -71,7 +75,8 @@ int serve(const config::Settings& settings) {
   http::log_message("quillory-server " QUILLORY_VERSION " listening on http://" +
                     (bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
                                              : bound.address().to_string()) +
-                    ":" + std::to_string(bound.port()) + " (data " + settings.data_dir + ", web root " +
+                    ":" + std::to_string(bound.port()) + " (data " + settings.data_dir +
+                    ", web root " +
                     (settings.web_root.empty() ? std::string("none") : settings.web_root) + ")");
 
   asio::signal_set signals(io, SIGINT, SIGTERM);

@@ -23,12 +23,15 @@ class Random {
 };
 
 std::string word(Random& random) {
-  static const char* const kSyllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "to", "vi", "qu", "el",
-                                           "an", "or", "is", "de", "po", "ty", "gra", "str", "ph", "ix"};
-  static const char* const kChinese[] = {"文档", "编辑", "同步", "历史", "搜索", "表格", "公式", "图表"};
+  static const char* const kSyllables[] = {"ka", "lo", "mi",  "ne",  "ru", "sa", "to",
+                                           "vi", "qu", "el",  "an",  "or", "is", "de",
+                                           "po", "ty", "gra", "str", "ph", "ix"};
+  static const char* const kChinese[] = {"文档", "编辑", "同步", "历史",
+                                         "搜索", "表格", "公式", "图表"};
   if (random.below(12) == 0) return kChinese[random.below(8)];
   std::string text;
-  for (std::size_t k = 0, syllables = 1 + random.below(3); k < syllables; ++k) text += kSyllables[random.below(20)];
+  for (std::size_t k = 0, syllables = 1 + random.below(3); k < syllables; ++k)
+    text += kSyllables[random.below(20)];
   return text;
 }
 
@@ -73,9 +76,12 @@ DiffPair makeDiffPair(std::size_t lines) {
       continue;
     }
     switch (random.below(3)) {
-      case 0: after.push_back(line(random)); break;        // changed
-      case 1: after.push_back(l); after.push_back(line(random)); break;  // inserted
-      default: break;                                      // deleted
+      case 0: after.push_back(line(random)); break;  // changed
+      case 1:
+        after.push_back(l);
+        after.push_back(line(random));
+        break;         // inserted
+      default: break;  // deleted
     }
   }
   return {joined(before), joined(after)};
@@ -84,7 +90,8 @@ DiffPair makeDiffPair(std::size_t lines) {
 std::vector<std::pair<std::string, std::string>> makeLibrary(std::size_t count, std::size_t bytes) {
   std::vector<std::pair<std::string, std::string>> documents;
   for (std::size_t k = 0; k < count; ++k) {
-    documents.emplace_back("notes/doc-" + std::to_string(k) + ".md", makeText(bytes, static_cast<unsigned>(k + 1)));
+    documents.emplace_back("notes/doc-" + std::to_string(k) + ".md",
+                           makeText(bytes, static_cast<unsigned>(k + 1)));
   }
   return documents;
 }

@@ -17,11 +17,11 @@
 #include <string_view>
 
 #include "bench_corpus.h"
+#include "find_replace.h"
 #include "line_diff.h"
 #include "reference_edit_distance.h"
 #include "reference_line_diff.h"
 #include "search_index.h"
-#include "find_replace.h"
 #include "text_stats.h"
 
 namespace {
@@ -74,7 +74,8 @@ const DiffPair& diffPair(std::size_t lines) {
 }
 
 void reportDiff(benchmark::State& state, const DiffPair& pair, std::size_t peakBytes) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (pair.before.size() + pair.after.size())));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * (pair.before.size() + pair.after.size())));
   state.counters["peak_MB"] = static_cast<double>(peakBytes) / (1 << 20);
 }
 
@@ -82,7 +83,8 @@ void BM_Diff(benchmark::State& state) {
   const DiffPair& pair = diffPair(static_cast<std::size_t>(state.range(0)));
   std::size_t peak = 0;
   for (auto _ : state) {
-    peak = peakHeapOf([&] { benchmark::DoNotOptimize(toJson(diffLines(pair.before, pair.after))); });
+    peak =
+        peakHeapOf([&] { benchmark::DoNotOptimize(toJson(diffLines(pair.before, pair.after))); });
   }
   reportDiff(state, pair, peak);
 }
@@ -93,7 +95,9 @@ void BM_DiffIntegerTable(benchmark::State& state) {
   const DiffPair& pair = diffPair(static_cast<std::size_t>(state.range(0)));
   std::size_t peak = 0;
   for (auto _ : state) {
-    peak = peakHeapOf([&] { benchmark::DoNotOptimize(toJson(testing::referenceLineDiff(pair.before, pair.after))); });
+    peak = peakHeapOf([&] {
+      benchmark::DoNotOptimize(toJson(testing::referenceLineDiff(pair.before, pair.after)));
+    });
   }
   reportDiff(state, pair, peak);
 }
@@ -108,7 +112,8 @@ void BM_Search(benchmark::State& state) {
     bytes += text.size();
   }
   const bool wholeWord = state.range(0) != 0;
-  for (auto _ : state) benchmark::DoNotOptimize(toJson(index.search("grastr kalo", 20, false, wholeWord)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(toJson(index.search("grastr kalo", 20, false, wholeWord)));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.SetLabel(wholeWord ? "whole words, 2000 docs" : "substring, 2000 docs");
 }
@@ -137,7 +142,8 @@ void BM_FindInText(benchmark::State& state) {
 BENCHMARK(BM_FindInText)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceAllText(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(toJson(replaceAllText(megabyteText(), "Gra", "grá", false)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(toJson(replaceAllText(megabyteText(), "Gra", "grá", false)));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * megabyteText().size()));
 }
 BENCHMARK(BM_ReplaceAllText)->Unit(benchmark::kMillisecond);
@@ -162,7 +168,8 @@ BENCHMARK(BM_SimilarityTwoRows)->Unit(benchmark::kMillisecond);
 bool writeDiffPairs(const std::string& folder) {
   for (const std::size_t lines : {2000, 10000, 50000}) {
     const DiffPair& pair = diffPair(lines);
-    std::ofstream(folder + "/" + std::to_string(lines) + ".before", std::ios::binary) << pair.before;
+    std::ofstream(folder + "/" + std::to_string(lines) + ".before", std::ios::binary)
+        << pair.before;
     std::ofstream after(folder + "/" + std::to_string(lines) + ".after", std::ios::binary);
     if (!(after << pair.after)) return false;
   }
@@ -175,7 +182,8 @@ bool writeDiffPairs(const std::string& folder) {
 int main(int argc, char** argv) {
   constexpr std::string_view kWriteFlag = "--write-diff-pairs=";
   if (argc == 2 && std::string_view(argv[1]).starts_with(kWriteFlag)) {
-    return quillory::engine::bench::writeDiffPairs(std::string(argv[1] + kWriteFlag.size())) ? 0 : 1;
+    return quillory::engine::bench::writeDiffPairs(std::string(argv[1] + kWriteFlag.size())) ? 0
+                                                                                             : 1;
   }
   // The WebAssembly heap never hands memory back. Keep glibc from unmapping large blocks between
   // iterations too, or each iteration would mostly measure fresh page faults.

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = input.ConsumeRemainingBytesAsString();
   const FindResult result = findInText(text, query, caseSensitive);
   for (const TextMatch& match : result.matches) {
-    FUZZ_CHECK(match.range.end <= text.size() && match.range.end - match.range.start == query.size());
+    FUZZ_CHECK(match.range.end <= text.size() &&
+               match.range.end - match.range.start == query.size());
     FUZZ_CHECK(isCharBoundary(text, match.range.start) && isCharBoundary(text, match.range.end));
     const std::string_view found = std::string_view(text).substr(match.range.start, query.size());
     FUZZ_CHECK(caseSensitive ? found == query : toLowerAscii(found) == toLowerAscii(query));

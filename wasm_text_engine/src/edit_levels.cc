@@ -10,14 +10,16 @@ std::size_t levelStart(std::size_t d) { return d * (d + 1) / 2; }
 
 }  // namespace
 
-std::optional<EditLevels> EditLevels::compute(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
+std::optional<EditLevels> EditLevels::compute(std::span<const std::uint32_t> a,
+                                              std::span<const std::uint32_t> b,
                                               std::size_t maxBytes, std::size_t maxSteps) {
   const auto n = static_cast<std::ptrdiff_t>(a.size());
   const auto m = static_cast<std::ptrdiff_t>(b.size());
   EditLevels levels;
   std::size_t steps = 0;
   for (std::size_t d = 0;; ++d) {
-    if (levelStart(d + 1) * sizeof(std::int32_t) > maxBytes || steps > maxSteps) return std::nullopt;
+    if (levelStart(d + 1) * sizeof(std::int32_t) > maxBytes || steps > maxSteps)
+      return std::nullopt;
     levels.rows_.resize(levelStart(d + 1), -1);
     const auto level = static_cast<std::ptrdiff_t>(d);
     std::int32_t* const current = &levels.rows_[levelStart(d)];
@@ -29,7 +31,8 @@ std::optional<EditLevels> EditLevels::compute(std::span<const std::uint32_t> a, 
     };
     bool reachedEnd = false;
     const std::ptrdiff_t lowestDiagonal = std::max(-level, -n);
-    for (std::ptrdiff_t k = lowestDiagonal + (lowestDiagonal + level) % 2; k <= std::min(level, m); k += 2) {
+    for (std::ptrdiff_t k = lowestDiagonal + (lowestDiagonal + level) % 2; k <= std::min(level, m);
+         k += 2) {
       std::ptrdiff_t row = d == 0 ? 0 : -1;
       if (d > 0) {
         // One deletion from diagonal k + 1 or one addition from diagonal k − 1, or no more than
@@ -42,7 +45,8 @@ std::optional<EditLevels> EditLevels::compute(std::span<const std::uint32_t> a, 
         if (row < 0) continue;
         row = std::clamp(row, std::max<std::ptrdiff_t>(0, -k), std::min(n, m - k));
       }
-      while (row < n && row + k < m && a[static_cast<std::size_t>(row)] == b[static_cast<std::size_t>(row + k)]) {
+      while (row < n && row + k < m &&
+             a[static_cast<std::size_t>(row)] == b[static_cast<std::size_t>(row + k)]) {
         ++row;
         ++steps;
       }

@@ -18,8 +18,9 @@ class EditLevels {
  public:
   // Runs the forward pass up to the edit distance of `a` and `b`, or answers nothing once the
   // stored rows would pass `maxBytes` or the work would pass `maxSteps` (use the bit table then).
-  static std::optional<EditLevels> compute(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
-                                           std::size_t maxBytes, std::size_t maxSteps);
+  static std::optional<EditLevels> compute(std::span<const std::uint32_t> a,
+                                           std::span<const std::uint32_t> b, std::size_t maxBytes,
+                                           std::size_t maxSteps);
 
   std::size_t distance() const { return distance_; }
 

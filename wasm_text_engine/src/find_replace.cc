@@ -17,9 +17,12 @@ void writeMatches(JsonWriter& json, const std::vector<TextMatch>& matches) {
   json.beginArray();
   for (const TextMatch& match : matches) {
     json.beginObject()
-        .key("start").integer(static_cast<std::int64_t>(match.range.start))
-        .key("end").integer(static_cast<std::int64_t>(match.range.end))
-        .key("snippet").string(match.snippet)
+        .key("start")
+        .integer(static_cast<std::int64_t>(match.range.start))
+        .key("end")
+        .integer(static_cast<std::int64_t>(match.range.end))
+        .key("snippet")
+        .string(match.snippet)
         .endObject();
   }
   json.endArray();
@@ -28,8 +31,10 @@ void writeMatches(JsonWriter& json, const std::vector<TextMatch>& matches) {
 std::string toJson(const FindResult& result) {
   JsonWriter json;
   json.beginObject()
-      .key("query").string(result.query)
-      .key("count").integer(static_cast<std::int64_t>(result.matches.size()))
+      .key("query")
+      .string(result.query)
+      .key("count")
+      .integer(static_cast<std::int64_t>(result.matches.size()))
       .key("matches");
   writeMatches(json, result.matches);
   json.endObject();
@@ -54,8 +59,10 @@ ReplaceResult replaceAllText(std::string_view text, std::string_view query,
 std::string toJson(const ReplaceResult& result) {
   JsonWriter json;
   json.beginObject()
-      .key("text").string(result.text)
-      .key("replaced").integer(static_cast<std::int64_t>(result.replaced))
+      .key("text")
+      .string(result.text)
+      .key("replaced")
+      .integer(static_cast<std::int64_t>(result.replaced))
       .endObject();
   return json.take();
 }

@@ -30,15 +30,18 @@ LcsColumns::LcsColumns(std::span<const std::uint32_t> a, std::span<const std::ui
     : b_(b), words_(wordsFor(a.size())), carryWords_(wordsFor(words_)) {
   const std::size_t columns = b.size();
   const std::size_t columnBytes = (words_ + carryWords_) * sizeof(Word);
-  const auto balanced = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(columns))));
-  segmentColumns_ = std::clamp<std::size_t>(std::max(balanced, workingBytes / columnBytes), 1, columns);
+  const auto balanced =
+      static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(columns))));
+  segmentColumns_ =
+      std::clamp<std::size_t>(std::max(balanced, workingBytes / columnBytes), 1, columns);
 
   occurrenceOffsets_.assign(symbolCount + 1, 0);
   for (const std::uint32_t symbol : a) ++occurrenceOffsets_[symbol + 1];
   for (std::size_t s = 0; s < symbolCount; ++s) occurrenceOffsets_[s + 1] += occurrenceOffsets_[s];
   occurrences_.resize(a.size());
   std::vector<std::uint32_t> next(occurrenceOffsets_.begin(), occurrenceOffsets_.end() - 1);
-  for (std::size_t row = 0; row < a.size(); ++row) occurrences_[next[a[row]]++] = static_cast<std::uint32_t>(row);
+  for (std::size_t row = 0; row < a.size(); ++row)
+    occurrences_[next[a[row]]++] = static_cast<std::uint32_t>(row);
   scratchMask_.assign(words_, 0);
 
   const std::size_t segments = (columns + segmentColumns_ - 1) / segmentColumns_;
@@ -68,7 +71,8 @@ int LcsColumns::verticalStep(std::size_t i, std::size_t j) const {
 int LcsColumns::horizontalStep(std::size_t i, std::size_t j) const {
   const std::size_t word = (i - 1) / kWordBits;
   const Word within = bitsThrough((i - 1) % kWordBits);
-  const int atWordStart = static_cast<int>((carries(j)[word / kWordBits] >> (word % kWordBits)) & 1);
+  const int atWordStart =
+      static_cast<int>((carries(j)[word / kWordBits] >> (word % kWordBits)) & 1);
   const int risesHere = std::popcount(~column(j)[word] & within);
   const int risesLeft = std::popcount(~column(j - 1)[word] & within);
   return atWordStart + risesHere - risesLeft;
@@ -130,7 +134,8 @@ const LcsColumns::Word* LcsColumns::matchMask(std::uint32_t symbol, std::size_t 
   if (!frequent) {
     for (std::uint32_t k = first; k < last; ++k) {
       const std::uint32_t row = occurrences_[k];
-      if (row / kWordBits < wordLimit) scratchMask_[row / kWordBits] |= Word{1} << (row % kWordBits);
+      if (row / kWordBits < wordLimit)
+        scratchMask_[row / kWordBits] |= Word{1} << (row % kWordBits);
     }
     return scratchMask_.data();
   }

@@ -69,7 +69,7 @@ class LcsColumns {
   std::unique_ptr<Word[]> segmentCarries_;
   std::size_t segmentStart_ = 0;
   std::size_t segmentEnd_ = 0;
-  std::size_t segmentWords_ = 0;     // words computed in the loaded segment
+  std::size_t segmentWords_ = 0;  // words computed in the loaded segment
 };
 
 }  // namespace quillory::engine

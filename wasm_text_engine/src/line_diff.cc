@@ -182,9 +182,11 @@ Position walkMiddle(const Lines& before, const Lines& after, std::size_t prefix,
   const Symbols symbols = internLines(a, b);
   // In 64 bits: n·m passes a 32-bit size_t (WebAssembly) from about 65,000 lines on each side.
   const std::uint64_t cells = std::uint64_t{a.size()} * b.size();
-  const auto bitTableWords = static_cast<std::size_t>(std::min<std::uint64_t>(cells / 64, SIZE_MAX / 16));
+  const auto bitTableWords =
+      static_cast<std::size_t>(std::min<std::uint64_t>(cells / 64, SIZE_MAX / 16));
   // Never more than the bit table would hold, so memory stays within n·m/8 bytes plus O(n + m).
-  const std::size_t levelBytes = std::min(options.workingBytes, bitTableWords * 8 + 16 * (a.size() + b.size()));
+  const std::size_t levelBytes =
+      std::min(options.workingBytes, bitTableWords * 8 + 16 * (a.size() + b.size()));
   const std::size_t levelSteps = std::max(bitTableWords, 4 * (a.size() + b.size()));
   Position reached;
   if (const auto levels = EditLevels::compute(symbols.a, symbols.b, levelBytes, levelSteps)) {
@@ -198,7 +200,8 @@ Position walkMiddle(const Lines& before, const Lines& after, std::size_t prefix,
 
 }  // namespace
 
-LineDiff diffLines(std::string_view beforeText, std::string_view afterText, const LineDiffOptions& options) {
+LineDiff diffLines(std::string_view beforeText, std::string_view afterText,
+                   const LineDiffOptions& options) {
   const Lines before = splitLines(beforeText);
   const Lines after = splitLines(afterText);
   LineDiff diff;
@@ -241,17 +244,25 @@ std::string toJson(const LineDiff& diff) {
   static constexpr std::string_view kTypeNames[] = {"equal", "add", "delete"};
   JsonWriter json;
   json.beginObject()
-      .key("summary").beginObject()
-      .key("added").integer(static_cast<std::int64_t>(diff.added))
-      .key("deleted").integer(static_cast<std::int64_t>(diff.deleted))
-      .key("beforeLines").integer(static_cast<std::int64_t>(diff.beforeLines))
-      .key("afterLines").integer(static_cast<std::int64_t>(diff.afterLines))
+      .key("summary")
+      .beginObject()
+      .key("added")
+      .integer(static_cast<std::int64_t>(diff.added))
+      .key("deleted")
+      .integer(static_cast<std::int64_t>(diff.deleted))
+      .key("beforeLines")
+      .integer(static_cast<std::int64_t>(diff.beforeLines))
+      .key("afterLines")
+      .integer(static_cast<std::int64_t>(diff.afterLines))
       .endObject()
-      .key("ops").beginArray();
+      .key("ops")
+      .beginArray();
   for (const DiffOp& op : diff.ops) {
     json.beginObject()
-        .key("type").string(kTypeNames[static_cast<int>(op.type)])
-        .key("text").string(op.text)
+        .key("type")
+        .string(kTypeNames[static_cast<int>(op.type)])
+        .key("text")
+        .string(op.text)
         .endObject();
   }
   json.endArray().endObject();

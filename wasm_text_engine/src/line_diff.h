@@ -35,7 +35,8 @@ struct LineDiffOptions {
 
 // Compares splitLines(before) with splitLines(after), lines byte for byte. The answer's views
 // point into `before` and `after`.
-LineDiff diffLines(std::string_view before, std::string_view after, const LineDiffOptions& options = {});
+LineDiff diffLines(std::string_view before, std::string_view after,
+                   const LineDiffOptions& options = {});
 
 std::string toJson(const LineDiff& diff);
 

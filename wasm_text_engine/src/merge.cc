@@ -29,8 +29,8 @@ MergeStrategy parseMergeStrategy(std::string_view name) {
   return MergeStrategy::kManual;
 }
 
-MergeResult merge3(std::string_view baseText, std::string_view localText, std::string_view remoteText,
-                   MergeStrategy strategy) {
+MergeResult merge3(std::string_view baseText, std::string_view localText,
+                   std::string_view remoteText, MergeStrategy strategy) {
   const auto base = splitLines(baseText);
   const auto local = splitLines(localText);
   const auto remote = splitLines(remoteText);
@@ -62,15 +62,22 @@ MergeResult merge3(std::string_view baseText, std::string_view localText, std::s
 std::string toJson(const MergeResult& result) {
   JsonWriter json;
   json.beginObject()
-      .key("mergedText").string(result.mergedText)
-      .key("conflictCount").integer(static_cast<std::int64_t>(result.conflicts.size()))
-      .key("hasConflict").boolean(!result.conflicts.empty())
-      .key("conflicts").beginArray();
+      .key("mergedText")
+      .string(result.mergedText)
+      .key("conflictCount")
+      .integer(static_cast<std::int64_t>(result.conflicts.size()))
+      .key("hasConflict")
+      .boolean(!result.conflicts.empty())
+      .key("conflicts")
+      .beginArray();
   for (const MergeConflict& conflict : result.conflicts) {
     json.beginObject()
-        .key("line").integer(static_cast<std::int64_t>(conflict.line))
-        .key("local").string(conflict.local)
-        .key("remote").string(conflict.remote)
+        .key("line")
+        .integer(static_cast<std::int64_t>(conflict.line))
+        .key("local")
+        .string(conflict.local)
+        .key("remote")
+        .string(conflict.remote)
         .endObject();
   }
   json.endArray().endObject();
@@ -98,10 +105,14 @@ VersionComparison compareVersions(std::string_view aText, std::string_view bText
 std::string toJson(const VersionComparison& comparison) {
   JsonWriter json;
   json.beginObject()
-      .key("hasChanges").boolean(comparison.hasChanges)
-      .key("added").integer(static_cast<std::int64_t>(comparison.added))
-      .key("removed").integer(static_cast<std::int64_t>(comparison.removed))
-      .key("changed").integer(static_cast<std::int64_t>(comparison.changed))
+      .key("hasChanges")
+      .boolean(comparison.hasChanges)
+      .key("added")
+      .integer(static_cast<std::int64_t>(comparison.added))
+      .key("removed")
+      .integer(static_cast<std::int64_t>(comparison.removed))
+      .key("changed")
+      .integer(static_cast<std::int64_t>(comparison.changed))
       .endObject();
   return json.take();
 }

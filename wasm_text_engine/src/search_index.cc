@@ -32,7 +32,8 @@ void SearchIndex::indexDocument(std::string_view id, std::string_view text) {
   document.folded = toLowerAscii(text);
   for (std::string_view token : tokenSpans(document.folded)) {
     auto posting = postings_.find(token);
-    if (posting == postings_.end()) posting = postings_.emplace(std::string(token), std::vector<Slot>()).first;
+    if (posting == postings_.end())
+      posting = postings_.emplace(std::string(token), std::vector<Slot>()).first;
     // This document's tokens arrive together, so a repeated token finds its slot at the end.
     if (posting->second.empty() || posting->second.back() != slot) posting->second.push_back(slot);
   }
@@ -62,7 +63,8 @@ void SearchIndex::clear() {
   postings_.clear();
 }
 
-SearchResult SearchIndex::search(std::string_view query, int limit, bool caseSensitive, bool wholeWord) const {
+SearchResult SearchIndex::search(std::string_view query, int limit, bool caseSensitive,
+                                 bool wholeWord) const {
   SearchResult result;
   const std::vector<std::string> tokens = tokenizeText(query, caseSensitive);
   if (tokens.empty()) return result;
@@ -95,14 +97,16 @@ SearchResult SearchIndex::search(std::string_view query, int limit, bool caseSen
   });
   result.total = ranked.size();
 
-  const std::size_t shown = std::min(ranked.size(), static_cast<std::size_t>(limit > 0 ? limit : kDefaultLimit));
+  const std::size_t shown =
+      std::min(ranked.size(), static_cast<std::size_t>(limit > 0 ? limit : kDefaultLimit));
   for (std::size_t k = 0; k < shown; ++k) {
     const Document& document = documents_[ranked[k]];
     SearchHit hit;
     hit.docId = document.id;
     hit.score = scores[ranked[k]];
     hit.matches = findInText(document.text, query, caseSensitive).matches;
-    hit.snippet = hit.matches.empty() ? utf8Slice(document.text, 0, kLeadBytes) : hit.matches.front().snippet;
+    hit.snippet =
+        hit.matches.empty() ? utf8Slice(document.text, 0, kLeadBytes) : hit.matches.front().snippet;
     result.results.push_back(std::move(hit));
   }
   return result;
@@ -113,10 +117,14 @@ std::string toJson(const SearchResult& result) {
   json.beginObject().key("query").string(result.query).key("results").beginArray();
   for (const SearchHit& hit : result.results) {
     json.beginObject()
-        .key("docId").string(hit.docId)
-        .key("score").integer(hit.score)
-        .key("snippet").string(hit.snippet)
-        .key("matchCount").integer(static_cast<std::int64_t>(hit.matches.size()))
+        .key("docId")
+        .string(hit.docId)
+        .key("score")
+        .integer(hit.score)
+        .key("snippet")
+        .string(hit.snippet)
+        .key("matchCount")
+        .integer(static_cast<std::int64_t>(hit.matches.size()))
         .key("hits");
     writeMatches(json, hit.matches);
     json.endObject();

@@ -16,7 +16,7 @@ namespace quillory::engine {
 struct SearchHit {
   std::string docId;
   int score = 0;
-  std::string snippet;           // the first match's snippet, else the text's first 120 bytes
+  std::string snippet;             // the first match's snippet, else the text's first 120 bytes
   std::vector<TextMatch> matches;  // views into the indexed text
 };
 
@@ -47,7 +47,9 @@ class SearchIndex {
   };
   struct StringHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>()(text);
+    }
   };
   using Slot = std::uint32_t;
 

@@ -36,13 +36,16 @@ constexpr std::array<std::string_view, 8> kActivationKeys = {
 
 bool startsWith(std::string_view text, std::string_view start) { return text.starts_with(start); }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 std::string_view languageCode(PaletteLanguage language) {
   return language == PaletteLanguage::kEnglish ? "en" : "zh";
 }
 
-std::string_view inLanguage(PaletteLanguage language, std::string_view english, std::string_view chinese) {
+std::string_view inLanguage(PaletteLanguage language, std::string_view english,
+                            std::string_view chinese) {
   return language == PaletteLanguage::kEnglish ? english : chinese;
 }
 
@@ -56,21 +59,37 @@ std::string_view activationKeyLabel(std::string_view key, PaletteLanguage langua
 
 void writeSettings(JsonWriter& json, PaletteLanguage language) {
   json.beginObject()
-      .key("enabled").boolean(true)
-      .key("trigger").string("/")
-      .key("defaultActivationKey").string("Tab")
-      .key("allowDisable").boolean(true)
-      .key("languageAware").boolean(true)
-      .key("supportedLanguages").stringArray({"zh", "en"})
-      .key("availableActivationKeys").beginArray();
+      .key("enabled")
+      .boolean(true)
+      .key("trigger")
+      .string("/")
+      .key("defaultActivationKey")
+      .string("Tab")
+      .key("allowDisable")
+      .boolean(true)
+      .key("languageAware")
+      .boolean(true)
+      .key("supportedLanguages")
+      .stringArray({"zh", "en"})
+      .key("availableActivationKeys")
+      .beginArray();
   for (std::string_view key : kActivationKeys) {
-    json.beginObject().key("value").string(key).key("label").string(activationKeyLabel(key, language)).endObject();
+    json.beginObject()
+        .key("value")
+        .string(key)
+        .key("label")
+        .string(activationKeyLabel(key, language))
+        .endObject();
   }
   json.endArray()
-      .key("defaults").beginObject()
-      .key("enabled").boolean(true)
-      .key("activationKey").string("Tab")
-      .key("language").string(languageCode(language))
+      .key("defaults")
+      .beginObject()
+      .key("enabled")
+      .boolean(true)
+      .key("activationKey")
+      .string("Tab")
+      .key("language")
+      .string(languageCode(language))
       .endObject()
       .endObject();
 }
@@ -79,7 +98,8 @@ void writeSettings(JsonWriter& json, PaletteLanguage language) {
 
 PaletteLanguage parsePaletteLanguage(std::string_view language) {
   const std::string key = normalizeKey(language);
-  return (key == "en" || key == "eng" || key == "english") ? PaletteLanguage::kEnglish : PaletteLanguage::kChinese;
+  return (key == "en" || key == "eng" || key == "english") ? PaletteLanguage::kEnglish
+                                                           : PaletteLanguage::kChinese;
 }
 
 SlashPalette::SlashPalette() {
@@ -96,8 +116,10 @@ SlashPalette::SlashPalette() {
                                   entry.descriptionZh, entry.descriptionEn}) {
       item.ranked.push_back(prepare(text));
     }
-    for (std::string_view alias : paletteList(entry.aliases)) item.aliases.push_back(prepare(alias));
-    for (std::string_view keyword : paletteList(entry.keywords)) item.keywords.push_back(prepare(keyword));
+    for (std::string_view alias : paletteList(entry.aliases))
+      item.aliases.push_back(prepare(alias));
+    for (std::string_view keyword : paletteList(entry.keywords))
+      item.keywords.push_back(prepare(keyword));
     prepared_.push_back(std::move(item));
   }
 }
@@ -107,7 +129,8 @@ PaletteAnswer SlashPalette::rank(std::string_view queryText, PaletteLanguage lan
   Query query;
   query.normalized = normalizeKey(queryText);
   query.compact = compactKey(query.normalized);
-  for (std::string_view term : tokenSpans(query.normalized)) query.terms.push_back({std::string(term), compactKey(term)});
+  for (std::string_view term : tokenSpans(query.normalized))
+    query.terms.push_back({std::string(term), compactKey(term)});
   if (query.terms.empty()) query.terms.push_back({query.normalized, query.compact});
 
   std::vector<ScoredEntry> matches;
@@ -117,10 +140,12 @@ PaletteAnswer SlashPalette::rank(std::string_view queryText, PaletteLanguage lan
       matches.push_back({entry.entry, entry.baseScore, "default"});
       continue;
     }
-    const bool everyTermFound = std::all_of(query.terms.begin(), query.terms.end(),
-                                            [&](const Field& term) { return containsTerm(entry, term); });
+    const bool everyTermFound =
+        std::all_of(query.terms.begin(), query.terms.end(),
+                    [&](const Field& term) { return containsTerm(entry, term); });
     if (!everyTermFound) continue;
-    const int score = entry.baseScore + matchScore(entry, query) + kTermScore * static_cast<int>(query.terms.size());
+    const int score = entry.baseScore + matchScore(entry, query) +
+                      kTermScore * static_cast<int>(query.terms.size());
     matches.push_back({entry.entry, score, "keyword"});
   }
   std::sort(matches.begin(), matches.end(), [](const ScoredEntry& l, const ScoredEntry& r) {
@@ -133,7 +158,8 @@ PaletteAnswer SlashPalette::rank(std::string_view queryText, PaletteLanguage lan
   });
 
   PaletteAnswer answer{query.normalized, language, {}, matches.size()};
-  const std::size_t shown = std::min(matches.size(), static_cast<std::size_t>(limit > 0 ? limit : kDefaultLimit));
+  const std::size_t shown =
+      std::min(matches.size(), static_cast<std::size_t>(limit > 0 ? limit : kDefaultLimit));
   answer.items.assign(matches.begin(), matches.begin() + static_cast<std::ptrdiff_t>(shown));
   return answer;
 }
@@ -144,12 +170,15 @@ int SlashPalette::matchScore(const PreparedEntry& entry, const Query& query) {
   const auto fieldScore = [&](const Field& field, const FieldWeights& weights) {
     if (field.normalized.empty()) return 0;
     if (field.normalized == q || (!cq.empty() && field.compact == cq)) return weights.exact;
-    if (startsWith(field.normalized, q) || (!cq.empty() && startsWith(field.compact, cq))) return weights.prefix;
-    if (contains(field.normalized, q) || (!cq.empty() && contains(field.compact, cq))) return weights.contains;
+    if (startsWith(field.normalized, q) || (!cq.empty() && startsWith(field.compact, cq)))
+      return weights.prefix;
+    if (contains(field.normalized, q) || (!cq.empty() && contains(field.compact, cq)))
+      return weights.contains;
     return 0;
   };
   int score = 0;
-  for (std::size_t k = 0; k < entry.ranked.size(); ++k) score += fieldScore(entry.ranked[k], kRankedFieldWeights[k]);
+  for (std::size_t k = 0; k < entry.ranked.size(); ++k)
+    score += fieldScore(entry.ranked[k], kRankedFieldWeights[k]);
   for (const Field& alias : entry.aliases) score += fieldScore(alias, kAliasWeights);
   for (const Field& keyword : entry.keywords) score += fieldScore(keyword, kKeywordWeights);
   return score;
@@ -169,11 +198,19 @@ std::string toJson(const PaletteAnswer& answer) {
   const PaletteLanguage language = answer.language;
   JsonWriter json;
   json.beginObject()
-      .key("query").string(answer.query)
-      .key("language").string(languageCode(language))
-      .key("groups").beginArray();
+      .key("query")
+      .string(answer.query)
+      .key("language")
+      .string(languageCode(language))
+      .key("groups")
+      .beginArray();
   for (const PaletteGroup& group : paletteGroups()) {
-    json.beginObject().key("id").string(group.id).key("label").string(inLanguage(language, group.labelEn, group.labelZh)).endObject();
+    json.beginObject()
+        .key("id")
+        .string(group.id)
+        .key("label")
+        .string(inLanguage(language, group.labelEn, group.labelZh))
+        .endObject();
   }
   json.endArray().key("settings");
   writeSettings(json, language);
@@ -182,23 +219,40 @@ std::string toJson(const PaletteAnswer& answer) {
     const PaletteEntry& entry = *item.entry;
     const PaletteGroup& group = paletteGroup(entry.group);
     json.beginObject()
-        .key("id").string(entry.id)
-        .key("group").string(entry.group)
-        .key("groupLabel").string(inLanguage(language, group.labelEn, group.labelZh))
-        .key("titleZh").string(entry.titleZh)
-        .key("titleEn").string(entry.titleEn)
-        .key("descriptionZh").string(entry.descriptionZh)
-        .key("descriptionEn").string(entry.descriptionEn)
-        .key("title").string(inLanguage(language, entry.titleEn, entry.titleZh))
-        .key("description").string(inLanguage(language, entry.descriptionEn, entry.descriptionZh))
-        .key("action").string(entry.action)
-        .key("icon").string(entry.icon)
-        .key("insertText").string(entry.insertText)
-        .key("hidden").boolean(entry.hidden)
-        .key("score").integer(item.score)
-        .key("matchedField").string(item.matchedField)
-        .key("aliases").stringArray(paletteList(entry.aliases))
-        .key("keywords").stringArray(paletteList(entry.keywords))
+        .key("id")
+        .string(entry.id)
+        .key("group")
+        .string(entry.group)
+        .key("groupLabel")
+        .string(inLanguage(language, group.labelEn, group.labelZh))
+        .key("titleZh")
+        .string(entry.titleZh)
+        .key("titleEn")
+        .string(entry.titleEn)
+        .key("descriptionZh")
+        .string(entry.descriptionZh)
+        .key("descriptionEn")
+        .string(entry.descriptionEn)
+        .key("title")
+        .string(inLanguage(language, entry.titleEn, entry.titleZh))
+        .key("description")
+        .string(inLanguage(language, entry.descriptionEn, entry.descriptionZh))
+        .key("action")
+        .string(entry.action)
+        .key("icon")
+        .string(entry.icon)
+        .key("insertText")
+        .string(entry.insertText)
+        .key("hidden")
+        .boolean(entry.hidden)
+        .key("score")
+        .integer(item.score)
+        .key("matchedField")
+        .string(item.matchedField)
+        .key("aliases")
+        .stringArray(paletteList(entry.aliases))
+        .key("keywords")
+        .stringArray(paletteList(entry.keywords))
         .endObject();
   }
   json.endArray().key("total").integer(static_cast<std::int64_t>(answer.total)).endObject();

@@ -35,7 +35,8 @@ class SlashPalette {
 
   // Entries that match every term of the query, best first; a limit of 0 or less means 24. The
   // answer points into this palette.
-  PaletteAnswer rank(std::string_view query, PaletteLanguage language, int limit, bool includeHidden) const;
+  PaletteAnswer rank(std::string_view query, PaletteLanguage language, int limit,
+                     bool includeHidden) const;
 
  private:
   struct Field {
@@ -45,7 +46,7 @@ class SlashPalette {
   struct PreparedEntry {
     const PaletteEntry* entry;
     int baseScore;
-    std::vector<Field> ranked;    // title Zh, title En, action, group, description Zh, En
+    std::vector<Field> ranked;  // title Zh, title En, action, group, description Zh, En
     std::vector<Field> aliases;
     std::vector<Field> keywords;
   };

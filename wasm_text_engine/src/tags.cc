@@ -59,7 +59,8 @@ void addFrontMatterTags(std::set<std::string>& tags, std::string_view block) {
 }
 
 void addHashtags(std::set<std::string>& tags, std::string_view text) {
-  for (std::size_t hash = text.find('#'); hash != std::string_view::npos; hash = text.find('#', hash + 1)) {
+  for (std::size_t hash = text.find('#'); hash != std::string_view::npos;
+       hash = text.find('#', hash + 1)) {
     if (hash > 0 && isHashtagByte(text[hash - 1])) continue;
     std::size_t end = hash + 1;
     while (end < text.size() && isHashtagByte(text[end])) ++end;

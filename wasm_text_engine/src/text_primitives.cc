@@ -124,7 +124,8 @@ std::string_view utf8Slice(std::string_view text, std::size_t from, std::size_t 
 }
 
 std::string_view matchSnippet(std::string_view text, ByteRange match) {
-  const std::size_t from = match.start > kSnippetContextBytes ? match.start - kSnippetContextBytes : 0;
+  const std::size_t from =
+      match.start > kSnippetContextBytes ? match.start - kSnippetContextBytes : 0;
   return utf8Slice(text, from, match.end + kSnippetContextBytes);
 }
 

@@ -37,7 +37,8 @@ int advanceBlock(Word& pv, Word& mv, Word eq, int horizontalIn, Word outRowBit) 
 
 TextStats analyze(std::string_view text) {
   TextStats stats;
-  stats.lines = text.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  stats.lines =
+      text.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   stats.words = tokenSpans(text).size();
   stats.chars = text.size();
   stats.fingerprint = fnv1a32(text);
@@ -47,10 +48,14 @@ TextStats analyze(std::string_view text) {
 std::string toJson(const TextStats& stats) {
   JsonWriter json;
   json.beginObject()
-      .key("lines").integer(static_cast<std::int64_t>(stats.lines))
-      .key("words").integer(static_cast<std::int64_t>(stats.words))
-      .key("chars").integer(static_cast<std::int64_t>(stats.chars))
-      .key("fingerprint").string(std::to_string(stats.fingerprint))
+      .key("lines")
+      .integer(static_cast<std::int64_t>(stats.lines))
+      .key("words")
+      .integer(static_cast<std::int64_t>(stats.words))
+      .key("chars")
+      .integer(static_cast<std::int64_t>(stats.chars))
+      .key("fingerprint")
+      .string(std::to_string(stats.fingerprint))
       .endObject();
   return json.take();
 }
@@ -89,7 +94,8 @@ std::size_t levenshteinDistance(std::string_view a, std::string_view b) {
     int horizontal = 1;
     for (std::size_t block = 0; block < blocks; ++block) {
       const Word outRowBit = block + 1 == blocks ? lastRowBit : kTopBit;
-      horizontal = advanceBlock(pv[block], mv[block], eq.empty() ? 0 : eq[block], horizontal, outRowBit);
+      horizontal =
+          advanceBlock(pv[block], mv[block], eq.empty() ? 0 : eq[block], horizontal, outRowBit);
     }
     distance = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(distance) + horizontal);
   }
@@ -106,8 +112,10 @@ Similarity similarity(std::string_view a, std::string_view b) {
 std::string toJson(const Similarity& result) {
   JsonWriter json;
   json.beginObject()
-      .key("score").real(result.score)
-      .key("distance").integer(static_cast<std::int64_t>(result.distance))
+      .key("score")
+      .real(result.score)
+      .key("distance")
+      .integer(static_cast<std::int64_t>(result.distance))
       .endObject();
   return json.take();
 }

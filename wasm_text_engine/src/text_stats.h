@@ -9,9 +9,9 @@
 namespace quillory::engine {
 
 struct TextStats {
-  std::size_t lines = 0;  // 0 for the empty text, else 1 + the number of line feeds
-  std::size_t words = 0;  // tokenizeText tokens
-  std::size_t chars = 0;  // bytes
+  std::size_t lines = 0;          // 0 for the empty text, else 1 + the number of line feeds
+  std::size_t words = 0;          // tokenizeText tokens
+  std::size_t chars = 0;          // bytes
   std::uint32_t fingerprint = 0;  // FNV-1a over the bytes
 };
 

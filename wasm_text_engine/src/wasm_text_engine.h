@@ -27,13 +27,15 @@ class WasmTextEngine {
   void removeDocument(const std::string& id);
   void clearIndex();
   std::string search(const std::string& query, int limit, bool caseSensitive, bool wholeWord) const;
-  std::string findInText(const std::string& text, const std::string& query, bool caseSensitive) const;
-  std::string replaceAllText(const std::string& text, const std::string& query, const std::string& replacement,
-                             bool caseSensitive) const;
+  std::string findInText(const std::string& text, const std::string& query,
+                         bool caseSensitive) const;
+  std::string replaceAllText(const std::string& text, const std::string& query,
+                             const std::string& replacement, bool caseSensitive) const;
   std::string extractTags(const std::string& text) const;
 
   // The catalogue is built on the first call.
-  std::string slashPalette(const std::string& query, const std::string& language, int limit, bool includeHidden);
+  std::string slashPalette(const std::string& query, const std::string& language, int limit,
+                           bool includeHidden);
   std::string slashPaletteSettings(const std::string& language) const;
 
   std::string analyze(const std::string& text) const;

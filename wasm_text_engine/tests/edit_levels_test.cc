@@ -9,13 +9,17 @@ namespace quillory::engine {
 namespace {
 
 // E(i, j) = i + j − 2·LCS of the prefixes, from the full table.
-std::vector<std::vector<std::size_t>> editTable(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-  std::vector<std::vector<std::size_t>> lcs(a.size() + 1, std::vector<std::size_t>(b.size() + 1, 0));
-  std::vector<std::vector<std::size_t>> edits(a.size() + 1, std::vector<std::size_t>(b.size() + 1, 0));
+std::vector<std::vector<std::size_t>> editTable(const std::vector<std::uint32_t>& a,
+                                                const std::vector<std::uint32_t>& b) {
+  std::vector<std::vector<std::size_t>> lcs(a.size() + 1,
+                                            std::vector<std::size_t>(b.size() + 1, 0));
+  std::vector<std::vector<std::size_t>> edits(a.size() + 1,
+                                              std::vector<std::size_t>(b.size() + 1, 0));
   for (std::size_t i = 0; i <= a.size(); ++i) {
     for (std::size_t j = 0; j <= b.size(); ++j) {
       if (i > 0 && j > 0) {
-        lcs[i][j] = a[i - 1] == b[j - 1] ? lcs[i - 1][j - 1] + 1 : std::max(lcs[i - 1][j], lcs[i][j - 1]);
+        lcs[i][j] =
+            a[i - 1] == b[j - 1] ? lcs[i - 1][j - 1] + 1 : std::max(lcs[i - 1][j], lcs[i][j - 1]);
       }
       edits[i][j] = i + j - 2 * lcs[i][j];
     }
@@ -28,7 +32,8 @@ TEST(EditLevels, AnswersEveryCellOfTheTable) {
   for (int round = 0; round < 400; ++round) {
     const auto sequence = [&](std::uint32_t letters) {
       std::vector<std::uint32_t> symbols(std::uniform_int_distribution<std::size_t>(1, 30)(random));
-      for (auto& s : symbols) s = std::uniform_int_distribution<std::uint32_t>(0, letters - 1)(random);
+      for (auto& s : symbols)
+        s = std::uniform_int_distribution<std::uint32_t>(0, letters - 1)(random);
       return symbols;
     };
     const std::uint32_t letters = 1 + static_cast<std::uint32_t>(round % 4);
@@ -42,7 +47,8 @@ TEST(EditLevels, AnswersEveryCellOfTheTable) {
       for (std::size_t j = 0; j <= b.size(); ++j) {
         for (std::size_t d = 0; d <= levels->distance(); ++d) {
           const auto k = static_cast<std::ptrdiff_t>(j) - static_cast<std::ptrdiff_t>(i);
-          ASSERT_EQ(levels->within(d, k, i), edits[i][j] <= d) << "round " << round << " cell " << i << "," << j << " d " << d;
+          ASSERT_EQ(levels->within(d, k, i), edits[i][j] <= d)
+              << "round " << round << " cell " << i << "," << j << " d " << d;
         }
       }
     }

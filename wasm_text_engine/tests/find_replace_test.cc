@@ -8,8 +8,9 @@ namespace quillory::engine {
 namespace {
 
 TEST(FindInText, OverlappingMatchesWithSnippets) {
-  EXPECT_EQ(toJson(findInText("aaa", "aa", true)),
-            R"({"query":"aa","count":2,"matches":[{"start":0,"end":2,"snippet":"aaa"},{"start":1,"end":3,"snippet":"aaa"}]})");
+  EXPECT_EQ(
+      toJson(findInText("aaa", "aa", true)),
+      R"({"query":"aa","count":2,"matches":[{"start":0,"end":2,"snippet":"aaa"},{"start":1,"end":3,"snippet":"aaa"}]})");
 }
 
 TEST(FindInText, EmptyQueryFindsNothing) {
@@ -20,8 +21,9 @@ TEST(FindInText, ByteOffsetsInChineseTextAndEscapedQuery) {
   const FindResult result = findInText("中文\"Quote\"中文", "\"quote\"", false);
   ASSERT_EQ(result.matches.size(), 1u);
   EXPECT_EQ(result.matches[0].range, (ByteRange{6, 13}));
-  EXPECT_EQ(toJson(result),
-            R"({"query":"\"quote\"","count":1,"matches":[{"start":6,"end":13,"snippet":"中文\"Quote\"中文"}]})");
+  EXPECT_EQ(
+      toJson(result),
+      R"({"query":"\"quote\"","count":1,"matches":[{"start":6,"end":13,"snippet":"中文\"Quote\"中文"}]})");
 }
 
 TEST(FindInText, LastByteOfAChineseCharacterIsNoMatch) {

@@ -20,17 +20,27 @@ TEST(FormatNumber, AtMostSixSignificantDigitsShortestForm) {
   const struct {
     double value;
     std::string_view text;
-  } cases[] = {{1, "1"}, {0.5, "0.5"}, {5.0 / 6, "0.833333"}, {4.0 / 7, "0.571429"}, {0, "0"}, {0.25, "0.25"}};
+  } cases[] = {{1, "1"}, {0.5, "0.5"},  {5.0 / 6, "0.833333"}, {4.0 / 7, "0.571429"},
+               {0, "0"}, {0.25, "0.25"}};
   for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
 }
 
 TEST(JsonWriter, PlacesCommasAndKeepsKeyOrder) {
   JsonWriter json;
   json.beginObject()
-      .key("b").integer(-2)
-      .key("a").beginArray().boolean(true).string("x").beginObject().endObject().endArray()
-      .key("c").real(0.5)
-      .key("d").stringArray({})
+      .key("b")
+      .integer(-2)
+      .key("a")
+      .beginArray()
+      .boolean(true)
+      .string("x")
+      .beginObject()
+      .endObject()
+      .endArray()
+      .key("c")
+      .real(0.5)
+      .key("d")
+      .stringArray({})
       .endObject();
   EXPECT_EQ(json.take(), R"({"b":-2,"a":[true,"x",{}],"c":0.5,"d":[]})");
   EXPECT_EQ(json.take(), "");

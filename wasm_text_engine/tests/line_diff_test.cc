@@ -53,10 +53,12 @@ TEST(LineDiff, SummaryCountsAndJson) {
   EXPECT_EQ(diff.deleted, 1u);
   EXPECT_EQ(diff.beforeLines, 2u);
   EXPECT_EQ(diff.afterLines, 2u);
-  EXPECT_EQ(toJson(diff),
-            R"({"summary":{"added":1,"deleted":1,"beforeLines":2,"afterLines":2},)"
-            R"("ops":[{"type":"equal","text":"a"},{"type":"delete","text":"b"},{"type":"add","text":"c"}]})");
-  EXPECT_EQ(toJson(diffLines("", "")), R"({"summary":{"added":0,"deleted":0,"beforeLines":0,"afterLines":0},"ops":[]})");
+  EXPECT_EQ(
+      toJson(diff),
+      R"({"summary":{"added":1,"deleted":1,"beforeLines":2,"afterLines":2},)"
+      R"("ops":[{"type":"equal","text":"a"},{"type":"delete","text":"b"},{"type":"add","text":"c"}]})");
+  EXPECT_EQ(toJson(diffLines("", "")),
+            R"({"summary":{"added":0,"deleted":0,"beforeLines":0,"afterLines":0},"ops":[]})");
 }
 
 class RandomDocuments {
@@ -74,18 +76,23 @@ class RandomDocuments {
     return text;
   }
 
-  // A copy with a few lines changed, inserted or deleted, keeping long shared prefixes and suffixes.
+  // A copy with a few lines changed, inserted or deleted, keeping long shared prefixes and
+  // suffixes.
   std::string edited(const std::string& text, int edits, int alphabet) {
     std::vector<std::string> lines;
     for (std::string_view line : splitLines(text)) lines.emplace_back(line);
     for (int k = 0; k < edits; ++k) {
       const std::size_t at = std::uniform_int_distribution<std::size_t>(0, lines.size())(random_);
-      const std::string line(1, static_cast<char>('a' + std::uniform_int_distribution<int>(0, alphabet - 1)(random_)));
+      const std::string line(
+          1, static_cast<char>('a' + std::uniform_int_distribution<int>(0, alphabet - 1)(random_)));
       const int kind = std::uniform_int_distribution<int>(0, 2)(random_);
       if (kind == 0 || lines.empty()) {
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
       } else if (at < lines.size()) {
-        if (kind == 1) lines[at] = line; else lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+        if (kind == 1)
+          lines[at] = line;
+        else
+          lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
       }
     }
     std::string result;
@@ -99,7 +106,8 @@ class RandomDocuments {
   std::mt19937 random_;
 };
 
-void expectSameAsReference(const std::string& before, const std::string& after, const LineDiffOptions& options) {
+void expectSameAsReference(const std::string& before, const std::string& after,
+                           const LineDiffOptions& options) {
   const LineDiff fast = diffLines(before, after, options);
   const LineDiff reference = testing::referenceLineDiff(before, after);
   ASSERT_EQ(describe(fast), describe(reference)) << "before:\n" << before << "\nafter:\n" << after;
@@ -112,7 +120,8 @@ TEST(LineDiff, RandomTinyAlphabetsMatchTheTableWalk) {
   for (int round = 0; round < 4000; ++round) {
     const int alphabet = random.pick(1, 4);
     const std::size_t maxLines = round % 4 == 0 ? 150 : 20;
-    expectSameAsReference(random.document(maxLines, alphabet), random.document(maxLines, alphabet), {});
+    expectSameAsReference(random.document(maxLines, alphabet), random.document(maxLines, alphabet),
+                          {});
   }
 }
 

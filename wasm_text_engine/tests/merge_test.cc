@@ -36,18 +36,23 @@ TEST(Merge3, StrategiesSettleDoubleChanges) {
 }
 
 TEST(Merge3, ConflictJsonRecordsLineAndBothSides) {
-  EXPECT_EQ(toJson(merge3("k\nb", "k\nl \"q\"", "k\nr", MergeStrategy::kManual)),
-            R"({"mergedText":"k\n<<<<<<< LOCAL\nl \"q\"\n=======\nr\n>>>>>>> REMOTE",)"
-            R"("conflictCount":1,"hasConflict":true,"conflicts":[{"line":2,"local":"l \"q\"","remote":"r"}]})");
+  EXPECT_EQ(
+      toJson(merge3("k\nb", "k\nl \"q\"", "k\nr", MergeStrategy::kManual)),
+      R"({"mergedText":"k\n<<<<<<< LOCAL\nl \"q\"\n=======\nr\n>>>>>>> REMOTE",)"
+      R"("conflictCount":1,"hasConflict":true,"conflicts":[{"line":2,"local":"l \"q\"","remote":"r"}]})");
   EXPECT_EQ(toJson(merge3("a", "a", "a", MergeStrategy::kManual)),
             R"({"mergedText":"a","conflictCount":0,"hasConflict":false,"conflicts":[]})");
 }
 
 TEST(CompareVersions, PositionalCounts) {
-  EXPECT_EQ(toJson(compareVersions("a\nb", "a\nc\nd")), R"({"hasChanges":true,"added":1,"removed":0,"changed":1})");
-  EXPECT_EQ(toJson(compareVersions("x", "x")), R"({"hasChanges":false,"added":0,"removed":0,"changed":0})");
-  EXPECT_EQ(toJson(compareVersions("a\nb\nc", "a")), R"({"hasChanges":true,"added":0,"removed":2,"changed":0})");
-  EXPECT_EQ(toJson(compareVersions("", "x")), R"({"hasChanges":true,"added":1,"removed":0,"changed":0})");
+  EXPECT_EQ(toJson(compareVersions("a\nb", "a\nc\nd")),
+            R"({"hasChanges":true,"added":1,"removed":0,"changed":1})");
+  EXPECT_EQ(toJson(compareVersions("x", "x")),
+            R"({"hasChanges":false,"added":0,"removed":0,"changed":0})");
+  EXPECT_EQ(toJson(compareVersions("a\nb\nc", "a")),
+            R"({"hasChanges":true,"added":0,"removed":2,"changed":0})");
+  EXPECT_EQ(toJson(compareVersions("", "x")),
+            R"({"hasChanges":true,"added":1,"removed":0,"changed":0})");
 }
 
 }  // namespace

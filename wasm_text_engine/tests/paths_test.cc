@@ -15,25 +15,34 @@ struct PathCase {
 
 TEST(NormalizePath, TrimsDropsOneLeadingSlashAndOneExtension) {
   const PathCase cases[] = {
-      {"  /notes/a.md  ", "notes/a"}, {"/a.markdown.md", "a.markdown"}, {"a.MD", "a.MD"},
-      {"a.txt", "a"},                 {"a.markdown", "a"},              {"//a.md", "/a"},
-      {"a.md.txt", "a.md"},           {"", ""},                         {".md", ""},
+      {"  /notes/a.md  ", "notes/a"},
+      {"/a.markdown.md", "a.markdown"},
+      {"a.MD", "a.MD"},
+      {"a.txt", "a"},
+      {"a.markdown", "a"},
+      {"//a.md", "/a"},
+      {"a.md.txt", "a.md"},
+      {"", ""},
+      {".md", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(normalizePath(c.input), c.expected) << c.input;
 }
 
 TEST(ParentPath, EverythingBeforeTheLastSlash) {
-  const PathCase cases[] = {{"", ""}, {"a", ""}, {"/a", ""}, {"a/b/c.md", "a/b"}, {"a/b/", "a/b"}, {"a\\b", ""}};
+  const PathCase cases[] = {{"", ""},        {"a", ""},   {"/a", ""}, {"a/b/c.md", "a/b"},
+                            {"a/b/", "a/b"}, {"a\\b", ""}};
   for (const auto& c : cases) EXPECT_EQ(parentPath(c.input), c.expected) << c.input;
 }
 
 TEST(BasenamePath, EverythingAfterTheLastSlash) {
-  const PathCase cases[] = {{"", ""}, {"a.md", "a.md"}, {"a/b.md", "b.md"}, {"a/b/", ""}, {"a\\b.md", "a\\b.md"}};
+  const PathCase cases[] = {
+      {"", ""}, {"a.md", "a.md"}, {"a/b.md", "b.md"}, {"a/b/", ""}, {"a\\b.md", "a\\b.md"}};
   for (const auto& c : cases) EXPECT_EQ(basenamePath(c.input), c.expected) << c.input;
 }
 
 TEST(PathBasename, BackslashSeparatesAndATrailingSeparatorKeepsThePath) {
-  const PathCase cases[] = {{"", ""}, {"a\\b.md", "b.md"}, {"a/b/", "a/b/"}, {"c:\\x/y.md", "y.md"}, {"plain", "plain"}};
+  const PathCase cases[] = {
+      {"", ""}, {"a\\b.md", "b.md"}, {"a/b/", "a/b/"}, {"c:\\x/y.md", "y.md"}, {"plain", "plain"}};
   for (const auto& c : cases) EXPECT_EQ(pathBasename(c.input), c.expected) << c.input;
 }
 

@@ -15,7 +15,8 @@ LineDiff referenceLineDiff(std::string_view before, std::string_view after) {
   std::vector<std::vector<int>> table(n + 1, std::vector<int>(m + 1, 0));
   for (std::size_t i = 1; i <= n; ++i) {
     for (std::size_t j = 1; j <= m; ++j) {
-      table[i][j] = a[i - 1] == b[j - 1] ? table[i - 1][j - 1] + 1 : std::max(table[i - 1][j], table[i][j - 1]);
+      table[i][j] = a[i - 1] == b[j - 1] ? table[i - 1][j - 1] + 1
+                                         : std::max(table[i - 1][j], table[i][j - 1]);
     }
   }
   LineDiff diff;

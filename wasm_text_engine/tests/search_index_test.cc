@@ -12,7 +12,8 @@ namespace {
 std::vector<std::string> ranking(const SearchResult& result) {
   std::vector<std::string> lines;
   for (const SearchHit& hit : result.results) {
-    lines.push_back(hit.docId + ":" + std::to_string(hit.score) + ":" + std::to_string(hit.matches.size()));
+    lines.push_back(hit.docId + ":" + std::to_string(hit.score) + ":" +
+                    std::to_string(hit.matches.size()));
   }
   return lines;
 }
@@ -94,9 +95,10 @@ TEST(SearchIndex, ChineseRunIsOneToken) {
 TEST(SearchIndex, JsonShape) {
   SearchIndex index;
   index.indexDocument("n1", "a Note");
-  EXPECT_EQ(toJson(index.search("note", 5, false, false)),
-            R"({"query":"note","results":[{"docId":"n1","score":3,"snippet":"a Note","matchCount":1,)"
-            R"("hits":[{"start":2,"end":6,"snippet":"a Note"}]}],"total":1})");
+  EXPECT_EQ(
+      toJson(index.search("note", 5, false, false)),
+      R"({"query":"note","results":[{"docId":"n1","score":3,"snippet":"a Note","matchCount":1,)"
+      R"("hits":[{"start":2,"end":6,"snippet":"a Note"}]}],"total":1})");
 }
 
 }  // namespace

@@ -118,13 +118,14 @@ TEST(PaletteLanguage, EnglishSpellingsAndEverythingElseChinese) {
 
 TEST(PaletteSettings, LabelsFollowTheLanguage) {
   const std::string chinese = paletteSettingsJson(PaletteLanguage::kChinese);
-  EXPECT_EQ(chinese,
-            R"({"enabled":true,"trigger":"/","defaultActivationKey":"Tab","allowDisable":true,"languageAware":true,)"
-            R"("supportedLanguages":["zh","en"],"availableActivationKeys":[{"value":"Tab","label":"Tab"},)"
-            R"({"value":"Enter","label":"Enter"},{"value":"Space","label":"空格"},{"value":"Ctrl+K","label":"Ctrl+K"},)"
-            R"({"value":"Ctrl+J","label":"Ctrl+J"},{"value":"Alt+Space","label":"Alt+空格"},)"
-            R"({"value":"Custom","label":"Custom"},{"value":"Off","label":"Off"}],)"
-            R"("defaults":{"enabled":true,"activationKey":"Tab","language":"zh"}})");
+  EXPECT_EQ(
+      chinese,
+      R"({"enabled":true,"trigger":"/","defaultActivationKey":"Tab","allowDisable":true,"languageAware":true,)"
+      R"("supportedLanguages":["zh","en"],"availableActivationKeys":[{"value":"Tab","label":"Tab"},)"
+      R"({"value":"Enter","label":"Enter"},{"value":"Space","label":"空格"},{"value":"Ctrl+K","label":"Ctrl+K"},)"
+      R"({"value":"Ctrl+J","label":"Ctrl+J"},{"value":"Alt+Space","label":"Alt+空格"},)"
+      R"({"value":"Custom","label":"Custom"},{"value":"Off","label":"Off"}],)"
+      R"("defaults":{"enabled":true,"activationKey":"Tab","language":"zh"}})");
   const std::string english = paletteSettingsJson(PaletteLanguage::kEnglish);
   EXPECT_NE(english.find(R"({"value":"Space","label":"Space"})"), std::string::npos);
   EXPECT_NE(english.find(R"("language":"en"})"), std::string::npos);
@@ -133,14 +134,17 @@ TEST(PaletteSettings, LabelsFollowTheLanguage) {
 TEST(PaletteJson, ItemKeysInOrderWithLanguageTexts) {
   SlashPalette palette;
   const std::string json = toJson(palette.rank("table", PaletteLanguage::kEnglish, 5, false));
-  EXPECT_TRUE(json.starts_with(R"({"query":"table","language":"en","groups":[{"id":"file","label":"Files"},)")) << json;
+  EXPECT_TRUE(json.starts_with(
+      R"({"query":"table","language":"en","groups":[{"id":"file","label":"Files"},)"))
+      << json;
   const std::string item =
       R"("items":[{"id":"table","group":"insert","groupLabel":"Insert","titleZh":"表格","titleEn":"Table",)"
       R"("descriptionZh":"插入表格","descriptionEn":"Insert a table","title":"Table","description":"Insert a table",)"
       R"("action":"insertTable","icon":"fas fa-table","insertText":"","hidden":false,"score":10505,)"
       R"("matchedField":"keyword","aliases":["表格","table"],"keywords":["table","grid"]}],"total":1})";
   EXPECT_TRUE(json.ends_with(item)) << json;
-  EXPECT_NE(json.find(R"({"id":"more","label":"More"}],"settings":{"enabled":true)"), std::string::npos);
+  EXPECT_NE(json.find(R"({"id":"more","label":"More"}],"settings":{"enabled":true)"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ TEST(ExtractTags, FrontMatterListAndHashtags) {
 }
 
 TEST(ExtractTags, DashListAfterAnEmptyTagsField) {
-  EXPECT_EQ(extractTags("---\ntags:\n- a1\n  - b2\ntitle: T\n- c3\n---\n").tags, (Tags{"a1", "b2"}));
+  EXPECT_EQ(extractTags("---\ntags:\n- a1\n  - b2\ntitle: T\n- c3\n---\n").tags,
+            (Tags{"a1", "b2"}));
   EXPECT_EQ(extractTags("---\r\nTags:\r\n- \"Quoted\",\r\n---\r\n").tags, (Tags{"quoted"}));
 }
 
@@ -31,16 +32,11 @@ TEST(ExtractTags, HashtagRules) {
     std::string_view text;
     Tags tags;
   } cases[] = {
-      {"# Heading", {}},
-      {"word#inside", {}},
-      {"#ab", {"ab"}},
-      {"#a", {}},
-      {"#中", {"中"}},
-      {"(#Mixed_Case-1)", {"mixed_case-1"}},
-      {"##twice", {"twice"}},
-      {"#--ab", {"ab"}},
-      {"中#ab", {}},
-      {"#tag.", {"tag"}},
+      {"# Heading", {}},      {"word#inside", {}},
+      {"#ab", {"ab"}},        {"#a", {}},
+      {"#中", {"中"}},        {"(#Mixed_Case-1)", {"mixed_case-1"}},
+      {"##twice", {"twice"}}, {"#--ab", {"ab"}},
+      {"中#ab", {}},          {"#tag.", {"tag"}},
   };
   for (const auto& c : cases) EXPECT_EQ(extractTags(c.text).tags, c.tags) << c.text;
 }

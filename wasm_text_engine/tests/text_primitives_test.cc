@@ -51,7 +51,8 @@ TEST(TokenizeText, WordsAndNonAsciiRunsInOrder) {
 
 TEST(FindAllOccurrences, OverlappingAndCaseFolded) {
   EXPECT_EQ(findAllOccurrences("aaa", "aa", true), (std::vector<ByteRange>{{0, 2}, {1, 3}}));
-  EXPECT_EQ(findAllOccurrences("Note NOTES", "note", false), (std::vector<ByteRange>{{0, 4}, {5, 9}}));
+  EXPECT_EQ(findAllOccurrences("Note NOTES", "note", false),
+            (std::vector<ByteRange>{{0, 4}, {5, 9}}));
   EXPECT_EQ(findAllOccurrences("Note NOTES", "note", true), std::vector<ByteRange>{});
   EXPECT_EQ(findAllOccurrences("abc", "", false), std::vector<ByteRange>{});
 }

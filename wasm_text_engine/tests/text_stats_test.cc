@@ -50,7 +50,8 @@ TEST(Similarity, BitParallelDistanceEqualsTheTwoRowTable) {
   std::mt19937 random(20240601);
   const auto randomText = [&](std::size_t maxLength, char letters) {
     std::string text(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), 'a');
-    for (char& c : text) c = static_cast<char>('a' + std::uniform_int_distribution<int>(0, letters - 1)(random));
+    for (char& c : text)
+      c = static_cast<char>('a' + std::uniform_int_distribution<int>(0, letters - 1)(random));
     return text;
   };
   for (int round = 0; round < 3000; ++round) {

@@ -22,24 +22,29 @@ TEST(WasmTextEngine, IndexAnswersThroughSearch) {
   WasmTextEngine engine;
   engine.indexDocument("b", "shared words");
   engine.indexDocument("a", "shared text");
-  EXPECT_EQ(engine.search("shared", 1, false, true),
-            R"({"query":"shared","results":[{"docId":"a","score":2,"snippet":"shared text","matchCount":1,)"
-            R"("hits":[{"start":0,"end":6,"snippet":"shared text"}]}],"total":2})");
+  EXPECT_EQ(
+      engine.search("shared", 1, false, true),
+      R"({"query":"shared","results":[{"docId":"a","score":2,"snippet":"shared text","matchCount":1,)"
+      R"("hits":[{"start":0,"end":6,"snippet":"shared text"}]}],"total":2})");
   engine.removeDocument("a");
   EXPECT_NE(engine.search("shared", 0, false, false).find(R"("total":1)"), std::string::npos);
   engine.clearIndex();
-  EXPECT_EQ(engine.search("shared", 0, false, false), R"({"query":"shared","results":[],"total":0})");
+  EXPECT_EQ(engine.search("shared", 0, false, false),
+            R"({"query":"shared","results":[],"total":0})");
 }
 
 TEST(WasmTextEngine, TextOperationsAnswerJson) {
   WasmTextEngine engine;
   EXPECT_EQ(engine.analyze("a\nb"), R"({"lines":2,"words":2,"chars":3,"fingerprint":"686081808"})");
   EXPECT_EQ(engine.similarity("kitten", "sitting"), R"({"score":0.571429,"distance":3})");
-  EXPECT_EQ(engine.compareVersions("a", "b"), R"({"hasChanges":true,"added":0,"removed":0,"changed":1})");
-  EXPECT_EQ(engine.merge3("x", "y", "z", "local"), R"({"mergedText":"y","conflictCount":0,"hasConflict":false,"conflicts":[]})");
+  EXPECT_EQ(engine.compareVersions("a", "b"),
+            R"({"hasChanges":true,"added":0,"removed":0,"changed":1})");
+  EXPECT_EQ(engine.merge3("x", "y", "z", "local"),
+            R"({"mergedText":"y","conflictCount":0,"hasConflict":false,"conflicts":[]})");
   EXPECT_EQ(engine.extractTags("#ok"), R"({"tags":["ok"],"count":1})");
   EXPECT_EQ(engine.replaceAllText("aXa", "x", "-", false), R"({"text":"a-a","replaced":1})");
-  EXPECT_NE(engine.slashPalette("", "en", 1, false).find(R"("title":"File List")"), std::string::npos);
+  EXPECT_NE(engine.slashPalette("", "en", 1, false).find(R"("title":"File List")"),
+            std::string::npos);
   EXPECT_NE(engine.slashPaletteSettings("en").find(R"("language":"en")"), std::string::npos);
 }
 

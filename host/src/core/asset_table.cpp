@@ -46,9 +46,9 @@ const AssetEntry* AssetTable::resolve(std::string_view requestPath) const {
 Outcome<std::string> AssetTable::contents(const AssetEntry& entry) const {
   std::string bytes(entry.size, '\0');
   std::size_t decodedSize = bytes.size();
-  const auto result = BrotliDecoderDecompress(
-      entry.compressedSize, blob_.data() + entry.offset, &decodedSize,
-      reinterpret_cast<std::uint8_t*>(bytes.data()));
+  const auto result =
+      BrotliDecoderDecompress(entry.compressedSize, blob_.data() + entry.offset, &decodedSize,
+                              reinterpret_cast<std::uint8_t*>(bytes.data()));
   if (result != BROTLI_DECODER_RESULT_SUCCESS || decodedSize != entry.size) {
     return Failure{"asset is corrupt: " + std::string(entry.path)};
   }

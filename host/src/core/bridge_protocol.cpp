@@ -53,12 +53,10 @@ std::string eventDispatchScript(std::string_view event, const nlohmann::ordered_
 
 std::string injectedBridgeScript(const InjectedScriptSettings& settings,
                                  std::string_view scriptBody) {
-  const nlohmann::ordered_json record{{"hostTag", settings.hostTag},
-                                      {"version", settings.version},
-                                      {"windowLabel", settings.windowLabel},
-                                      {"globalName", kScriptGlobalName},
-                                      {"requestEvent", kRequestEventName},
-                                      {"replyEvent", kReplyEventName}};
+  const nlohmann::ordered_json record{
+      {"hostTag", settings.hostTag},         {"version", settings.version},
+      {"windowLabel", settings.windowLabel}, {"globalName", kScriptGlobalName},
+      {"requestEvent", kRequestEventName},   {"replyEvent", kReplyEventName}};
   return "(" + std::string(scriptBody) + ")(" + toScriptLiteral(record) + ");";
 }
 

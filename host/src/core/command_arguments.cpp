@@ -58,11 +58,11 @@ Outcome<std::uint64_t> CommandArguments::optionalUnsigned(std::string_view key,
                                                           std::uint64_t fallback) const {
   const auto& value = member(key);
   if (value.is_null()) return fallback;
-  if (!value.is_number_integer() || (!value.is_number_unsigned() && value.get<std::int64_t>() < 0)) {
+  if (!value.is_number_integer() ||
+      (!value.is_number_unsigned() && value.get<std::int64_t>() < 0)) {
     return invalid(key, "must be a non-negative integer");
   }
   return value.get<std::uint64_t>();
 }
-
 
 }  // namespace quillory

@@ -15,7 +15,8 @@
 namespace quillory {
 
 using CommandResult = Outcome<nlohmann::ordered_json>;
-using CommandHandler = CommandResult (*)(const CommandArguments& arguments, CommandContext& context);
+using CommandHandler = CommandResult (*)(const CommandArguments& arguments,
+                                         CommandContext& context);
 
 struct CommandEntry {
   std::string_view name;

@@ -19,9 +19,8 @@ std::optional<std::string> contentSecurityPolicy(const AssetTable& assets) {
   while (!line.empty() && isHeaderSpace(line.front())) line.remove_prefix(1);
   while (!line.empty() && isHeaderSpace(line.back())) line.remove_suffix(1);
   // A header value is visible ASCII and spaces; anything else would be mangled or refused.
-  const bool printable = std::ranges::all_of(line, [](char c) {
-    return isHeaderSpace(c) || (c > 0x20 && c < 0x7F);
-  });
+  const bool printable =
+      std::ranges::all_of(line, [](char c) { return isHeaderSpace(c) || (c > 0x20 && c < 0x7F); });
   if (line.empty() || !printable) return std::nullopt;
   return std::string(line);
 }

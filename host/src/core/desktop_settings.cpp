@@ -105,8 +105,8 @@ bool readMdAssociationEnabled(std::string_view settingsText) {
 }
 
 std::string renderDesktopSettings(bool mdAssociationEnabled) {
-  return std::string("{\n  \"") + std::string(kKey) + "\": " +
-         (mdAssociationEnabled ? "true" : "false") + "\n}";
+  return std::string("{\n  \"") + std::string(kKey) +
+         "\": " + (mdAssociationEnabled ? "true" : "false") + "\n}";
 }
 
 }  // namespace quillory

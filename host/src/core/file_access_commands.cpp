@@ -93,7 +93,8 @@ CommandResult readDirectory(const CommandArguments& arguments, CommandContext& c
                            {"isFile", fs::is_regular_file(status)},
                            {"isSymlink", fs::is_symlink(linkStatus)}});
   }
-  std::ranges::sort(listing, {}, [](const Json& entry) { return entry["name"].get<std::string>(); });
+  std::ranges::sort(listing, {},
+                    [](const Json& entry) { return entry["name"].get<std::string>(); });
   return Json(std::move(listing));
 }
 

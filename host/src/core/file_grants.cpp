@@ -52,10 +52,12 @@ Status FileGrants::check(std::string_view path) const {
   const Failure refused{"Refused: " + std::string(path) + " was not chosen by the user"};
   // The grants file itself stays out of reach even when a folder above it was chosen.
   if (grantsFile_) {
-    if (const auto file = resolveAllLinks(*grantsFile_); file && *requested == *file) return refused;
+    if (const auto file = resolveAllLinks(*grantsFile_); file && *requested == *file)
+      return refused;
   }
   if (dataFolder_) {
-    if (const auto data = resolveAllLinks(*dataFolder_); data && isWithinFolder(*requested, *data)) {
+    if (const auto data = resolveAllLinks(*dataFolder_);
+        data && isWithinFolder(*requested, *data)) {
       return succeeded();
     }
   }

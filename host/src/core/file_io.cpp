@@ -106,7 +106,7 @@ Status writeFileAtomically(const std::filesystem::path& path, std::string_view b
   const auto folder = target->has_parent_path() ? target->parent_path() : ".";
 
   std::optional<mode_t> keptMode;
-  struct stat existing{};
+  struct stat existing {};
   if (::stat(target->c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return Failure{systemErrorText(EISDIR)};
     keptMode = existing.st_mode & 07777;

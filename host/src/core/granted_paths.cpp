@@ -40,8 +40,8 @@ bool GrantedPaths::add(const std::filesystem::path& resolved) {
 }
 
 bool GrantedPaths::covers(const std::filesystem::path& resolved) const {
-  return std::ranges::any_of(paths_,
-                             [&](const auto& granted) { return isWithinFolder(resolved, granted); });
+  return std::ranges::any_of(
+      paths_, [&](const auto& granted) { return isWithinFolder(resolved, granted); });
 }
 
 }  // namespace quillory

@@ -21,8 +21,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json readFailure(const std::string& error) {
-  return Json{{"success", false}, {"path", nullptr},  {"name", nullptr},
-              {"content", nullptr}, {"error", error}, {"localFileMode", nullptr}};
+  return Json{{"success", false},   {"path", nullptr}, {"name", nullptr},
+              {"content", nullptr}, {"error", error},  {"localFileMode", nullptr}};
 }
 
 // LocalFileReadResult for a path that has been normalised (and, for the command, found).
@@ -77,8 +77,9 @@ CommandResult openLocalFileDialog(const CommandArguments&, CommandContext& conte
   request.filters.push_back({"Markdown", {"md", "markdown", "txt"}});
   const auto chosen = context.dialogs.chooseToOpen(request);
   if (chosen.empty()) {
-    return Json{{"canceled", true}, {"success", nullptr}, {"path", nullptr},      {"name", nullptr},
-                {"content", nullptr}, {"error", nullptr},  {"localFileMode", nullptr}};
+    return Json{{"canceled", true},        {"success", nullptr}, {"path", nullptr},
+                {"name", nullptr},         {"content", nullptr}, {"error", nullptr},
+                {"localFileMode", nullptr}};
   }
   context.fileGrants.grant(chosen.front());
   Json result{{"canceled", false}};

@@ -54,7 +54,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 39> kByExten
     {"zip", "application/zip"},
 }};
 
-static_assert(std::ranges::is_sorted(kByExtension, {}, [](const auto& entry) { return entry.first; }));
+static_assert(std::ranges::is_sorted(kByExtension, {},
+                                     [](const auto& entry) { return entry.first; }));
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kBySignature{{
     {"\x89PNG\r\n\x1a\n", "image/png"},

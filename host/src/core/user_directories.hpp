@@ -15,7 +15,8 @@ struct DirectoryEnvironment {
   std::optional<std::string> home;  // $HOME, else the password database's entry
 };
 
-// Each is unavailable when neither its variable (as an absolute path) nor a home directory is known.
+// Each is unavailable when neither its variable (as an absolute path) nor a home directory is
+// known.
 struct UserDirectories {
   std::optional<std::filesystem::path> config;
   std::optional<std::filesystem::path> data;

@@ -103,9 +103,8 @@ void on_asset_served_cb(GObject*, GAsyncResult* result, gpointer data) {
   } else {
     const auto size = static_cast<gssize>(asset->bytes.size());
     auto* kept = new std::string(std::move(asset->bytes));
-    GBytes* bytes = g_bytes_new_with_free_func(kept->data(), kept->size(),
-                                               [](gpointer s) { delete static_cast<std::string*>(s); },
-                                               kept);
+    GBytes* bytes = g_bytes_new_with_free_func(
+        kept->data(), kept->size(), [](gpointer s) { delete static_cast<std::string*>(s); }, kept);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     finishWithResponse(request, stream, size, 200, "OK", asset->mimeType.c_str(),
                        job.source->contentPolicy);

@@ -43,8 +43,8 @@ void showFileChooser(GtkWindow* parent, GtkFileChooserAction action,
                      const std::optional<std::string>& startFolder,
                      const std::vector<FileFilter>& filters, std::function<void(Paths)> finish,
                      const std::function<void(GtkFileChooser*)>& configure) {
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      title ? title->c_str() : nullptr, parent, action, nullptr, nullptr);
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title ? title->c_str() : nullptr,
+                                                             parent, action, nullptr, nullptr);
   auto* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   if (startFolder) gtk_file_chooser_set_current_folder(chooser, startFolder->c_str());
@@ -64,12 +64,9 @@ void on_message_response_cb(GtkDialog* dialog, gint, gpointer data) {
 
 GtkMessageType messageType(MessageKind kind) {
   switch (kind) {
-    case MessageKind::warning:
-      return GTK_MESSAGE_WARNING;
-    case MessageKind::error:
-      return GTK_MESSAGE_ERROR;
-    case MessageKind::info:
-      break;
+    case MessageKind::warning: return GTK_MESSAGE_WARNING;
+    case MessageKind::error: return GTK_MESSAGE_ERROR;
+    case MessageKind::info: break;
   }
   return GTK_MESSAGE_INFO;
 }

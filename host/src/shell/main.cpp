@@ -60,8 +60,8 @@ struct Services {
   explicit Services(AppContext created)
       : app(std::move(created)),
         fileGrants(app.directories.config, app.directories.data),
-        commands{dialogs,    opener, pendingOpenFilePath, fileGrants, app.directories,
-                 millisecondsSinceEpoch} {}
+        commands{dialogs,    opener,          pendingOpenFilePath,
+                 fileGrants, app.directories, millisecondsSinceEpoch} {}
 
   AppContext app;
   shell::GtkDialogs dialogs;

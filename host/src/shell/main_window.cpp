@@ -14,15 +14,13 @@ constexpr const char* kFocusChangedEvent = "window-focus-changed";
 
 WebKitSettings* createSettings() {
   return webkit_settings_new_with_settings(
-      "enable-page-cache", FALSE,                   // one page, never navigated back to
-      "javascript-can-access-clipboard", TRUE,      // copy and paste buttons of the editor
-      "enable-media-stream", TRUE,                  // calls in shared editing sessions
-      "enable-webrtc", TRUE,
-      "enable-back-forward-navigation-gestures", FALSE,
+      "enable-page-cache", FALSE,               // one page, never navigated back to
+      "javascript-can-access-clipboard", TRUE,  // copy and paste buttons of the editor
+      "enable-media-stream", TRUE,              // calls in shared editing sessions
+      "enable-webrtc", TRUE, "enable-back-forward-navigation-gestures", FALSE,
       // An editor's page paints fast enough in software; a GPU compositing layer per page costs
       // the web process tens of megabytes, more still where GL is emulated.
-      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER,
-      nullptr);
+      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
 }
 
 // GTK draws the window's title bar and frame in the theme's dark variant when asked, so the

@@ -33,8 +33,7 @@ class MainWindow {
   static gboolean on_decide_policy_cb(WebKitWebView* view, WebKitPolicyDecision* decision,
                                       WebKitPolicyDecisionType type, gpointer data);
   static void on_web_process_terminated_cb(WebKitWebView* view,
-                                           WebKitWebProcessTerminationReason reason,
-                                           gpointer data);
+                                           WebKitWebProcessTerminationReason reason, gpointer data);
 
   void close();
 

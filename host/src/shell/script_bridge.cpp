@@ -55,9 +55,10 @@ ScriptBridge::ScriptBridge(WebKitWebView* view, CommandContext& context, WindowC
   const std::string handler(kMessageHandlerName);
   const std::string world(kBridgeWorldName);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager_, handler.c_str(),
-                                                                        world.c_str());
-  messageHandler_ = g_signal_connect(manager_, ("script-message-with-reply-received::" + handler).c_str(),
-                                     G_CALLBACK(on_script_message_cb), this);
+                                                                         world.c_str());
+  messageHandler_ =
+      g_signal_connect(manager_, ("script-message-with-reply-received::" + handler).c_str(),
+                       G_CALLBACK(on_script_message_cb), this);
   loadHandler_ = g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed_cb), this);
 }
 
@@ -170,8 +171,9 @@ bool ScriptBridge::answerOnMainThread(const std::string& command, const nlohmann
   if (command == "window.set_theme") {
     const auto theme = reader.requiredString("theme");
     if (!theme || (*theme != "dark" && *theme != "light")) {
-      returnReply(js, reply, Failure{"invalid arguments for command window.set_theme: theme must be "
-                                     "\"dark\" or \"light\""});
+      returnReply(js, reply,
+                  Failure{"invalid arguments for command window.set_theme: theme must be "
+                          "\"dark\" or \"light\""});
     } else {
       window_.setDarkTheme(*theme == "dark");
       returnReply(js, reply, nlohmann::ordered_json(nullptr));

@@ -8,7 +8,8 @@ namespace {
 WebKitWebsiteDataManager* createDataManager(const UserDirectories& directories) {
   if (!directories.data) return webkit_website_data_manager_new_ephemeral();
   const auto data = *directories.data / "webview";
-  const auto cache = (directories.cache ? *directories.cache : *directories.data / "cache") / "webview";
+  const auto cache =
+      (directories.cache ? *directories.cache : *directories.data / "cache") / "webview";
   return webkit_website_data_manager_new("base-data-directory", data.c_str(),
                                          "base-cache-directory", cache.c_str(), nullptr);
 }

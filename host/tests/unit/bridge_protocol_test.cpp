@@ -17,8 +17,8 @@ BridgeTokens countingTokens() {
 TEST(BridgeProtocol, AcceptsOnlyMessagesCarryingTheToken) {
   BridgeTokens tokens([] { return std::string("t0k"); });
   tokens.beginLoad();
-  const auto request =
-      parseBridgeRequest(R"({"token":"t0k","command":"read_local_file","args":{"filePath":"/a"}})", tokens);
+  const auto request = parseBridgeRequest(
+      R"({"token":"t0k","command":"read_local_file","args":{"filePath":"/a"}})", tokens);
   ASSERT_TRUE(request);
   EXPECT_EQ(request->command, "read_local_file");
   EXPECT_EQ(request->arguments["filePath"], "/a");
@@ -69,7 +69,8 @@ TEST(ScriptLiteral, KeepsHostileStringsInert) {
       "\");alert(1);//</script><script>x</script>\u2028\u2029'`${1}\\\n\xff";
   const auto literal = toScriptLiteral(hostile);
   for (const char c : literal) {
-    EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "raw byte " << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_TRUE(c >= 0x20 && c < 0x7F)
+        << "raw byte " << static_cast<int>(static_cast<unsigned char>(c));
   }
   EXPECT_EQ(literal.find('<'), std::string::npos);
   EXPECT_EQ(literal.find('\n'), std::string::npos);
@@ -83,10 +84,11 @@ TEST(ScriptLiteral, KeepsHostileStringsInert) {
 
 TEST(InjectedScript, WrapsTheBodiesWithTheirSettingsAndKeepsTheTokenOutOfThePagesWorld) {
   const auto page = injectedBridgeScript({"quillory-desktop", "2.6.3", "main"}, "function (s) {}");
-  EXPECT_EQ(page,
-            R"((function (s) {})({"hostTag":"quillory-desktop","version":"2.6.3","windowLabel":"main",)"
-            R"("globalName":"__QUILLORY__","requestEvent":"quillory-bridge-request",)"
-            R"("replyEvent":"quillory-bridge-reply"});)");
+  EXPECT_EQ(
+      page,
+      R"((function (s) {})({"hostTag":"quillory-desktop","version":"2.6.3","windowLabel":"main",)"
+      R"("globalName":"__QUILLORY__","requestEvent":"quillory-bridge-request",)"
+      R"("replyEvent":"quillory-bridge-reply"});)");
   EXPECT_EQ(page.find("token"), std::string::npos);
   EXPECT_EQ(bridgeRelayScript("t\"k", "function (s) {}"),
             R"((function (s) {})({"token":"t\"k","handlerName":"quillory",)"

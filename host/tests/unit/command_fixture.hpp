@@ -47,7 +47,10 @@ class CommandTest : public ::testing::Test {
  protected:
   CommandTest()
       : grants_(home_ / "config/app", home_ / "data/app"),
-        context_{dialogs_, opener_, pending_, grants_,
+        context_{dialogs_,
+                 opener_,
+                 pending_,
+                 grants_,
                  UserDirectories{home_ / "config/app", home_ / "data/app", home_ / "cache/app"},
                  [] { return std::int64_t{1700000000123}; }} {}
 

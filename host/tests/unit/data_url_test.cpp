@@ -30,8 +30,8 @@ TEST(DecodeDataUrlOrText, RefusesDataUrlsWithoutACommaOrWithBadBase64) {
   ASSERT_FALSE(noComma);
   EXPECT_EQ(noComma.error(), "invalid data url");
 
-  for (const std::string_view bad : {"data:text/plain,hello", "data:,aGk", "data:,aG k=", "data:,aGk==",
-                                "data:a,b,aGk="}) {
+  for (const std::string_view bad :
+       {"data:text/plain,hello", "data:,aGk", "data:,aG k=", "data:,aGk==", "data:a,b,aGk="}) {
     const auto bytes = decodeDataUrlOrText(bad);
     ASSERT_FALSE(bytes) << bad;
     EXPECT_TRUE(bytes.error().starts_with("Invalid Base64 text at offset")) << bytes.error();

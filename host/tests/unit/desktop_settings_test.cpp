@@ -13,7 +13,8 @@ TEST(DesktopSettings, ReadsTheStoredPreferenceAndFallsBackToEnabled) {
       {"{\n  \"mdFileAssociationEnabled\": false\n}", false},
       {"{\"mdFileAssociationEnabled\": true}", true},
       {"{\"mdFileAssociationEnabled\": false, \"theme\": {\"dark\": [1, 2]}}", false},
-      {"{\"other\": {\"mdFileAssociationEnabled\": true}, \"mdFileAssociationEnabled\": false}", false},
+      {"{\"other\": {\"mdFileAssociationEnabled\": true}, \"mdFileAssociationEnabled\": false}",
+       false},
       {"  [false]  ", false},
       {"[true]", true},
       // Everything below is unusable and reads as enabled.

@@ -20,7 +20,8 @@ class FileAccessTest : public CommandTest {
 };
 
 TEST_F(FileAccessTest, ReadsAndWritesInsideTheLocalDataDirectory) {
-  EXPECT_EQ(run("fs.write_text_file", {{"path", "notes/a.md"}, {"contents", "one\r\ntwo\n"}}), "null");
+  EXPECT_EQ(run("fs.write_text_file", {{"path", "notes/a.md"}, {"contents", "one\r\ntwo\n"}}),
+            "null");
   EXPECT_EQ(run("fs.read_text_file", {{"path", (dataFolder() / "notes/a.md").string()}}),
             R"("one\r\ntwo\n")");
   EXPECT_EQ(run("fs.read_text_file_lines", {{"path", "notes/a.md"}}), R"(["one","two"])");
@@ -70,7 +71,8 @@ TEST_F(FileAccessTest, RefusesEveryPathOutsideTheLocalDataDirectory) {
   };
   for (const auto& c : cases) {
     const auto answer = run(c.command, c.arguments);
-    EXPECT_TRUE(answer.starts_with("rejected: Refused:")) << c.command << " " << c.arguments << " -> " << answer;
+    EXPECT_TRUE(answer.starts_with("rejected: Refused:"))
+        << c.command << " " << c.arguments << " -> " << answer;
   }
   EXPECT_EQ(testing::readText(home_ / "outside/secret.md"), "secret");
   EXPECT_TRUE(fs::exists(dataFolder() / "notes"));
@@ -101,7 +103,8 @@ TEST_F(FileAccessTest, NeedsTheLocalDataDirectory) {
 }
 
 TEST_F(FileAccessTest, OpenerIsRefusedToPageScript) {
-  EXPECT_TRUE(run("opener.open_url", {{"url", "https://example.org"}}).starts_with("rejected: Not allowed"));
+  EXPECT_TRUE(run("opener.open_url", {{"url", "https://example.org"}})
+                  .starts_with("rejected: Not allowed"));
   EXPECT_TRUE(opener_.opened.empty());
 }
 
@@ -115,9 +118,11 @@ TEST_F(FileAccessTest, DialogPlugInPassesOptionsAndAnswers) {
   EXPECT_EQ(run("dialog.save", {{"defaultPath", "/tmp/report.md"}}), R"("/tmp/out.md")");
   EXPECT_EQ(run("dialog.message", {{"message", "Saved"}, {"kind", "warning"}}), "null");
   EXPECT_EQ(run("dialog.open", {{"filters", "md"}}),
-            "rejected: invalid arguments for command dialog.open: filters must be a list of {name, extensions}");
+            "rejected: invalid arguments for command dialog.open: filters must be a list of {name, "
+            "extensions}");
   EXPECT_EQ(run("dialog.message", {{"message", "x"}, {"kind", "loud"}}),
-            "rejected: invalid arguments for command dialog.message: kind must be info, warning or error");
+            "rejected: invalid arguments for command dialog.message: kind must be info, warning or "
+            "error");
 
   EXPECT_EQ(dialogs_.openRequests[0].title, "Pick");
   EXPECT_EQ(dialogs_.openRequests[0].filters.at(0).extensions, std::vector<std::string>{"txt"});

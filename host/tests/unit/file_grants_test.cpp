@@ -21,13 +21,15 @@ TEST(GrantedPaths, ReadsItsOwnTextBackAndIgnoresWhatItCannotUse) {
   EXPECT_FALSE(grants.add("/home/u/a.md"));
   EXPECT_FALSE(grants.add("/home/u/caf\xe9.md"));
   const auto text = grants.render();
-  EXPECT_EQ(text, "{\n  \"grantedPaths\": [\n    \"/home/u/notes\",\n    \"/home/u/a.md\"\n  ]\n}\n");
+  EXPECT_EQ(text,
+            "{\n  \"grantedPaths\": [\n    \"/home/u/notes\",\n    \"/home/u/a.md\"\n  ]\n}\n");
   EXPECT_EQ(GrantedPaths::parse(text).render(), text);
 
   for (const std::string_view unusable : {"", "not json", "[]", R"({"grantedPaths": "/"})"}) {
     EXPECT_FALSE(GrantedPaths::parse(unusable).covers("/home/u/a.md")) << unusable;
   }
-  const auto mixed = GrantedPaths::parse(R"({"grantedPaths": ["relative.md", 7, "/srv/x/../y.md"]})");
+  const auto mixed =
+      GrantedPaths::parse(R"({"grantedPaths": ["relative.md", 7, "/srv/x/../y.md"]})");
   EXPECT_FALSE(mixed.covers(fs::current_path() / "relative.md"));
   EXPECT_TRUE(mixed.covers("/srv/y.md"));
 }
@@ -40,8 +42,8 @@ TEST(GrantedPaths, CoversTheGrantAndWhatLiesBelowItOnly) {
     const char* path;
     bool covered;
   } cases[] = {
-      {"/home/u/notes", true},   {"/home/u/notes/deep/b.md", true}, {"/home/u/a.md", true},
-      {"/home/u/notes-old/b.md", false}, {"/home/u/a.md.bak", false}, {"/home/u", false},
+      {"/home/u/notes", true},           {"/home/u/notes/deep/b.md", true}, {"/home/u/a.md", true},
+      {"/home/u/notes-old/b.md", false}, {"/home/u/a.md.bak", false},       {"/home/u", false},
       {"/etc/hostname", false},
   };
   for (const auto& c : cases) EXPECT_EQ(grants.covers(c.path), c.covered) << c.path;
@@ -128,8 +130,9 @@ TEST_F(FileCommandScopeTest, FileCommandsRefuseWhatTheUserDidNotChoose) {
             R"({"success":false,"path":null,"name":null,"content":null,"error":"Refused: )" +
                 path("secret.md") + R"( was not chosen by the user","localFileMode":null})");
   // Refused before anything is looked at, so a missing file reads the same.
-  EXPECT_EQ(Json::parse(run("read_local_file", {{"filePath", "file://" + path("missing.md")}}))["error"],
-            "Refused: " + path("missing.md") + " was not chosen by the user");
+  EXPECT_EQ(
+      Json::parse(run("read_local_file", {{"filePath", "file://" + path("missing.md")}}))["error"],
+      "Refused: " + path("missing.md") + " was not chosen by the user");
   EXPECT_EQ(run("write_local_file", {{"filePath", path("secret.md")}, {"content", "changed"}}),
             R"({"success":false,"path":null,"error":"Refused: )" + path("secret.md") +
                 R"( was not chosen by the user"})");
@@ -143,17 +146,22 @@ TEST_F(FileCommandScopeTest, ChoicesInEveryDialogAreGranted) {
   dialogs_.saveAnswers = {path("saved.md"), path("exported.md")};
 
   ASSERT_EQ(Json::parse(run("open_local_file_dialog"))["success"], true);
-  ASSERT_EQ(run("save_file_with_dialog", {{"name", "s.md"}, {"content", "saved"}, {"title", nullptr}}),
-            "\"" + path("saved.md") + "\"");
+  ASSERT_EQ(
+      run("save_file_with_dialog", {{"name", "s.md"}, {"content", "saved"}, {"title", nullptr}}),
+      "\"" + path("saved.md") + "\"");
   ASSERT_EQ(run("dialog.open", Json::object()), "\"" + path("picked.md") + "\"");
   ASSERT_EQ(run("dialog.save", Json::object()), "\"" + path("exported.md") + "\"");
 
   for (const auto* name : {"opened.md", "saved.md", "picked.md", "exported.md"}) {
-    EXPECT_EQ(Json::parse(run("write_local_file", {{"filePath", path(name)}, {"content", "new"}}))["success"],
-              true) << name;
-    EXPECT_EQ(Json::parse(run("read_local_file", {{"filePath", path(name)}}))["content"], "new") << name;
+    EXPECT_EQ(Json::parse(run("write_local_file",
+                              {{"filePath", path(name)}, {"content", "new"}}))["success"],
+              true)
+        << name;
+    EXPECT_EQ(Json::parse(run("read_local_file", {{"filePath", path(name)}}))["content"], "new")
+        << name;
   }
-  EXPECT_EQ(Json::parse(run("read_local_file", {{"filePath", path("other.md")}}))["success"], false);
+  EXPECT_EQ(Json::parse(run("read_local_file", {{"filePath", path("other.md")}}))["success"],
+            false);
 }
 
 }  // namespace

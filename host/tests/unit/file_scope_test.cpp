@@ -58,10 +58,10 @@ TEST_F(FileScopeTest, RefusesEverythingThatLeadsOutside) {
   for (const std::string& requested :
        {std::string("../outside/secret.md"), std::string("notes/../../outside/secret.md"),
         std::string("escape/secret.md"), std::string("secret-link.md"),
-        std::string("dangling-out.md"),
-        std::string("../root-old/x.md"), (base_ / "outside/secret.md").string(),
-        std::string("/etc/passwd"), std::string("missing/../../outside/x.md"),
-        std::string("to-dangling.md"), std::string("dangling-dir/x.md")}) {
+        std::string("dangling-out.md"), std::string("../root-old/x.md"),
+        (base_ / "outside/secret.md").string(), std::string("/etc/passwd"),
+        std::string("missing/../../outside/x.md"), std::string("to-dangling.md"),
+        std::string("dangling-dir/x.md")}) {
     const auto resolved = scope().resolve(requested);
     ASSERT_FALSE(resolved) << requested << " resolved to " << *resolved;
     EXPECT_EQ(resolved.error(), "Refused: " + requested + " was not chosen by the user");

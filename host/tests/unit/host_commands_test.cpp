@@ -26,11 +26,13 @@ TEST_F(HostCommandsTest, ReadLocalFileAnswersTheRecordInItsKeyOrder) {
   testing::writeText(home_ / "latin1.md", "caf\xe9");
   fs::create_directory(home_ / "folder");
 
-  EXPECT_EQ(run("read_local_file", {{"filePath", "file://" + path("a.md")}}),
-            R"({"success":true,"path":")" + path("a.md") +
-                R"(","name":"a.md","content":"# Title\n中文","error":null,"localFileMode":"quillory-desktop"})");
+  EXPECT_EQ(
+      run("read_local_file", {{"filePath", "file://" + path("a.md")}}),
+      R"({"success":true,"path":")" + path("a.md") +
+          R"(","name":"a.md","content":"# Title\n中文","error":null,"localFileMode":"quillory-desktop"})");
   EXPECT_EQ(run("read_local_file", {{"filePath", "   "}}), readFailure("Empty path"));
-  EXPECT_EQ(run("read_local_file", {{"filePath", path("missing.md")}}), readFailure("File not found"));
+  EXPECT_EQ(run("read_local_file", {{"filePath", path("missing.md")}}),
+            readFailure("File not found"));
   EXPECT_EQ(run("read_local_file", {{"filePath", path("folder")}}), readFailure("Is a directory"));
   EXPECT_EQ(run("read_local_file", {{"filePath", path("latin1.md")}}),
             readFailure("The file is not valid UTF-8 text"));
@@ -54,7 +56,8 @@ TEST_F(HostCommandsTest, SaveLocalFileWritesIntoTheLocalFilesFolderOnly) {
   EXPECT_EQ(testing::readText(dataFolder() / "local_files/x.md"), "x");
   EXPECT_EQ(run("save_local_file", {{"name", ""}, {"content", "y"}}),
             "\"file://" + folder + "/local-1700000000123.md\"");
-  EXPECT_EQ(run("save_local_file", {{"name", "dot.png"}, {"content", "data:image/png;base64,iVBORw0KGgo="}}),
+  EXPECT_EQ(run("save_local_file",
+                {{"name", "dot.png"}, {"content", "data:image/png;base64,iVBORw0KGgo="}}),
             "\"file://" + folder + "/dot.png\"");
   EXPECT_EQ(testing::readText(dataFolder() / "local_files/dot.png"), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(run("save_local_file", {{"name", "a.txt"}, {"content", "data:text/plain"}}),
@@ -79,11 +82,13 @@ TEST_F(HostCommandsTest, SaveCommandsNeedTheLocalDataDirectory) {
 TEST_F(HostCommandsTest, OpenDialogAnswersTheChosenFileOrCancellation) {
   testing::writeText(home_ / "chosen.md", "chosen text");
   dialogs_.openAnswers = {{}, {path("chosen.md")}};
-  EXPECT_EQ(run("open_local_file_dialog"),
-            R"({"canceled":true,"success":null,"path":null,"name":null,"content":null,"error":null,"localFileMode":null})");
-  EXPECT_EQ(run("open_local_file_dialog", Json::object()),
-            R"({"canceled":false,"success":true,"path":")" + path("chosen.md") +
-                R"(","name":"chosen.md","content":"chosen text","error":null,"localFileMode":"quillory-desktop"})");
+  EXPECT_EQ(
+      run("open_local_file_dialog"),
+      R"({"canceled":true,"success":null,"path":null,"name":null,"content":null,"error":null,"localFileMode":null})");
+  EXPECT_EQ(
+      run("open_local_file_dialog", Json::object()),
+      R"({"canceled":false,"success":true,"path":")" + path("chosen.md") +
+          R"(","name":"chosen.md","content":"chosen text","error":null,"localFileMode":"quillory-desktop"})");
   ASSERT_EQ(dialogs_.openRequests.size(), 2u);
   const auto& filter = dialogs_.openRequests[0].filters.at(0);
   EXPECT_EQ(filter.name, "Markdown");
@@ -93,13 +98,16 @@ TEST_F(HostCommandsTest, OpenDialogAnswersTheChosenFileOrCancellation) {
 
 TEST_F(HostCommandsTest, SaveDialogWritesTheDecodedBytesToTheChosenPath) {
   dialogs_.saveAnswers = {std::nullopt, path("out.md"), path("bad.txt")};
-  EXPECT_EQ(run("save_file_with_dialog", {{"name", "a/b.md"}, {"content", "x"}, {"title", nullptr}}),
-            "rejected: Save canceled");
-  EXPECT_EQ(run("save_file_with_dialog", {{"name", "report.md"}, {"content", "data:,aGk="}, {"title", "Export"}}),
+  EXPECT_EQ(
+      run("save_file_with_dialog", {{"name", "a/b.md"}, {"content", "x"}, {"title", nullptr}}),
+      "rejected: Save canceled");
+  EXPECT_EQ(run("save_file_with_dialog",
+                {{"name", "report.md"}, {"content", "data:,aGk="}, {"title", "Export"}}),
             "\"" + path("out.md") + "\"");
   EXPECT_EQ(testing::readText(home_ / "out.md"), "hi");
-  EXPECT_EQ(run("save_file_with_dialog", {{"name", "x"}, {"content", "data:nocomma"}, {"title", "  "}}),
-            "rejected: invalid data url");
+  EXPECT_EQ(
+      run("save_file_with_dialog", {{"name", "x"}, {"content", "data:nocomma"}, {"title", "  "}}),
+      "rejected: invalid data url");
   EXPECT_FALSE(fs::exists(home_ / "bad.txt"));
 
   EXPECT_EQ(dialogs_.saveRequests[0].proposedName, "b.md");
@@ -111,12 +119,14 @@ TEST_F(HostCommandsTest, SaveDialogWritesTheDecodedBytesToTheChosenPath) {
 TEST_F(HostCommandsTest, OpenExternalUrlOpensWebAndMailLinksOnly) {
   EXPECT_EQ(run("open_external_url", {{"url", "  https://example.org/a?b=c  "}}), "null");
   EXPECT_EQ(run("open_external_url", {{"url", "mailto:someone@example.org"}}), "null");
-  EXPECT_EQ(opener_.opened, (std::vector<std::string>{"https://example.org/a?b=c",
-                                                      "mailto:someone@example.org"}));
+  EXPECT_EQ(opener_.opened,
+            (std::vector<std::string>{"https://example.org/a?b=c", "mailto:someone@example.org"}));
   EXPECT_EQ(run("open_external_url", {{"url", "  "}}), "rejected: url is required");
-  for (const std::string_view refused : {"file:///etc/passwd", "/home/u/a.sh", "javascript:alert(1)",
-                                         "smb://host/share", "example.org"}) {
-    EXPECT_TRUE(run("open_external_url", {{"url", refused}}).starts_with("rejected: Refused to open"))
+  for (const std::string_view refused :
+       {"file:///etc/passwd", "/home/u/a.sh", "javascript:alert(1)", "smb://host/share",
+        "example.org"}) {
+    EXPECT_TRUE(
+        run("open_external_url", {{"url", refused}}).starts_with("rejected: Refused to open"))
         << refused;
   }
   EXPECT_EQ(opener_.opened.size(), 2u);
@@ -147,8 +157,10 @@ TEST_F(HostCommandsTest, PendingOpenFilePathIsConsumedOnce) {
 }
 
 TEST_F(HostCommandsTest, AndroidSystemUiDoesNothingOnTheDesktop) {
-  EXPECT_EQ(run("set_android_system_ui", {{"darkMode", true}, {"statusBarColor", "#0f172a"}}), "null");
-  EXPECT_EQ(run("set_android_system_ui", {{"darkMode", false}, {"statusBarColor", nullptr}}), "null");
+  EXPECT_EQ(run("set_android_system_ui", {{"darkMode", true}, {"statusBarColor", "#0f172a"}}),
+            "null");
+  EXPECT_EQ(run("set_android_system_ui", {{"darkMode", false}, {"statusBarColor", nullptr}}),
+            "null");
 }
 
 TEST_F(HostCommandsTest, RefusesUnknownCommandsAndMissingOrMistypedArguments) {
@@ -160,19 +172,26 @@ TEST_F(HostCommandsTest, RefusesUnknownCommandsAndMissingOrMistypedArguments) {
       {"delete_everything", Json::object(), "rejected: unknown command: delete_everything"},
       {"read_local_file", Json::object(),
        "rejected: invalid arguments for command read_local_file: filePath is required"},
-      {"read_local_file", {{"filePath", 7}},
+      {"read_local_file",
+       {{"filePath", 7}},
        "rejected: invalid arguments for command read_local_file: filePath must be a string"},
       {"read_local_file", Json::array({"/tmp/a.md"}),
        "rejected: invalid arguments for command read_local_file: expected a JSON object"},
-      {"write_local_file", {{"filePath", "/tmp/x.md"}},
+      {"write_local_file",
+       {{"filePath", "/tmp/x.md"}},
        "rejected: invalid arguments for command write_local_file: content is required"},
-      {"save_file_with_dialog", {{"name", "a"}, {"content", "b"}, {"title", 3}},
-       "rejected: invalid arguments for command save_file_with_dialog: title must be a string or null"},
-      {"set_md_association_enabled", {{"enabled", "false"}},
-       "rejected: invalid arguments for command set_md_association_enabled: enabled must be a boolean"},
+      {"save_file_with_dialog",
+       {{"name", "a"}, {"content", "b"}, {"title", 3}},
+       "rejected: invalid arguments for command save_file_with_dialog: title must be a string or "
+       "null"},
+      {"set_md_association_enabled",
+       {{"enabled", "false"}},
+       "rejected: invalid arguments for command set_md_association_enabled: enabled must be a "
+       "boolean"},
       {"set_android_system_ui", Json::object(),
        "rejected: invalid arguments for command set_android_system_ui: darkMode is required"},
-      {"open_external_url", {{"href", "https://example.org"}},
+      {"open_external_url",
+       {{"href", "https://example.org"}},
        "rejected: invalid arguments for command open_external_url: url is required"},
   };
   for (const auto& c : cases) EXPECT_EQ(run(c.command, c.arguments), c.answer) << c.command;

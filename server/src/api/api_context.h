@@ -10,8 +10,8 @@ namespace quillory::api {
 // The defaults live with the command line (config/settings.h).
 struct ApiSettings {
   store::Millis token_lifetime_ms = 0;
-  http::RatePolicy guest_rate;  // per client address, for requests without a valid token
-  http::RatePolicy user_rate;   // per logged-in user
+  http::RatePolicy guest_rate;     // per client address, for requests without a valid token
+  http::RatePolicy user_rate;      // per logged-in user
   http::RatePolicy failed_logins;  // wrong passwords per account, wherever they come from
 };
 

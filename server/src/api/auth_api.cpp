@@ -11,7 +11,8 @@ namespace {
 
 using store::Repositories;
 
-const std::string kBadUsername = "Invalid username format: use 3 to 20 letters (a-z, A-Z) and digits";
+const std::string kBadUsername =
+    "Invalid username format: use 3 to 20 letters (a-z, A-Z) and digits";
 const std::string kBadPassword = "Invalid password length: use 6 to 30 characters";
 const std::string kBadCredentials = "Invalid username or password";
 
@@ -42,7 +43,8 @@ store::Account checked_account(ApiContext& context, const std::string& username,
   }
   const std::string key = "login:" + auth::username_key(username);
   // Taken before the password is checked, so parallel guesses cannot overdraw the budget.
-  if (const auto wait = context.login_limiter.take(key, context.settings.failed_logins, context.clock())) {
+  if (const auto wait =
+          context.login_limiter.take(key, context.settings.failed_logins, context.clock())) {
     throw Rejection::too_many("failed logins for this account", *wait);
   }
   auto account = verified_account(context, username, password, refusal);
@@ -92,9 +94,9 @@ http::Response login(ApiContext& context, const RequestFields& fields) {
     repositories.tokens.remove_expired(account.id, now);
     repositories.tokens.add(account.id, digest, expires_at);
   });
-  return http::json_success("Login successful", {{"token", token},
-                                                 {"username", account.username},
-                                                 {"expires_at", expires_at}});
+  return http::json_success(
+      "Login successful",
+      {{"token", token}, {"username", account.username}, {"expires_at", expires_at}});
 }
 
 http::Response verify(ApiContext& context, const RequestFields& fields) {

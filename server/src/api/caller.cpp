@@ -53,9 +53,8 @@ http::Response too_many_requests(int retry_after_seconds) {
 std::optional<store::TokenOwner> token_owner(ApiContext& context, const std::string& token) {
   const std::string digest = auth::token_digest(token);
   const store::Millis now = context.clock();
-  return context.store.read([&](store::Repositories& repositories) {
-    return repositories.tokens.owner(digest, now);
-  });
+  return context.store.read(
+      [&](store::Repositories& repositories) { return repositories.tokens.owner(digest, now); });
 }
 
 http::Handler for_anyone(ApiContext& context, PublicEndpoint endpoint) {
@@ -104,19 +103,20 @@ http::Handler for_user(ApiContext& context, UserEndpoint endpoint) {
 void add_public_endpoint(http::Router& router, ApiContext& context, http::Method method,
                          std::string_view path, PublicHandler handler) {
   // Every account endpoint but verify hashes a password; verify is cheap but rare.
-  router.add(method, path,
-             for_anyone(context, [&context, handler](const RequestFields& fields) {
-               return handler(context, fields);
-             }),
-             http::Lane::slow);
+  router.add(
+      method, path,
+      for_anyone(context, [&context, handler](
+                              const RequestFields& fields) { return handler(context, fields); }),
+      http::Lane::slow);
 }
 
 void add_user_endpoint(http::Router& router, ApiContext& context, http::Method method,
                        std::string_view path, UserHandler handler) {
-  router.add(method, path,
-             for_user(context, [&context, handler](const Caller& caller, const RequestFields& fields) {
-               return handler(context, caller, fields);
-             }));
+  router.add(
+      method, path,
+      for_user(context, [&context, handler](const Caller& caller, const RequestFields& fields) {
+        return handler(context, caller, fields);
+      }));
 }
 
 }  // namespace quillory::api

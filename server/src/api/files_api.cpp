@@ -17,9 +17,12 @@ using store::Repositories;
 
 void write_document(engine::JsonWriter& writer, const store::Document& document) {
   writer.beginObject()
-      .key("name").string(document.name)
-      .key("content").string(document.content)
-      .key("last_modified").integer(document.last_modified)
+      .key("name")
+      .string(document.name)
+      .key("content")
+      .string(document.content)
+      .key("last_modified")
+      .integer(document.last_modified)
       .endObject();
 }
 
@@ -33,10 +36,12 @@ http::Response list_files(ApiContext& context, const Caller& caller, const Reque
   return http::json_success_text("OK", data.take());
 }
 
-http::Response file_content(ApiContext& context, const Caller& caller, const RequestFields& fields) {
+http::Response file_content(ApiContext& context, const Caller& caller,
+                            const RequestFields& fields) {
   const std::string name = checked_file_name(fields);
-  const auto document = context.store.read(
-      [&](Repositories& repositories) { return repositories.documents.find(caller.account, name); });
+  const auto document = context.store.read([&](Repositories& repositories) {
+    return repositories.documents.find(caller.account, name);
+  });
   if (!document) throw Rejection(404, "File not found on the server");
   engine::JsonWriter data;
   write_document(data, *document);
@@ -51,14 +56,16 @@ std::optional<store::Millis> expected_last_modified(const RequestFields& fields)
   return fields.whole_number("expected_last_modified", 0);
 }
 
-void check_unchanged(const std::optional<store::Document>& current, std::optional<store::Millis> expected) {
+void check_unchanged(const std::optional<store::Document>& current,
+                     std::optional<store::Millis> expected) {
   if (!expected) return;
   const store::Millis held = current ? current->last_modified : 0;
   if (held != *expected) throw Rejection(409, "The document changed on the service");
 }
 
 http::Response save_file(ApiContext& context, const Caller& caller, const RequestFields& fields) {
-  store::Document document{checked_file_name(fields), fields.text_or_object("content"), context.clock()};
+  store::Document document{checked_file_name(fields), fields.text_or_object("content"),
+                           context.clock()};
   const auto expected = expected_last_modified(fields);
   context.store.write([&](Repositories& repositories) {
     const auto current = repositories.documents.find(caller.account, document.name);
@@ -70,8 +77,8 @@ http::Response save_file(ApiContext& context, const Caller& caller, const Reques
     }
     repositories.documents.put(caller.account, document);
   });
-  return http::json_success("File saved", {{"name", document.name},
-                                           {"last_modified", document.last_modified}});
+  return http::json_success("File saved",
+                            {{"name", document.name}, {"last_modified", document.last_modified}});
 }
 
 http::Response delete_file(ApiContext& context, const Caller& caller, const RequestFields& fields) {

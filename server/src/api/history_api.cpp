@@ -24,7 +24,8 @@ Rejection version_not_found(std::int64_t version_id) {
   return Rejection(404, "Version " + std::to_string(version_id) + " not found");
 }
 
-http::Response create_version(ApiContext& context, const Caller& caller, const RequestFields& fields) {
+http::Response create_version(ApiContext& context, const Caller& caller,
+                              const RequestFields& fields) {
   const std::string name = checked_file_name(fields);
   const std::string content = fields.text("content");
   // The service's clock stamps versions, so their order never depends on a device's clock.
@@ -40,7 +41,8 @@ http::Response create_version(ApiContext& context, const Caller& caller, const R
                             {{"version_id", version.version_id}, {"timestamp", version.timestamp}});
 }
 
-http::Response list_versions(ApiContext& context, const Caller& caller, const RequestFields& fields) {
+http::Response list_versions(ApiContext& context, const Caller& caller,
+                             const RequestFields& fields) {
   const std::string name = checked_file_name(fields);
   const auto versions = context.store.read(
       [&](Repositories& repositories) { return repositories.versions.list(caller.account, name); });
@@ -48,9 +50,12 @@ http::Response list_versions(ApiContext& context, const Caller& caller, const Re
   data.beginObject().key("history").beginArray();
   for (const auto& version : versions) {
     data.beginObject()
-        .key("version_id").integer(version.version_id)
-        .key("timestamp").integer(version.timestamp)
-        .key("content").string(version.content)
+        .key("version_id")
+        .integer(version.version_id)
+        .key("timestamp")
+        .integer(version.timestamp)
+        .key("content")
+        .string(version.content)
         .endObject();
   }
   data.endArray().endObject();
@@ -60,7 +65,8 @@ http::Response list_versions(ApiContext& context, const Caller& caller, const Re
 // The document takes the version's text, and the history gains it as its newest entry, so the
 // newest version is the current text again. Text saved since the last version is kept as a
 // version first, so a restore never discards anything.
-http::Response restore_version(ApiContext& context, const Caller& caller, const RequestFields& fields) {
+http::Response restore_version(ApiContext& context, const Caller& caller,
+                               const RequestFields& fields) {
   const std::string name = checked_file_name(fields);
   const std::int64_t version_id = fields.whole_number("version_id", 1);
   const store::Millis now = context.clock();
@@ -83,7 +89,8 @@ http::Response restore_version(ApiContext& context, const Caller& caller, const 
 
 // `version_ids` deletes a selection (ids already gone are skipped); `version_id` deletes one
 // version, or every version of the document when it is 0.
-http::Response delete_versions(ApiContext& context, const Caller& caller, const RequestFields& fields) {
+http::Response delete_versions(ApiContext& context, const Caller& caller,
+                               const RequestFields& fields) {
   const std::string name = checked_file_name(fields);
   const bool batch = fields.has("version_ids");
   const auto ids = batch ? fields.whole_numbers("version_ids", 1)

@@ -15,8 +15,8 @@ class Rejection : public std::runtime_error {
   // A 429 naming what there was too much of ("requests"); the answer carries the wait as
   // Retry-After.
   static Rejection too_many(const std::string& what, int retry_after_seconds) {
-    Rejection rejection(429, "Too many " + what + ", please wait " + std::to_string(retry_after_seconds) +
-                                 " seconds and try again");
+    Rejection rejection(429, "Too many " + what + ", please wait " +
+                                 std::to_string(retry_after_seconds) + " seconds and try again");
     rejection.retry_after_seconds_ = retry_after_seconds;
     return rejection;
   }

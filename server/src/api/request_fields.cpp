@@ -39,8 +39,8 @@ nlohmann::json parse_body(const std::string& body) {
   };
   auto value = nlohmann::json::parse(body, within_limit, false);
   if (too_deep) {
-    throw Rejection(400, "Request body is nested deeper than " + std::to_string(kMaxJsonDepth) +
-                             " levels");
+    throw Rejection(
+        400, "Request body is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   }
   if (value.is_discarded()) throw Rejection(400, "Request body is not valid JSON");
   return value;
@@ -83,7 +83,8 @@ std::optional<std::string> RequestFields::optional_text(std::string_view name) c
 
 std::string RequestFields::text_or_object(std::string_view name) const {
   const auto& value = required(name);
-  if (value.is_object()) return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (value.is_object())
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (!value.is_string()) throw Rejection(400, "Field " + quoted(name) + " must be a string");
   return value.get<std::string>();
 }

@@ -3,11 +3,11 @@
 // Every accessor either returns a value of the right type or throws a 400 Rejection naming the
 // field.
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "http/request.h"
 

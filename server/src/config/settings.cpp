@@ -27,7 +27,8 @@ std::optional<Number> parse_number(std::string_view text) {
 }
 
 Apply text_into(std::string Settings::*field, bool may_be_empty) {
-  return [field, may_be_empty](Settings& settings, std::string_view value) -> std::optional<std::string> {
+  return [field, may_be_empty](Settings& settings,
+                               std::string_view value) -> std::optional<std::string> {
     if (value.empty() && !may_be_empty) return "must not be empty";
     settings.*field = value;
     return std::nullopt;
@@ -35,12 +36,13 @@ Apply text_into(std::string Settings::*field, bool may_be_empty) {
 }
 
 Apply count_into(double Settings::*field, std::string_view problem) {
-  return [field, problem](Settings& settings, std::string_view value) -> std::optional<std::string> {
-    const auto count = parse_number<std::uint32_t>(value);
-    if (!count) return std::string(problem);
-    settings.*field = *count;
-    return std::nullopt;
-  };
+  return
+      [field, problem](Settings& settings, std::string_view value) -> std::optional<std::string> {
+        const auto count = parse_number<std::uint32_t>(value);
+        if (!count) return std::string(problem);
+        settings.*field = *count;
+        return std::nullopt;
+      };
 }
 
 Apply rate_into(double Settings::*field) {
@@ -81,10 +83,12 @@ const std::vector<Option>& options() {
          s.max_body_bytes = *bytes;
          return std::nullopt;
        }},
-      {"--token-ttl", "QUILLORY_TOKEN_TTL", "seconds a login token stays valid (default 604800, 7 days)",
+      {"--token-ttl", "QUILLORY_TOKEN_TTL",
+       "seconds a login token stays valid (default 604800, 7 days)",
        [](Settings& s, std::string_view v) -> std::optional<std::string> {
          const auto seconds = parse_number<std::int64_t>(v);
-         if (!seconds || *seconds <= 0 || *seconds > std::numeric_limits<std::int64_t>::max() / 1000) {
+         if (!seconds || *seconds <= 0 ||
+             *seconds > std::numeric_limits<std::int64_t>::max() / 1000) {
            return "must be a positive number of seconds";
          }
          s.token_ttl_seconds = *seconds;
@@ -116,8 +120,8 @@ std::string usage() {
       "Serves the Quillory API under /api and the web UI from the web root.\n\n"
       "Options (each also from the environment variable in brackets):\n";
   for (const auto& option : options()) {
-    text += "  " + std::string(option.flag) + " VALUE  [" + std::string(option.variable) + "]\n      " +
-            std::string(option.help) + "\n";
+    text += "  " + std::string(option.flag) + " VALUE  [" + std::string(option.variable) +
+            "]\n      " + std::string(option.help) + "\n";
   }
   text += "  --help     show this text\n  --version  show the version\n";
   return text;
@@ -131,7 +135,8 @@ std::string default_data_dir(const Environment& environment) {
   return (home && !home->empty() ? *home : std::string(".")) + "/.local/share/quillory-server";
 }
 
-Command parse_command_line(std::span<const std::string_view> arguments, const Environment& environment) {
+Command parse_command_line(std::span<const std::string_view> arguments,
+                           const Environment& environment) {
   Settings settings;
   for (const auto& option : options()) {
     if (auto value = environment(option.variable)) {

@@ -18,8 +18,8 @@ struct Settings {
   std::string web_root;       // empty: no web UI, only the API and version.txt
   std::uint64_t max_body_bytes = 20ULL * 1024 * 1024;
   std::int64_t token_ttl_seconds = 7LL * 24 * 60 * 60;
-  double guest_rate = 120;  // requests per minute per client address without a token; 0 = off
-  double user_rate = 1200;  // requests per minute per logged-in user; 0 = off
+  double guest_rate = 120;     // requests per minute per client address without a token; 0 = off
+  double user_rate = 1200;     // requests per minute per logged-in user; 0 = off
   double login_failures = 10;  // wrong passwords per account per login window; 0 = off
   std::int64_t login_window_seconds = 15 * 60;
 };
@@ -38,7 +38,8 @@ using Environment = std::function<std::optional<std::string>(std::string_view na
 
 // Reads the arguments after the program name. Unknown flags and bad values give an Exit with
 // the reason and exit code 2.
-Command parse_command_line(std::span<const std::string_view> arguments, const Environment& environment);
+Command parse_command_line(std::span<const std::string_view> arguments,
+                           const Environment& environment);
 
 // $XDG_DATA_HOME/quillory-server, else ~/.local/share/quillory-server.
 std::string default_data_dir(const Environment& environment);

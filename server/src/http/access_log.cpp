@@ -54,7 +54,8 @@ std::string format_log_entry(const LogEntry& entry) {
   append_escaped(line, entry.path);
   line += "\" " + std::to_string(entry.status) + " " + std::to_string(entry.body_bytes) + " ";
   char duration[32];
-  std::snprintf(duration, sizeof duration, "%.1fms", static_cast<double>(entry.duration.count()) / 1000.0);
+  std::snprintf(duration, sizeof duration, "%.1fms",
+                static_cast<double>(entry.duration.count()) / 1000.0);
   line += duration;
   if (!entry.note.empty()) {
     line += " \"";

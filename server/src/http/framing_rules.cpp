@@ -51,8 +51,8 @@ std::optional<FramingRefusal> transfer_coding_refusal(std::span<const std::strin
 }
 
 bool has_folded_line(std::string_view header) {
-  for (std::size_t end = header.find('\n'); end != std::string_view::npos && end + 1 < header.size();
-       end = header.find('\n', end + 1)) {
+  for (std::size_t end = header.find('\n');
+       end != std::string_view::npos && end + 1 < header.size(); end = header.find('\n', end + 1)) {
     if (header[end + 1] == ' ' || header[end + 1] == '\t') return true;
   }
   return false;

@@ -77,10 +77,13 @@ WireResponse to_message(Response&& response, unsigned version, bool keep_alive, 
 }
 
 Response too_large(std::uint64_t limit) {
-  return json_failure(413, "Request body is larger than the limit of " + std::to_string(limit) + " bytes");
+  return json_failure(
+      413, "Request body is larger than the limit of " + std::to_string(limit) + " bytes");
 }
 
-Response malformed(const std::string& what) { return json_failure(400, "Malformed request: " + what); }
+Response malformed(const std::string& what) {
+  return json_failure(400, "Malformed request: " + what);
+}
 
 std::string address_of(const beast::tcp_stream& stream) {
   boost::system::error_code error;
@@ -89,7 +92,8 @@ std::string address_of(const beast::tcp_stream& stream) {
 }
 
 // Reads and drops `remaining` body bytes, counting what the header read already buffered.
-asio::awaitable<void> drain(beast::tcp_stream& stream, beast::flat_buffer& buffer, std::uint64_t remaining) {
+asio::awaitable<void> drain(beast::tcp_stream& stream, beast::flat_buffer& buffer,
+                            std::uint64_t remaining) {
   const std::uint64_t buffered = std::min<std::uint64_t>(remaining, buffer.size());
   buffer.consume(static_cast<std::size_t>(buffered));
   remaining -= buffered;
@@ -97,7 +101,8 @@ asio::awaitable<void> drain(beast::tcp_stream& stream, beast::flat_buffer& buffe
   boost::system::error_code error;
   while (remaining > 0 && !error) {
     const std::size_t read = co_await stream.async_read_some(
-        asio::buffer(sink.data(), static_cast<std::size_t>(std::min<std::uint64_t>(remaining, sink.size()))),
+        asio::buffer(sink.data(),
+                     static_cast<std::size_t>(std::min<std::uint64_t>(remaining, sink.size()))),
         asio::redirect_error(asio::use_awaitable, error));
     remaining -= read;
   }
@@ -107,7 +112,8 @@ asio::awaitable<void> drain(beast::tcp_stream& stream, beast::flat_buffer& buffe
 // block's size, so that its raw lines can be checked before the parser, which accepts obsolete
 // line folding, reads them. On failure `error` is set: end_of_stream when the client closed
 // between requests, partial_message when it closed inside one, header_limit past the limit.
-asio::awaitable<std::size_t> read_header_block(beast::tcp_stream& stream, beast::flat_buffer& buffer,
+asio::awaitable<std::size_t> read_header_block(beast::tcp_stream& stream,
+                                               beast::flat_buffer& buffer,
                                                boost::system::error_code& error) {
   constexpr std::string_view kBlockEnd = "\r\n\r\n";
   for (;;) {
@@ -119,8 +125,9 @@ asio::awaitable<std::size_t> read_header_block(beast::tcp_stream& stream, beast:
       error = wire::error::header_limit;
       co_return 0;
     }
-    const std::size_t read = co_await stream.async_read_some(
-        buffer.prepare(kHeaderLimit - received.size()), asio::redirect_error(asio::use_awaitable, error));
+    const std::size_t read =
+        co_await stream.async_read_some(buffer.prepare(kHeaderLimit - received.size()),
+                                        asio::redirect_error(asio::use_awaitable, error));
     buffer.commit(read);
     if (error == asio::error::eof) {
       error = received.empty() ? wire::error::end_of_stream : wire::error::partial_message;
@@ -130,7 +137,8 @@ asio::awaitable<std::size_t> read_header_block(beast::tcp_stream& stream, beast:
 }
 
 // The request's framing problem, if any, judged from its header alone.
-std::optional<FramingRefusal> framing_refusal(const wire::request_parser<wire::string_body>& parser) {
+std::optional<FramingRefusal> framing_refusal(
+    const wire::request_parser<wire::string_body>& parser) {
   std::vector<std::string_view> codings;
   const auto [first, last] = parser.get().equal_range(wire::field::transfer_encoding);
   for (auto field = first; field != last; ++field) {
@@ -147,7 +155,8 @@ asio::awaitable<void> linger(beast::tcp_stream& stream) {
   boost::system::error_code error;
   stream.expires_after(kLingerTimeout);
   while (!error) {
-    co_await stream.async_read_some(asio::buffer(sink), asio::redirect_error(asio::use_awaitable, error));
+    co_await stream.async_read_some(asio::buffer(sink),
+                                    asio::redirect_error(asio::use_awaitable, error));
   }
 }
 
@@ -171,11 +180,13 @@ asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerCont
         error == asio::error::connection_reset || error == asio::error::operation_aborted) {
       break;
     }
-    const bool folded = !error && has_folded_line(std::string_view(
-                                      static_cast<const char*>(buffer.cdata().data()), header_size));
+    const bool folded =
+        !error && has_folded_line(std::string_view(static_cast<const char*>(buffer.cdata().data()),
+                                                   header_size));
     // The whole header block is buffered, so this parses it without reading.
     if (!error && !folded) {
-      co_await wire::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+      co_await wire::async_read_header(stream, buffer, parser,
+                                       asio::redirect_error(asio::use_awaitable, error));
     }
 
     const auto started = std::chrono::steady_clock::now();
@@ -185,8 +196,9 @@ asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerCont
     std::string method = "-";
     std::string path = "-";
     if (error) {
-      response = error == wire::error::header_limit ? json_failure(431, "Request header is too large")
-                                                    : malformed(error.message());
+      response = error == wire::error::header_limit
+                     ? json_failure(431, "Request header is too large")
+                     : malformed(error.message());
     } else if (folded) {
       response = malformed("folded header lines are not accepted");
     } else {
@@ -211,12 +223,14 @@ asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerCont
       } else {
         if (expects_continue) {
           wire::response<wire::empty_body> go_on{wire::status::continue_, header.version()};
-          co_await wire::async_write(stream, go_on, asio::redirect_error(asio::use_awaitable, error));
+          co_await wire::async_write(stream, go_on,
+                                     asio::redirect_error(asio::use_awaitable, error));
           if (error) break;
         }
         parser.body_limit(server.max_body_bytes);  // counts chunked bodies as they arrive
         stream.expires_after(kTransferTimeout);
-        co_await wire::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+        co_await wire::async_read(stream, buffer, parser,
+                                  asio::redirect_error(asio::use_awaitable, error));
         if (error == wire::error::body_limit) {
           response = too_large(server.max_body_bytes);
           keep_alive = false;
@@ -225,10 +239,13 @@ asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerCont
         } else if (auto request = to_request(parser.release(), client_address)) {
           path = request->path;
           // The router adds the common headers to its own answers.
-          auto& pool = server.router.lane_of(*request) == Lane::slow ? server.slow_workers : server.workers;
+          auto& pool =
+              server.router.lane_of(*request) == Lane::slow ? server.slow_workers : server.workers;
           response = co_await asio::co_spawn(
               pool,
-              [&server, &request]() -> asio::awaitable<Response> { co_return server.router.handle(*request); },
+              [&server, &request]() -> asio::awaitable<Response> {
+                co_return server.router.handle(*request);
+              },
               asio::use_awaitable);
         } else {
           response = malformed("bad request target");

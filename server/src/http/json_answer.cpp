@@ -8,7 +8,8 @@ namespace {
 namespace engine = quillory::engine;
 
 Response answer(int code, std::string message, nlohmann::json data) {
-  const nlohmann::json body = {{"code", code}, {"message", std::move(message)}, {"data", std::move(data)}};
+  const nlohmann::json body = {
+      {"code", code}, {"message", std::move(message)}, {"data", std::move(data)}};
   Response response;
   response.status = code;
   response.content_type = "application/json; charset=utf-8";

@@ -1,7 +1,7 @@
 #pragma once
 // Every API answer is the JSON object {code, message, data} with the HTTP status equal to code.
-#include <nlohmann/json.hpp>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "http/response.h"
 

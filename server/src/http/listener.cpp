@@ -1,8 +1,8 @@
 #include "http/listener.h"
 
-#include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <exception>
+#include <boost/asio/steady_timer.hpp>
 
 #include "http/access_log.h"
 
@@ -23,14 +23,15 @@ asio::awaitable<void> listen(asio::ip::tcp::acceptor& acceptor, const ServerCont
       continue;
     }
     auto executor = socket.get_executor();
-    asio::co_spawn(executor, run_session(std::move(socket), server), [](std::exception_ptr failure) {
-      if (!failure) return;
-      try {
-        std::rethrow_exception(failure);
-      } catch (const std::exception& exception) {
-        log_message(std::string("connection failed: ") + exception.what());
-      }
-    });
+    asio::co_spawn(executor, run_session(std::move(socket), server),
+                   [](std::exception_ptr failure) {
+                     if (!failure) return;
+                     try {
+                       std::rethrow_exception(failure);
+                     } catch (const std::exception& exception) {
+                       log_message(std::string("connection failed: ") + exception.what());
+                     }
+                   });
   }
 }
 

@@ -21,7 +21,9 @@ std::optional<int> RateLimiter::take(std::string_view key, const RatePolicy& pol
   auto it = buckets_.find(std::string(key));
   if (it == buckets_.end()) {
     if (buckets_.size() >= max_keys_) forget_idle(now);
-    it = buckets_.emplace(std::string(key), Bucket{policy.requests, now, policy.requests, policy.period_ms})
+    it = buckets_
+             .emplace(std::string(key),
+                      Bucket{policy.requests, now, policy.requests, policy.period_ms})
              .first;
   }
   Bucket& bucket = it->second;
@@ -48,8 +50,9 @@ void RateLimiter::forget_idle(store::Millis now) {
   // A bucket that has refilled completely behaves exactly like a new one.
   std::erase_if(buckets_, [now](const auto& entry) {
     const Bucket& bucket = entry.second;
-    const double refilled = bucket.available + static_cast<double>(now - bucket.updated) *
-                                                   refill_per_milli(bucket.capacity, bucket.period_ms);
+    const double refilled =
+        bucket.available + static_cast<double>(now - bucket.updated) *
+                               refill_per_milli(bucket.capacity, bucket.period_ms);
     return refilled >= bucket.capacity;
   });
   // Under a flood of distinct addresses nothing is idle; starting over then is the lesser harm

@@ -14,7 +14,7 @@
 namespace quillory::http {
 
 struct RatePolicy {
-  double requests = 0;              // per period; 0 switches limiting off
+  double requests = 0;               // per period; 0 switches limiting off
   store::Millis period_ms = 60'000;  // the time a bucket takes to refill completely
 };
 

@@ -53,11 +53,13 @@ std::string page_policy_in(const fs::path& root) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + file.string());
   std::string policy(std::istreambuf_iterator<char>(in), {});
-  while (!policy.empty() && std::isspace(static_cast<unsigned char>(policy.back()))) policy.pop_back();
+  while (!policy.empty() && std::isspace(static_cast<unsigned char>(policy.back())))
+    policy.pop_back();
   // Anything else could end the header line and start a header of the file's choosing.
   const bool printable = std::ranges::all_of(policy, [](char c) { return c >= ' ' && c <= '~'; });
   if (!printable) {
-    throw std::runtime_error(file.string() + " must hold the page's policy as one line of printable ASCII");
+    throw std::runtime_error(file.string() +
+                             " must hold the page's policy as one line of printable ASCII");
   }
   return policy;
 }
@@ -72,7 +74,8 @@ void forbid_framing_and_referrers(Response& response) {
 
 }  // namespace
 
-StaticFiles::StaticFiles(fs::path root) : root_(std::move(root)), page_policy_(page_policy_in(root_)) {}
+StaticFiles::StaticFiles(fs::path root)
+    : root_(std::move(root)), page_policy_(page_policy_in(root_)) {}
 
 std::optional<fs::path> StaticFiles::resolve(std::string_view path) const {
   fs::path file = root_;
@@ -109,7 +112,8 @@ Response StaticFiles::find(const Request& request) const {
   if (fs::is_directory(*file, error)) *file /= "index.html";
   if (is_existing_file(*file)) return file_response(*file, request);
   const fs::path index = root_ / "index.html";
-  if (looks_like_page(request.path) && is_existing_file(index)) return file_response(index, request);
+  if (looks_like_page(request.path) && is_existing_file(index))
+    return file_response(index, request);
   return not_found();
 }
 

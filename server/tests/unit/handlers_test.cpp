@@ -47,7 +47,8 @@ class Api : public testing::Test {
     return post_raw(path, body.dump(), token);
   }
 
-  static http::Request api_request(http::Method method, const std::string& path, const std::string& token) {
+  static http::Request api_request(http::Method method, const std::string& path,
+                                   const std::string& token) {
     http::Request request;
     request.method = method;
     request.method_name = method == http::Method::post ? "POST" : "GET";
@@ -83,14 +84,17 @@ class Api : public testing::Test {
 
   Answer save(const std::string& user, const std::string& token, const std::string& name,
               const std::string& content) {
-    return post("/files/save", {{"username", user}, {"filename", name}, {"content", content}}, token);
+    return post("/files/save", {{"username", user}, {"filename", name}, {"content", content}},
+                token);
   }
 
   std::vector<std::string> version_contents(const std::string& user, const std::string& token,
                                             const std::string& name) {
-    const Answer answer = get("/files/history/list", {{"username", user}, {"filename", name}}, token);
+    const Answer answer =
+        get("/files/history/list", {{"username", user}, {"filename", name}}, token);
     std::vector<std::string> contents;
-    for (const auto& version : answer.data().at("history")) contents.push_back(version.at("content"));
+    for (const auto& version : answer.data().at("history"))
+      contents.push_back(version.at("content"));
     return contents;
   }
 
@@ -107,8 +111,8 @@ TEST_F(Api, registration_checks_the_account_rules_and_refuses_taken_names) {
   EXPECT_EQ(post("/auth/register", {{"username", "ab"}, {"password", "secret1"}}).code(), 400);
   EXPECT_EQ(post("/auth/register", {{"username", "ann!"}, {"password", "secret1"}}).code(), 400);
   EXPECT_EQ(post("/auth/register", {{"username", "annie"}, {"password", "short"}}).code(), 400);
-  const Answer created =
-      post("/auth/register", {{"username", "Annie"}, {"password", "secret1"}, {"invite_code", "x"}});
+  const Answer created = post(
+      "/auth/register", {{"username", "Annie"}, {"password", "secret1"}, {"invite_code", "x"}});
   EXPECT_EQ(created.code(), 200);
   EXPECT_EQ(created.data().at("username"), "Annie");
   const Answer taken = post("/auth/register", {{"username", "annie"}, {"password", "other12"}});
@@ -142,18 +146,20 @@ TEST_F(Api, login_gives_a_token_that_verifies_until_it_expires_and_login_renews_
 
 TEST_F(Api, changing_the_password_ends_every_session_and_only_the_new_one_logs_in) {
   const std::string token = sign_up("annie");
-  EXPECT_EQ(post("/auth/change_password", {{"username", "annie"}, {"current_password", "nope123"},
-                                           {"new_password", "better1"}})
-                .code(),
-            401);
-  EXPECT_EQ(post("/auth/change_password", {{"username", "annie"}, {"current_password", "secret1"},
-                                           {"new_password", "x"}})
+  EXPECT_EQ(
+      post("/auth/change_password",
+           {{"username", "annie"}, {"current_password", "nope123"}, {"new_password", "better1"}})
+          .code(),
+      401);
+  EXPECT_EQ(post("/auth/change_password",
+                 {{"username", "annie"}, {"current_password", "secret1"}, {"new_password", "x"}})
                 .code(),
             400);
-  EXPECT_EQ(post("/auth/change_password", {{"username", "annie"}, {"current_password", "secret1"},
-                                           {"new_password", "better1"}})
-                .code(),
-            200);
+  EXPECT_EQ(
+      post("/auth/change_password",
+           {{"username", "annie"}, {"current_password", "secret1"}, {"new_password", "better1"}})
+          .code(),
+      200);
   EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 401);
   EXPECT_EQ(post("/auth/login", {{"username", "annie"}, {"password", "secret1"}}).code(), 401);
   log_in("annie", "better1");
@@ -162,9 +168,12 @@ TEST_F(Api, changing_the_password_ends_every_session_and_only_the_new_one_logs_i
 TEST_F(Api, deleting_the_account_removes_documents_versions_and_tokens) {
   const std::string token = sign_up("annie");
   save("annie", token, "a.md", "text");
-  post("/files/history/create", {{"username", "annie"}, {"filename", "a.md"}, {"content", "text"}}, token);
-  EXPECT_EQ(post("/auth/delete_account", {{"username", "annie"}, {"password", "wrong12"}}).code(), 401);
-  EXPECT_EQ(post("/auth/delete_account", {{"username", "annie"}, {"password", "secret1"}}).code(), 200);
+  post("/files/history/create", {{"username", "annie"}, {"filename", "a.md"}, {"content", "text"}},
+       token);
+  EXPECT_EQ(post("/auth/delete_account", {{"username", "annie"}, {"password", "wrong12"}}).code(),
+            401);
+  EXPECT_EQ(post("/auth/delete_account", {{"username", "annie"}, {"password", "secret1"}}).code(),
+            200);
   EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 401);
 
   const std::string fresh = sign_up("annie");
@@ -181,40 +190,59 @@ TEST_F(Api, documents_and_folder_markers_round_trip) {
 
   const json files = get("/files", {{"username", "annie"}}, token).data().at("files");
   ASSERT_EQ(files.size(), 2u);
-  EXPECT_EQ(files[0], json({{"name", "notes/"}, {"content", R"({"meta":"folder"})"}, {"last_modified", 1'700'000'000'123}}));
+  EXPECT_EQ(files[0], json({{"name", "notes/"},
+                            {"content", R"({"meta":"folder"})"},
+                            {"last_modified", 1'700'000'000'123}}));
   EXPECT_EQ(files[1].at("content"), "# Today");
 
-  const Answer content = get("/files/content", {{"username", "annie"}, {"filename", "notes/today.md"}}, token);
+  const Answer content =
+      get("/files/content", {{"username", "annie"}, {"filename", "notes/today.md"}}, token);
   EXPECT_EQ(content.data().at("content"), "# Today");
   EXPECT_EQ(content.data().at("last_modified"), 1'700'000'000'123);
-  EXPECT_EQ(get("/files/content", {{"username", "annie"}, {"filename", "gone.md"}}, token).code(), 404);
+  EXPECT_EQ(get("/files/content", {{"username", "annie"}, {"filename", "gone.md"}}, token).code(),
+            404);
 
-  EXPECT_EQ(post("/files/delete", {{"username", "annie"}, {"filename", "notes/"}}, token).data().at("deleted"), true);
+  EXPECT_EQ(post("/files/delete", {{"username", "annie"}, {"filename", "notes/"}}, token)
+                .data()
+                .at("deleted"),
+            true);
   // Deleting a name the service never had still succeeds: the user's intent holds.
-  EXPECT_EQ(post("/files/delete", {{"username", "annie"}, {"filename", "notes/"}}, token).data().at("deleted"), false);
+  EXPECT_EQ(post("/files/delete", {{"username", "annie"}, {"filename", "notes/"}}, token)
+                .data()
+                .at("deleted"),
+            false);
   EXPECT_EQ(get("/files", {{"username", "annie"}}, token).data().at("files").size(), 1u);
 }
 
 TEST_F(Api, the_token_may_travel_in_the_body_of_a_save) {
   const std::string token = sign_up("annie");
-  EXPECT_EQ(post("/files/save", {{"username", "annie"}, {"token", token}, {"filename", "b.md"}, {"content", "beacon"}})
-                .code(),
-            200);
-  EXPECT_EQ(post("/files/save", {{"username", "annie"}, {"token", "0000"}, {"filename", "b.md"}, {"content", "x"}})
+  EXPECT_EQ(
+      post("/files/save",
+           {{"username", "annie"}, {"token", token}, {"filename", "b.md"}, {"content", "beacon"}})
+          .code(),
+      200);
+  EXPECT_EQ(post("/files/save",
+                 {{"username", "annie"}, {"token", "0000"}, {"filename", "b.md"}, {"content", "x"}})
                 .code(),
             401);
-  EXPECT_EQ(get("/files/content", {{"username", "annie"}, {"filename", "b.md"}, {"token", token}}).code(), 401);
+  EXPECT_EQ(
+      get("/files/content", {{"username", "annie"}, {"filename", "b.md"}, {"token", token}}).code(),
+      401);
 }
 
 TEST_F(Api, every_user_endpoint_refuses_missing_wrong_and_foreign_tokens) {
   const std::string annie = sign_up("annie");
   const std::string bob = sign_up("bobby");
   save("annie", annie, "secret.md", "annie's");
-  post("/files/history/create", {{"username", "annie"}, {"filename", "secret.md"}, {"content", "v1"}}, annie);
+  post("/files/history/create",
+       {{"username", "annie"}, {"filename", "secret.md"}, {"content", "v1"}}, annie);
 
-  const json body = {{"username", "annie"}, {"filename", "secret.md"}, {"content", "evil"}, {"version_id", 1}};
-  const std::map<std::string, std::string, std::less<>> query = {{"username", "annie"}, {"filename", "secret.md"}};
-  for (const std::string& token : {std::string(), std::string("not-a-token"), std::string("annie"), bob}) {
+  const json body = {
+      {"username", "annie"}, {"filename", "secret.md"}, {"content", "evil"}, {"version_id", 1}};
+  const std::map<std::string, std::string, std::less<>> query = {{"username", "annie"},
+                                                                 {"filename", "secret.md"}};
+  for (const std::string& token :
+       {std::string(), std::string("not-a-token"), std::string("annie"), bob}) {
     for (const std::string path : {"/files/save", "/files/delete", "/files/history/create",
                                    "/files/history/restore", "/files/history/delete"}) {
       EXPECT_EQ(post(path, body, token).code(), 401) << path << " with " << token;
@@ -225,7 +253,8 @@ TEST_F(Api, every_user_endpoint_refuses_missing_wrong_and_foreign_tokens) {
   }
   // Bob's own name with his token reaches only his own (empty) space.
   EXPECT_TRUE(get("/files", {{"username", "bobby"}}, bob).data().at("files").empty());
-  EXPECT_EQ(get("/files/content", {{"username", "bobby"}, {"filename", "secret.md"}}, bob).code(), 404);
+  EXPECT_EQ(get("/files/content", {{"username", "bobby"}, {"filename", "secret.md"}}, bob).code(),
+            404);
   EXPECT_EQ(get("/files/content", query, annie).data().at("content"), "annie's");
   EXPECT_EQ(version_contents("annie", annie, "secret.md"), std::vector<std::string>{"v1"});
 }
@@ -241,10 +270,13 @@ TEST_F(Api, malformed_requests_get_clear_400_answers) {
       {"", "Request body is not valid JSON"},
       {R"({"username":"annie","content":"x"})", "Missing field 'filename'"},
       {R"({"username":"annie","filename":"a.md"})", "Missing field 'content'"},
-      {R"({"username":"annie","filename":"a.md","content":42})", "Field 'content' must be a string"},
+      {R"({"username":"annie","filename":"a.md","content":42})",
+       "Field 'content' must be a string"},
       {R"({"username":"annie","filename":7,"content":"x"})", "Field 'filename' must be a string"},
-      {R"({"username":"annie","filename":"../x","content":"x"})", R"(File name contains a "." or ".." segment)"},
-      {R"({"username":"annie","filename":"a\u0000b","content":"x"})", "File name contains a control character"},
+      {R"({"username":"annie","filename":"../x","content":"x"})",
+       R"(File name contains a "." or ".." segment)"},
+      {R"({"username":"annie","filename":"a\u0000b","content":"x"})",
+       "File name contains a control character"},
       {R"({"filename":"a.md","content":"x"})", "Missing field 'username'"},
   };
   for (const auto& c : cases) {
@@ -253,7 +285,8 @@ TEST_F(Api, malformed_requests_get_clear_400_answers) {
     EXPECT_EQ(answer.message(), c.message) << c.body;
   }
   EXPECT_EQ(post_raw("/auth/login", "{", "").message(), "Request body is not valid JSON");
-  EXPECT_EQ(post("/files/history/delete", {{"username", "annie"}, {"filename", "a.md"}, {"version_ids", "1"}}, token)
+  EXPECT_EQ(post("/files/history/delete",
+                 {{"username", "annie"}, {"filename", "a.md"}, {"version_ids", "1"}}, token)
                 .message(),
             "Field 'version_ids' must be a list of whole numbers of at least 1");
   EXPECT_TRUE(get("/files", {{"username", "annie"}}, token).data().at("files").empty());
@@ -271,7 +304,9 @@ std::string nested_objects(int levels) {
 TEST_F(Api, bodies_nested_past_the_limit_are_refused_while_parsing) {
   const std::string token = sign_up("annie");
   const auto save_content = [&](const std::string& content) {
-    return post_raw("/files/save", R"({"username":"annie","filename":"deep.md","content":)" + content + "}", token);
+    return post_raw("/files/save",
+                    R"({"username":"annie","filename":"deep.md","content":)" + content + "}",
+                    token);
   };
   const std::string too_deep = "Request body is nested deeper than 64 levels";
 
@@ -279,22 +314,32 @@ TEST_F(Api, bodies_nested_past_the_limit_are_refused_while_parsing) {
   // and it comes back as the compact JSON text it was sent as.
   const std::string deepest = nested_objects(api::kMaxJsonDepth - 1);
   EXPECT_EQ(save_content(deepest).code(), 200);
-  EXPECT_EQ(get("/files/content", {{"username", "annie"}, {"filename", "deep.md"}}, token).data().at("content"), deepest);
+  EXPECT_EQ(get("/files/content", {{"username", "annie"}, {"filename", "deep.md"}}, token)
+                .data()
+                .at("content"),
+            deepest);
   EXPECT_EQ(save_content(nested_objects(api::kMaxJsonDepth)).message(), too_deep);
   // Deep enough to exhaust the stack of anything that walks the value recursively.
   EXPECT_EQ(save_content(nested_objects(70'000)).message(), too_deep);
-  EXPECT_EQ(post_raw("/auth/login", std::string(100'000, '[') + std::string(100'000, ']')).message(), too_deep);
+  EXPECT_EQ(
+      post_raw("/auth/login", std::string(100'000, '[') + std::string(100'000, ']')).message(),
+      too_deep);
 }
 
 TEST_F(Api, history_lists_newest_first_and_deletes_one_some_or_all) {
   const std::string token = sign_up("annie");
   const auto create = [&](const std::string& content) {
     now_ += 1000;
-    return post("/files/history/create",
-                {{"username", "annie"}, {"filename", "a.md"}, {"content", content}, {"timestamp", 1}}, token);
+    return post(
+        "/files/history/create",
+        {{"username", "annie"}, {"filename", "a.md"}, {"content", content}, {"timestamp", 1}},
+        token);
   };
   for (const char* content : {"v1", "v2", "v3", "v4", "v5"}) EXPECT_EQ(create(content).code(), 200);
-  const json history = get("/files/history/list", {{"username", "annie"}, {"filename", "a.md"}}, token).data().at("history");
+  const json history =
+      get("/files/history/list", {{"username", "annie"}, {"filename", "a.md"}}, token)
+          .data()
+          .at("history");
   ASSERT_EQ(history.size(), 5u);
   EXPECT_EQ(history[0], json({{"version_id", 5}, {"timestamp", now_}, {"content", "v5"}}));
 
@@ -313,16 +358,26 @@ TEST_F(Api, history_lists_newest_first_and_deletes_one_some_or_all) {
 
 TEST_F(Api, a_save_or_delete_based_on_an_older_copy_is_refused_and_changes_nothing) {
   const std::string token = sign_up("annie");
-  const auto conditional = [&](const std::string& path, const std::string& content, store::Millis expected) {
-    return post(path, {{"username", "annie"}, {"filename", "a.md"}, {"content", content}, {"expected_last_modified", expected}}, token);
+  const auto conditional = [&](const std::string& path, const std::string& content,
+                               store::Millis expected) {
+    return post(path,
+                {{"username", "annie"},
+                 {"filename", "a.md"},
+                 {"content", content},
+                 {"expected_last_modified", expected}},
+                token);
   };
-  const auto stored = [&] { return get("/files/content", {{"username", "annie"}, {"filename", "a.md"}}, token).data(); };
+  const auto stored = [&] {
+    return get("/files/content", {{"username", "annie"}, {"filename", "a.md"}}, token).data();
+  };
 
-  EXPECT_EQ(conditional("/files/save", "new", 5).code(), 409) << "a device that saw a copy finds none";
+  EXPECT_EQ(conditional("/files/save", "new", 5).code(), 409)
+      << "a device that saw a copy finds none";
   const Answer created = conditional("/files/save", "first", 0);
   ASSERT_EQ(created.code(), 200);
   const store::Millis first = created.data().at("last_modified");
-  EXPECT_EQ(conditional("/files/save", "other new", 0).message(), "The document changed on the service");
+  EXPECT_EQ(conditional("/files/save", "other new", 0).message(),
+            "The document changed on the service");
 
   // Same clock: the next copy still gets a later time, so a time names one copy.
   const Answer second = conditional("/files/save", "second", first);
@@ -334,27 +389,33 @@ TEST_F(Api, a_save_or_delete_based_on_an_older_copy_is_refused_and_changes_nothi
 
   EXPECT_EQ(conditional("/files/delete", "", first).code(), 409);
   EXPECT_EQ(stored().at("content"), "without a condition");
-  EXPECT_EQ(conditional("/files/delete", "", stored().at("last_modified")).data().at("deleted"), true);
-  EXPECT_EQ(conditional("/files/delete", "", 12345).data().at("deleted"), false) << "already gone is what was asked";
+  EXPECT_EQ(conditional("/files/delete", "", stored().at("last_modified")).data().at("deleted"),
+            true);
+  EXPECT_EQ(conditional("/files/delete", "", 12345).data().at("deleted"), false)
+      << "already gone is what was asked";
 }
 
 TEST_F(Api, a_version_of_the_text_the_newest_version_holds_is_not_stored_twice) {
   const std::string token = sign_up("annie");
   const auto create = [&](const std::string& content) {
-    return post("/files/history/create", {{"username", "annie"}, {"filename", "a.md"}, {"content", content}}, token);
+    return post("/files/history/create",
+                {{"username", "annie"}, {"filename", "a.md"}, {"content", content}}, token);
   };
   const Answer first = create("text");
   EXPECT_EQ(create("text").data().at("version_id"), first.data().at("version_id"));
   create("changed");
   create("text");
-  EXPECT_EQ(version_contents("annie", token, "a.md"), (std::vector<std::string>{"text", "changed", "text"}));
+  EXPECT_EQ(version_contents("annie", token, "a.md"),
+            (std::vector<std::string>{"text", "changed", "text"}));
 }
 
 TEST_F(Api, restoring_keeps_unversioned_text_and_makes_the_restored_text_newest) {
   const std::string token = sign_up("annie");
   const json version = {{"username", "annie"}, {"filename", "a.md"}};
-  post("/files/history/create", {{"username", "annie"}, {"filename", "a.md"}, {"content", "first"}}, token);
-  post("/files/history/create", {{"username", "annie"}, {"filename", "a.md"}, {"content", "second"}}, token);
+  post("/files/history/create", {{"username", "annie"}, {"filename", "a.md"}, {"content", "first"}},
+       token);
+  post("/files/history/create",
+       {{"username", "annie"}, {"filename", "a.md"}, {"content", "second"}}, token);
   save("annie", token, "a.md", "typed since");  // auto-saved, never versioned
 
   json restore = version;
@@ -362,7 +423,10 @@ TEST_F(Api, restoring_keeps_unversioned_text_and_makes_the_restored_text_newest)
   const Answer restored = post("/files/history/restore", restore, token);
   ASSERT_EQ(restored.code(), 200);
   EXPECT_EQ(restored.data().at("content"), "first");
-  EXPECT_EQ(get("/files/content", {{"username", "annie"}, {"filename", "a.md"}}, token).data().at("content"), "first");
+  EXPECT_EQ(get("/files/content", {{"username", "annie"}, {"filename", "a.md"}}, token)
+                .data()
+                .at("content"),
+            "first");
   EXPECT_EQ(version_contents("annie", token, "a.md"),
             (std::vector<std::string>{"first", "typed since", "second", "first"}));
 
@@ -375,7 +439,8 @@ TEST_F(Api, restoring_keeps_unversioned_text_and_makes_the_restored_text_newest)
 TEST_F(Api, history_keeps_the_newest_thousand_versions) {
   const std::string token = sign_up("annie");
   for (std::size_t i = 1; i <= api::kMaxVersionsPerDocument + 3; ++i) {
-    post("/files/history/create", {{"username", "annie"}, {"filename", "a.md"}, {"content", std::to_string(i)}}, token);
+    post("/files/history/create",
+         {{"username", "annie"}, {"filename", "a.md"}, {"content", std::to_string(i)}}, token);
   }
   const auto contents = version_contents("annie", token, "a.md");
   ASSERT_EQ(contents.size(), api::kMaxVersionsPerDocument);
@@ -409,18 +474,22 @@ TEST_F(Api, wrong_passwords_are_limited_per_account_without_locking_the_owner_ou
     return post("/auth/login", {{"username", username}, {"password", password}});
   };
   // Every spelling of the name draws on one budget.
-  for (const std::string username : {"annie", "ANNIE", "Annie"}) EXPECT_EQ(login(username, "wrong1").code(), 401);
+  for (const std::string username : {"annie", "ANNIE", "Annie"})
+    EXPECT_EQ(login(username, "wrong1").code(), 401);
   // Past it even the right password waits, or the answer would tell a guess was right.
   const Answer limited = login("annie", "secret1");
   EXPECT_EQ(limited.code(), 429);
   EXPECT_EQ(limited.retry_after, "300");
-  EXPECT_EQ(limited.message(), "Too many failed logins for this account, please wait 300 seconds and try again");
+  EXPECT_EQ(limited.message(),
+            "Too many failed logins for this account, please wait 300 seconds and try again");
   // The other endpoints that check a password share the budget.
-  EXPECT_EQ(post("/auth/delete_account", {{"username", "annie"}, {"password", "secret1"}}).code(), 429);
-  EXPECT_EQ(post("/auth/change_password",
-                 {{"username", "annie"}, {"current_password", "secret1"}, {"new_password", "secret2"}})
-                .code(),
+  EXPECT_EQ(post("/auth/delete_account", {{"username", "annie"}, {"password", "secret1"}}).code(),
             429);
+  EXPECT_EQ(
+      post("/auth/change_password",
+           {{"username", "annie"}, {"current_password", "secret1"}, {"new_password", "secret2"}})
+          .code(),
+      429);
   EXPECT_EQ(login("bobby", "secret1").code(), 200);
 
   // After the wait the owner gets in, and that restores the whole budget.

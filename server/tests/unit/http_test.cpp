@@ -28,7 +28,8 @@ std::string header(const Response& response, const std::string& name) {
 }
 
 TEST(Url, splits_and_decodes_path_and_query) {
-  const auto target = parse_target("/api/files/content?username=ann&filename=a%2Fb%20c.md&x=1+2&x=3");
+  const auto target =
+      parse_target("/api/files/content?username=ann&filename=a%2Fb%20c.md&x=1+2&x=3");
   ASSERT_TRUE(target);
   EXPECT_EQ(target->path, "/api/files/content");
   EXPECT_EQ(target->query.at("filename"), "a/b c.md");
@@ -84,8 +85,9 @@ TEST_F(StaticFilesTest, serves_files_folder_indexes_and_the_app_page_for_routes)
 }
 
 TEST_F(StaticFilesTest, never_leaves_the_root) {
-  for (const std::string& path : std::vector<std::string>{"/../quillory-secret.txt", "/assets/../../quillory-secret.txt",
-                                 "/..\\quillory-secret.txt", std::string("/index.html\0.js", 15)}) {
+  for (const std::string& path :
+       std::vector<std::string>{"/../quillory-secret.txt", "/assets/../../quillory-secret.txt",
+                                "/..\\quillory-secret.txt", std::string("/index.html\0.js", 15)}) {
     const Response response = get(path);
     EXPECT_NE(response.body, "secret") << path;
     EXPECT_EQ(response.status, 404) << path;
@@ -110,7 +112,8 @@ std::vector<std::string> headers_named(const Response& response, const std::stri
 
 TEST_F(StaticFilesTest, nothing_may_be_framed_and_pages_carry_their_policy) {
   write(root_ / "content-security-policy.txt", "default-src 'self'; object-src 'none'\n");
-  const std::vector<std::string> page_policies = {"frame-ancestors 'none'", "default-src 'self'; object-src 'none'"};
+  const std::vector<std::string> page_policies = {"frame-ancestors 'none'",
+                                                  "default-src 'self'; object-src 'none'"};
   for (const std::string path : {"/", "/some/route", "/docs"}) {
     const Response page = get(path);
     EXPECT_EQ(headers_named(page, "Content-Security-Policy"), page_policies) << path;
@@ -121,13 +124,16 @@ TEST_F(StaticFilesTest, nothing_may_be_framed_and_pages_carry_their_policy) {
   EXPECT_EQ(revalidated.status, 304);
   EXPECT_EQ(headers_named(revalidated, "Content-Security-Policy"), page_policies);
   for (const std::string path : {"/assets/app.js", "/assets/missing.js"}) {
-    EXPECT_EQ(headers_named(get(path), "Content-Security-Policy"), std::vector<std::string>{"frame-ancestors 'none'"}) << path;
+    EXPECT_EQ(headers_named(get(path), "Content-Security-Policy"),
+              std::vector<std::string>{"frame-ancestors 'none'"})
+        << path;
     EXPECT_EQ(header(get(path), "X-Frame-Options"), "DENY") << path;
   }
 }
 
 TEST_F(StaticFilesTest, a_policy_file_that_could_forge_headers_stops_the_start) {
-  for (const std::string policy : {"default-src 'self'\r\nSet-Cookie: a=b", "default-src 'self'\n\nscript-src *"}) {
+  for (const std::string policy :
+       {"default-src 'self'\r\nSet-Cookie: a=b", "default-src 'self'\n\nscript-src *"}) {
     write(root_ / "content-security-policy.txt", policy);
     EXPECT_THROW(StaticFiles{root_}, std::runtime_error) << policy;
   }
@@ -154,14 +160,16 @@ TEST(Router, routes_api_paths_by_method_and_answers_the_rest_cleanly) {
     response.body = "echoed";
     return response;
   });
-  router.add(Method::get, "/boom", [](const Request&) -> Response { throw std::runtime_error("disk on fire"); });
+  router.add(Method::get, "/boom",
+             [](const Request&) -> Response { throw std::runtime_error("disk on fire"); });
 
   EXPECT_EQ(router.handle(api_request(Method::post, "POST", "/api/echo")).body, "echoed");
   EXPECT_EQ(router.handle(api_request(Method::post, "POST", "/api/echo/")).body, "echoed");
 
   const Response unknown = router.handle(api_request(Method::get, "GET", "/api/nothing"));
   EXPECT_EQ(unknown.status, 404);
-  EXPECT_EQ(unknown.body, R"({"code":404,"data":null,"message":"Unknown endpoint: GET /api/nothing"})");
+  EXPECT_EQ(unknown.body,
+            R"({"code":404,"data":null,"message":"Unknown endpoint: GET /api/nothing"})");
 
   const Response wrong_method = router.handle(api_request(Method::get, "GET", "/api/echo"));
   EXPECT_EQ(wrong_method.status, 405);
@@ -177,7 +185,8 @@ TEST(Router, routes_api_paths_by_method_and_answers_the_rest_cleanly) {
   EXPECT_EQ(header(preflight, "Access-Control-Allow-Headers"), "Authorization, Content-Type");
   EXPECT_EQ(header(preflight, "Access-Control-Allow-Origin"), "*");
 
-  router.add(Method::post, "/auth/login", [](const Request&) { return Response{}; }, Lane::slow);
+  router.add(
+      Method::post, "/auth/login", [](const Request&) { return Response{}; }, Lane::slow);
   EXPECT_EQ(router.lane_of(api_request(Method::post, "POST", "/api/auth/login/")), Lane::slow);
   EXPECT_EQ(router.lane_of(api_request(Method::post, "POST", "/api/echo")), Lane::quick);
   EXPECT_EQ(router.lane_of(api_request(Method::get, "GET", "/auth/login")), Lane::quick);
@@ -192,7 +201,7 @@ TEST(RateLimiter, allows_a_minute_of_burst_then_refills_at_the_rate) {
   const RatePolicy sixty_a_minute{60};
   for (int i = 0; i < 60; ++i) EXPECT_EQ(limiter.take("a", sixty_a_minute, 0), std::nullopt);
   EXPECT_EQ(limiter.take("a", sixty_a_minute, 0), 1);
-  EXPECT_EQ(limiter.take("b", sixty_a_minute, 0), std::nullopt);  // keys are separate
+  EXPECT_EQ(limiter.take("b", sixty_a_minute, 0), std::nullopt);     // keys are separate
   EXPECT_EQ(limiter.take("a", sixty_a_minute, 1000), std::nullopt);  // one more after a second
   EXPECT_EQ(limiter.take("a", sixty_a_minute, 1000), 1);
   EXPECT_EQ(limiter.take("a", RatePolicy{0}, 1000), std::nullopt);  // 0 switches it off
@@ -203,11 +212,13 @@ TEST(RateLimiter, allows_a_minute_of_burst_then_refills_at_the_rate) {
   EXPECT_EQ(limiter.take("slow", two_a_minute, 0), 30);
 
   const RatePolicy ten_a_quarter_hour{10, 15 * 60'000};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 0), std::nullopt);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 0), std::nullopt);
   EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 0), 90);
   EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 90'000), std::nullopt);
   limiter.forget("login");
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 90'000), std::nullopt);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 90'000), std::nullopt);
 }
 
 TEST(RateLimiter, memory_stays_bounded_under_many_addresses) {
@@ -257,13 +268,16 @@ TEST(FramingRules, a_line_that_starts_with_space_or_tab_is_a_fold) {
 TEST(JsonAnswer, prepared_data_goes_into_the_usual_envelope) {
   const Response answer = json_success_text("said \"ok\"", R"({"files":[]})");
   EXPECT_EQ(nlohmann::json::parse(answer.body),
-            nlohmann::json({{"code", 200}, {"message", "said \"ok\""}, {"data", {{"files", nlohmann::json::array()}}}}));
+            nlohmann::json({{"code", 200},
+                            {"message", "said \"ok\""},
+                            {"data", {{"files", nlohmann::json::array()}}}}));
   EXPECT_EQ(answer.status, 200);
 }
 
 TEST(AccessLog, one_line_per_request_with_control_characters_escaped) {
-  const std::string line = format_log_entry(LogEntry{"127.0.0.1", "GET", "/a\nforged \"line\"", 404, 12,
-                                                     std::chrono::microseconds(1500), "no such file"});
+  const std::string line =
+      format_log_entry(LogEntry{"127.0.0.1", "GET", "/a\nforged \"line\"", 404, 12,
+                                std::chrono::microseconds(1500), "no such file"});
   EXPECT_EQ(line, R"(127.0.0.1 "GET /a\x0aforged \x22line\x22" 404 12 1.5ms "no such file")");
 }
 

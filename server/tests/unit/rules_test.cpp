@@ -20,10 +20,18 @@ TEST(AccountRules, usernames_are_3_to_20_ascii_letters_and_digits) {
     std::string name;
     bool valid;
   } cases[] = {
-      {"abc", true},          {"Alice2024", true},      {std::string(20, 'a'), true},
-      {"ab", false},          {std::string(21, 'a'), false}, {"", false},
-      {"al ice", false},      {"alice!", false},        {"al_ice", false},
-      {"élise", false},       {"alice\n", false},       {std::string("ab\0c", 4), false},
+      {"abc", true},
+      {"Alice2024", true},
+      {std::string(20, 'a'), true},
+      {"ab", false},
+      {std::string(21, 'a'), false},
+      {"", false},
+      {"al ice", false},
+      {"alice!", false},
+      {"al_ice", false},
+      {"élise", false},
+      {"alice\n", false},
+      {std::string("ab\0c", 4), false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_valid_username(c.name), c.valid) << c.name;
 }
@@ -39,7 +47,9 @@ TEST(AccountRules, passwords_are_6_to_30_characters_not_bytes) {
   std::string long_password;
   for (int i = 0; i < 31; ++i) long_password += "密";
   EXPECT_FALSE(is_valid_password(long_password));
-  EXPECT_FALSE(is_valid_password("abc\xff\xfe" "def"));
+  EXPECT_FALSE(
+      is_valid_password("abc\xff\xfe"
+                        "def"));
 }
 
 TEST(AccountRules, usernames_match_ignoring_ascii_case_only) {
@@ -49,9 +59,9 @@ TEST(AccountRules, usernames_match_ignoring_ascii_case_only) {
 }
 
 TEST(FileNames, accepted_names_are_stored_as_given) {
-  for (const std::string& name : std::vector<std::string>{"a.md", "notes/today.md", "folder/", "中文/笔记.md",
-                                 "x'; DROP TABLE documents; --", "..hidden/.config", "a..b/c.",
-                                 std::string(1024, 'n')}) {
+  for (const std::string& name : std::vector<std::string>{
+           "a.md", "notes/today.md", "folder/", "中文/笔记.md", "x'; DROP TABLE documents; --",
+           "..hidden/.config", "a..b/c.", std::string(1024, 'n')}) {
     EXPECT_EQ(file_name_problem(name), std::nullopt) << name;
   }
 }
@@ -81,10 +91,10 @@ TEST(Utf8, counts_code_points_and_refuses_malformed_sequences) {
   using quillory::text::count_code_points;
   EXPECT_EQ(count_code_points(""), 0u);
   EXPECT_EQ(count_code_points("a€😀"), 3u);
-  EXPECT_EQ(count_code_points("\xc0\xaf"), std::nullopt);      // overlong "/"
-  EXPECT_EQ(count_code_points("\xed\xa0\x80"), std::nullopt);  // surrogate
+  EXPECT_EQ(count_code_points("\xc0\xaf"), std::nullopt);          // overlong "/"
+  EXPECT_EQ(count_code_points("\xed\xa0\x80"), std::nullopt);      // surrogate
   EXPECT_EQ(count_code_points("\xf4\x90\x80\x80"), std::nullopt);  // past U+10FFFF
-  EXPECT_EQ(count_code_points("\xe2\x82"), std::nullopt);      // cut short
+  EXPECT_EQ(count_code_points("\xe2\x82"), std::nullopt);          // cut short
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace {
 
 using namespace quillory::config;
 
-Command parse(std::vector<std::string_view> arguments, std::map<std::string, std::string> environment = {}) {
+Command parse(std::vector<std::string_view> arguments,
+              std::map<std::string, std::string> environment = {}) {
   return parse_command_line(arguments, [&](std::string_view name) -> std::optional<std::string> {
     const auto it = environment.find(std::string(name));
     if (it == environment.end()) return std::nullopt;
@@ -31,12 +32,14 @@ TEST(Settings, defaults_listen_on_loopback_8787_under_the_data_home) {
 }
 
 TEST(Settings, flags_in_both_forms_and_the_environment_with_flags_winning) {
-  const auto settings =
-      std::get<Serve>(parse({"--port", "9000", "--web-root=dist", "--data-dir", "/srv/q", "--login-window", "60"},
-                          {{"QUILLORY_PORT", "1234"}, {"QUILLORY_HOST", "0.0.0.0"},
-                           {"QUILLORY_TOKEN_TTL", "60"}, {"QUILLORY_GUEST_RATE", "0"},
-                           {"QUILLORY_LOGIN_FAILURES", "3"}}))
-          .settings;
+  const auto settings = std::get<Serve>(parse({"--port", "9000", "--web-root=dist", "--data-dir",
+                                               "/srv/q", "--login-window", "60"},
+                                              {{"QUILLORY_PORT", "1234"},
+                                               {"QUILLORY_HOST", "0.0.0.0"},
+                                               {"QUILLORY_TOKEN_TTL", "60"},
+                                               {"QUILLORY_GUEST_RATE", "0"},
+                                               {"QUILLORY_LOGIN_FAILURES", "3"}}))
+                            .settings;
   EXPECT_EQ(settings.port, 9000);
   EXPECT_EQ(settings.host, "0.0.0.0");
   EXPECT_EQ(settings.web_root, "dist");

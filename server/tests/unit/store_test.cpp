@@ -1,11 +1,11 @@
 // Both store implementations through one table of cases, plus what only a file on disk can show.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <thread>
-#include <atomic>
-#include <unistd.h>
 
 #include "store/memory/memory_store.h"
 #include "store/sqlite/connection.h"
@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 class TempDir {
  public:
   TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("quillory-store-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    path_ = fs::temp_directory_path() / ("quillory-store-test-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(counter_++));
     fs::create_directories(path_);
   }
   ~TempDir() { fs::remove_all(path_); }
@@ -42,7 +42,8 @@ class StoreTest : public testing::TestWithParam<StoreKind> {
   void SetUp() override { store_ = GetParam().make(dir_); }
 
   AccountId new_account(const std::string& name) {
-    return *store_->write([&](Repositories& r) { return r.accounts.create(name, "hash-" + name, 1); });
+    return *store_->write(
+        [&](Repositories& r) { return r.accounts.create(name, "hash-" + name, 1); });
   }
 
   TempDir dir_;
@@ -58,7 +59,8 @@ TEST_P(StoreTest, account_names_are_unique_ignoring_case_and_keep_their_spelling
   EXPECT_EQ(found->username, "Alice");
   EXPECT_EQ(found->password_hash, "hash-Alice");
   store_->write([&](Repositories& r) { r.accounts.set_password_hash(alice, "new"); });
-  EXPECT_EQ(store_->read([](Repositories& r) { return r.accounts.find("alice"); })->password_hash, "new");
+  EXPECT_EQ(store_->read([](Repositories& r) { return r.accounts.find("alice"); })->password_hash,
+            "new");
 }
 
 TEST_P(StoreTest, tokens_belong_to_their_account_until_they_expire) {
@@ -105,7 +107,8 @@ TEST_P(StoreTest, documents_are_kept_per_account_by_exact_name) {
   EXPECT_EQ(listed[3].name, odd_name);
   EXPECT_EQ(listed[3].content, odd_content);
 
-  EXPECT_EQ(store_->read([&](Repositories& r) { return r.documents.find(bob, "b.md"); })->content, "bob's");
+  EXPECT_EQ(store_->read([&](Repositories& r) { return r.documents.find(bob, "b.md"); })->content,
+            "bob's");
   EXPECT_FALSE(store_->read([&](Repositories& r) { return r.documents.find(bob, "a/"); }));
   EXPECT_TRUE(store_->write([&](Repositories& r) { return r.documents.remove(alice, "b.md"); }));
   EXPECT_FALSE(store_->write([&](Repositories& r) { return r.documents.remove(alice, "b.md"); }));
@@ -123,19 +126,29 @@ TEST_P(StoreTest, versions_count_up_per_name_and_list_newest_first) {
   EXPECT_EQ(listed.front().version_id, 5);
   EXPECT_EQ(listed.front().content, "a5");
   EXPECT_EQ(listed.back().version_id, 1);
-  EXPECT_EQ(store_->read([&](Repositories& r) { return r.versions.newest(alice, "b.md"); })->version_id, 1);
-  EXPECT_EQ(store_->read([&](Repositories& r) { return r.versions.find(alice, "a.md", 3); })->content, "a3");
+  EXPECT_EQ(
+      store_->read([&](Repositories& r) { return r.versions.newest(alice, "b.md"); })->version_id,
+      1);
+  EXPECT_EQ(
+      store_->read([&](Repositories& r) { return r.versions.find(alice, "a.md", 3); })->content,
+      "a3");
 
   store_->write([&](Repositories& r) { r.versions.keep_newest(alice, "a.md", 3); });
   const std::vector<std::int64_t> ids = {3, 1, 4};
-  EXPECT_EQ(store_->write([&](Repositories& r) { return r.versions.remove(alice, "a.md", ids); }), 2u);
+  EXPECT_EQ(store_->write([&](Repositories& r) { return r.versions.remove(alice, "a.md", ids); }),
+            2u);
   const auto left = store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); });
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left.front().version_id, 5);
-  EXPECT_EQ(store_->write([&](Repositories& r) { return r.versions.add(alice, "a.md", "a6", 20); }).version_id, 6);
-  EXPECT_EQ(store_->write([&](Repositories& r) { return r.versions.remove_all(alice, "a.md"); }), 2u);
-  EXPECT_TRUE(store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); }).empty());
-  EXPECT_EQ(store_->read([&](Repositories& r) { return r.versions.list(alice, "b.md"); }).size(), 1u);
+  EXPECT_EQ(store_->write([&](Repositories& r) { return r.versions.add(alice, "a.md", "a6", 20); })
+                .version_id,
+            6);
+  EXPECT_EQ(store_->write([&](Repositories& r) { return r.versions.remove_all(alice, "a.md"); }),
+            2u);
+  EXPECT_TRUE(
+      store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); }).empty());
+  EXPECT_EQ(store_->read([&](Repositories& r) { return r.versions.list(alice, "b.md"); }).size(),
+            1u);
 }
 
 TEST_P(StoreTest, removing_an_account_removes_everything_it_owned) {
@@ -169,7 +182,8 @@ TEST_P(StoreTest, a_write_that_throws_leaves_nothing_behind) {
   }),
                std::runtime_error);
   EXPECT_TRUE(store_->read([&](Repositories& r) { return r.documents.list(alice); }).empty());
-  EXPECT_TRUE(store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); }).empty());
+  EXPECT_TRUE(
+      store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); }).empty());
 }
 
 TEST_P(StoreTest, concurrent_writers_all_land) {
@@ -188,17 +202,20 @@ TEST_P(StoreTest, concurrent_writers_all_land) {
   }
   for (auto& writer : writers) writer.join();
   EXPECT_EQ(store_->read([&](Repositories& r) { return r.documents.list(alice); }).size(), 200u);
-  const auto versions = store_->read([&](Repositories& r) { return r.versions.list(alice, "shared.md"); });
+  const auto versions =
+      store_->read([&](Repositories& r) { return r.versions.list(alice, "shared.md"); });
   ASSERT_EQ(versions.size(), 200u);
   EXPECT_EQ(versions.front().version_id, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreTest,
-    testing::Values(
-        StoreKind{"memory", [](const TempDir&) { return std::make_unique<MemoryStore>(); }},
-        StoreKind{"sqlite",
-                  [](const TempDir& dir) { return std::make_unique<SqliteStore>(dir.file("test.db")); }}),
+    testing::Values(StoreKind{"memory",
+                              [](const TempDir&) { return std::make_unique<MemoryStore>(); }},
+                    StoreKind{"sqlite",
+                              [](const TempDir& dir) {
+                                return std::make_unique<SqliteStore>(dir.file("test.db"));
+                              }}),
     [](const auto& instance) { return instance.param.name; });
 
 TEST(SqliteStore, everything_survives_closing_and_reopening) {
@@ -223,7 +240,8 @@ TEST(SqliteStore, everything_survives_closing_and_reopening) {
 TEST(SqliteStore, a_failing_write_in_a_batch_does_not_undo_its_neighbours) {
   TempDir dir;
   SqliteStore store(dir.file("q.db"));
-  const AccountId alice = *store.write([](Repositories& r) { return r.accounts.create("alice", "h", 1); });
+  const AccountId alice =
+      *store.write([](Repositories& r) { return r.accounts.create("alice", "h", 1); });
   std::vector<std::thread> writers;
   std::atomic<int> failures = 0;
   for (int t = 0; t < 16; ++t) {
@@ -250,8 +268,8 @@ TEST(SqliteStore, refuses_a_database_from_a_newer_program) {
   { SqliteStore store(dir.file("q.db")); }
   {
     // Pretend a later release migrated this file further.
-    quillory::store::sqlite::Connection connection(dir.file("q.db"),
-                                                   quillory::store::sqlite::Connection::Mode::read_write);
+    quillory::store::sqlite::Connection connection(
+        dir.file("q.db"), quillory::store::sqlite::Connection::Mode::read_write);
     connection.execute("INSERT INTO schema_migrations (version, applied_at) VALUES (999, 0)");
   }
   EXPECT_THROW(SqliteStore(dir.file("q.db")), StoreError);

@@ -43,8 +43,10 @@ static Window findWindow(Display* display, Window root, WindowTest test, const c
   Window found = None;
   if (!XQueryTree(display, root, &unusedRoot, &unusedParent, &children, &count)) return None;
   for (unsigned i = count; i-- > 0 && found == None;) {
-    if (test(display, children[i], argument)) found = children[i];
-    else found = findWindow(display, children[i], test, argument);
+    if (test(display, children[i], argument))
+      found = children[i];
+    else
+      found = findWindow(display, children[i], test, argument);
   }
   if (children != NULL) XFree(children);
   return found;
@@ -65,12 +67,15 @@ static void press(Display* display, KeySym symbol, int withControl) {
   KeyCode code = XKeysymToKeycode(display, symbol);
   if (code == 0) return;
   KeyCode modifiers[2] = {0, 0};
-  if (XkbKeycodeToKeysym(display, code, 0, 0) != symbol) modifiers[0] = XKeysymToKeycode(display, XK_Shift_L);
+  if (XkbKeycodeToKeysym(display, code, 0, 0) != symbol)
+    modifiers[0] = XKeysymToKeycode(display, XK_Shift_L);
   if (withControl) modifiers[1] = XKeysymToKeycode(display, XK_Control_L);
-  for (int i = 0; i < 2; i++) if (modifiers[i]) XTestFakeKeyEvent(display, modifiers[i], True, CurrentTime);
+  for (int i = 0; i < 2; i++)
+    if (modifiers[i]) XTestFakeKeyEvent(display, modifiers[i], True, CurrentTime);
   XTestFakeKeyEvent(display, code, True, CurrentTime);
   XTestFakeKeyEvent(display, code, False, CurrentTime);
-  for (int i = 0; i < 2; i++) if (modifiers[i]) XTestFakeKeyEvent(display, modifiers[i], False, CurrentTime);
+  for (int i = 0; i < 2; i++)
+    if (modifiers[i]) XTestFakeKeyEvent(display, modifiers[i], False, CurrentTime);
   XSync(display, False);
   usleep(20 * 1000);
 }
@@ -101,7 +106,8 @@ static int typeIntoDialog(Display* display, int count, char** keys) {
   for (int i = 0; i < count; i++) {
     if (strncmp(keys[i], "text:", 5) == 0) {
       /* Latin-1 characters are their own key symbols. */
-      for (const unsigned char* c = (const unsigned char*)keys[i] + 5; *c != '\0'; c++) press(display, *c, 0);
+      for (const unsigned char* c = (const unsigned char*)keys[i] + 5; *c != '\0'; c++)
+        press(display, *c, 0);
     } else if (strncmp(keys[i], "ctrl+", 5) == 0) {
       press(display, XStringToKeysym(keys[i] + 5), 1);
     } else {
@@ -118,8 +124,8 @@ static int printThemeVariant(Display* display, const char* title) {
   int format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* value = NULL;
-  XGetWindowProperty(display, window, XInternAtom(display, "_GTK_THEME_VARIANT", False), 0, 64, False,
-                     AnyPropertyType, &type, &format, &count, &remaining, &value);
+  XGetWindowProperty(display, window, XInternAtom(display, "_GTK_THEME_VARIANT", False), 0, 64,
+                     False, AnyPropertyType, &type, &format, &count, &remaining, &value);
   if (value != NULL && format == 8) printf("%.*s", (int)count, (const char*)value);
   printf("\n");
   if (value != NULL) XFree(value);
@@ -137,9 +143,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   int status = 2;
-  if (strcmp(argv[1], "close") == 0) status = closeWindow(display, argv[2]);
-  else if (strcmp(argv[1], "dialog") == 0) status = typeIntoDialog(display, argc - 2, argv + 2);
-  else if (strcmp(argv[1], "variant") == 0) status = printThemeVariant(display, argv[2]);
+  if (strcmp(argv[1], "close") == 0)
+    status = closeWindow(display, argv[2]);
+  else if (strcmp(argv[1], "dialog") == 0)
+    status = typeIntoDialog(display, argc - 2, argv + 2);
+  else if (strcmp(argv[1], "variant") == 0)
+    status = printThemeVariant(display, argv[2]);
   XCloseDisplay(display);
   return status;
 }

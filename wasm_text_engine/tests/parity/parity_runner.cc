@@ -4,9 +4,9 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "wasm_text_engine.h"
 
@@ -23,8 +23,10 @@ bool b(const Json& args, std::size_t k) { return args.at(k).get<bool>(); }
 const std::map<std::string, Call>& calls() {
   static const std::map<std::string, Call> table = {
       {"diff", [](WasmTextEngine& e, const Json& a) { return e.diff(s(a, 0), s(a, 1)); }},
-      {"merge3", [](WasmTextEngine& e, const Json& a) { return e.merge3(s(a, 0), s(a, 1), s(a, 2), s(a, 3)); }},
-      {"compareVersions", [](WasmTextEngine& e, const Json& a) { return e.compareVersions(s(a, 0), s(a, 1)); }},
+      {"merge3", [](WasmTextEngine& e,
+                    const Json& a) { return e.merge3(s(a, 0), s(a, 1), s(a, 2), s(a, 3)); }},
+      {"compareVersions",
+       [](WasmTextEngine& e, const Json& a) { return e.compareVersions(s(a, 0), s(a, 1)); }},
       {"indexDocument",
        [](WasmTextEngine& e, const Json& a) {
          e.indexDocument(s(a, 0), s(a, 1));
@@ -40,21 +42,32 @@ const std::map<std::string, Call>& calls() {
          e.clearIndex();
          return std::optional<std::string>();
        }},
-      {"search", [](WasmTextEngine& e, const Json& a) { return e.search(s(a, 0), i(a, 1), b(a, 2), b(a, 3)); }},
-      {"findInText", [](WasmTextEngine& e, const Json& a) { return e.findInText(s(a, 0), s(a, 1), b(a, 2)); }},
+      {"search", [](WasmTextEngine& e,
+                    const Json& a) { return e.search(s(a, 0), i(a, 1), b(a, 2), b(a, 3)); }},
+      {"findInText",
+       [](WasmTextEngine& e, const Json& a) { return e.findInText(s(a, 0), s(a, 1), b(a, 2)); }},
       {"replaceAllText",
-       [](WasmTextEngine& e, const Json& a) { return e.replaceAllText(s(a, 0), s(a, 1), s(a, 2), b(a, 3)); }},
+       [](WasmTextEngine& e, const Json& a) {
+         return e.replaceAllText(s(a, 0), s(a, 1), s(a, 2), b(a, 3));
+       }},
       {"extractTags", [](WasmTextEngine& e, const Json& a) { return e.extractTags(s(a, 0)); }},
-      {"slashPalette", [](WasmTextEngine& e, const Json& a) { return e.slashPalette(s(a, 0), s(a, 1), i(a, 2), b(a, 3)); }},
-      {"slashPaletteSettings", [](WasmTextEngine& e, const Json& a) { return e.slashPaletteSettings(s(a, 0)); }},
+      {"slashPalette",
+       [](WasmTextEngine& e, const Json& a) {
+         return e.slashPalette(s(a, 0), s(a, 1), i(a, 2), b(a, 3));
+       }},
+      {"slashPaletteSettings",
+       [](WasmTextEngine& e, const Json& a) { return e.slashPaletteSettings(s(a, 0)); }},
       {"analyze", [](WasmTextEngine& e, const Json& a) { return e.analyze(s(a, 0)); }},
-      {"similarity", [](WasmTextEngine& e, const Json& a) { return e.similarity(s(a, 0), s(a, 1)); }},
+      {"similarity",
+       [](WasmTextEngine& e, const Json& a) { return e.similarity(s(a, 0), s(a, 1)); }},
       {"normalizePath", [](WasmTextEngine& e, const Json& a) { return e.normalizePath(s(a, 0)); }},
       {"parentPath", [](WasmTextEngine& e, const Json& a) { return e.parentPath(s(a, 0)); }},
       {"basenamePath", [](WasmTextEngine& e, const Json& a) { return e.basenamePath(s(a, 0)); }},
       {"pathBasename", [](WasmTextEngine& e, const Json& a) { return e.pathBasename(s(a, 0)); }},
-      {"isHiddenCrossSearchFile", [](WasmTextEngine& e, const Json& a) { return e.isHiddenCrossSearchFile(s(a, 0)); }},
-      {"collectFolderPaths", [](WasmTextEngine& e, const Json& a) { return e.collectFolderPaths(s(a, 0)); }},
+      {"isHiddenCrossSearchFile",
+       [](WasmTextEngine& e, const Json& a) { return e.isHiddenCrossSearchFile(s(a, 0)); }},
+      {"collectFolderPaths",
+       [](WasmTextEngine& e, const Json& a) { return e.collectFolderPaths(s(a, 0)); }},
   };
   return table;
 }
@@ -76,7 +89,8 @@ int main(int argc, char** argv) {
     WasmTextEngine engine;
     Json answers = Json::array();
     for (const Json& call : cases) {
-      const std::optional<std::string> answer = calls().at(call.at("method").get<std::string>())(engine, call.at("args"));
+      const std::optional<std::string> answer =
+          calls().at(call.at("method").get<std::string>())(engine, call.at("args"));
       answers.push_back(answer ? Json(*answer) : Json(nullptr));
     }
     std::cout << answers.dump() << "\n";

@@ -27,7 +27,7 @@ using NameKey = std::pair<AccountId, std::string>;
 
 struct MemoryStore::State {
   AccountId next_account = 1;
-  std::map<std::string, Account> accounts;  // by folded user name
+  std::map<std::string, Account> accounts;    // by folded user name
   std::map<std::string, StoredToken> tokens;  // by digest
   std::map<NameKey, Document> documents;
   std::map<NameKey, std::vector<Version>> versions;  // oldest first
@@ -61,8 +61,10 @@ class Accounts final : public AccountRepository {
 
   void remove(AccountId account) override {
     std::erase_if(state_.accounts, [&](const auto& entry) { return entry.second.id == account; });
-    std::erase_if(state_.tokens, [&](const auto& entry) { return entry.second.account == account; });
-    std::erase_if(state_.documents, [&](const auto& entry) { return entry.first.first == account; });
+    std::erase_if(state_.tokens,
+                  [&](const auto& entry) { return entry.second.account == account; });
+    std::erase_if(state_.documents,
+                  [&](const auto& entry) { return entry.first.first == account; });
     std::erase_if(state_.versions, [&](const auto& entry) { return entry.first.first == account; });
   }
 
@@ -90,7 +92,8 @@ class Tokens final : public TokenRepository {
   }
 
   void remove_all(AccountId account) override {
-    std::erase_if(state_.tokens, [&](const auto& entry) { return entry.second.account == account; });
+    std::erase_if(state_.tokens,
+                  [&](const auto& entry) { return entry.second.account == account; });
   }
 
   void remove_expired(AccountId account, Millis now) override {

@@ -31,9 +31,9 @@ class SqliteRepositories::Accounts final : public AccountRepository {
 
   std::optional<AccountId> create(std::string_view username, std::string_view password_hash,
                                   Millis now) override {
-    Query query(db_.prepare(
-        "INSERT INTO accounts (username, password_hash, created_at) VALUES (?, ?, ?)"
-        " ON CONFLICT (username) DO NOTHING RETURNING id"));
+    Query query(
+        db_.prepare("INSERT INTO accounts (username, password_hash, created_at) VALUES (?, ?, ?)"
+                    " ON CONFLICT (username) DO NOTHING RETURNING id"));
     query->bind(1, username).bind(2, password_hash).bind(3, now);
     if (!query->step()) return std::nullopt;
     return query->integer(0);
@@ -68,10 +68,10 @@ class SqliteRepositories::Tokens final : public TokenRepository {
   }
 
   std::optional<TokenOwner> owner(std::string_view digest, Millis now) override {
-    Query query(db_.prepare(
-        "SELECT accounts.id, accounts.username, tokens.expires_at FROM tokens"
-        " JOIN accounts ON accounts.id = tokens.account_id"
-        " WHERE tokens.digest = ? AND tokens.expires_at > ?"));
+    Query query(
+        db_.prepare("SELECT accounts.id, accounts.username, tokens.expires_at FROM tokens"
+                    " JOIN accounts ON accounts.id = tokens.account_id"
+                    " WHERE tokens.digest = ? AND tokens.expires_at > ?"));
     query->bind_blob(1, digest).bind(2, now);
     if (!query->step()) return std::nullopt;
     return TokenOwner{query->integer(0), query->text(1), query->integer(2)};
@@ -144,9 +144,9 @@ class SqliteRepositories::Versions final : public VersionRepository {
   explicit Versions(Connection& connection) : db_(connection) {}
 
   std::vector<Version> list(AccountId account, std::string_view name) override {
-    Query query(db_.prepare(
-        "SELECT version_id, content, created_at FROM versions"
-        " WHERE account_id = ? AND name = ? ORDER BY version_id DESC"));
+    Query query(
+        db_.prepare("SELECT version_id, content, created_at FROM versions"
+                    " WHERE account_id = ? AND name = ? ORDER BY version_id DESC"));
     query->bind(1, account).bind(2, name);
     std::vector<Version> versions;
     while (query->step()) versions.push_back(read(query));
@@ -155,18 +155,18 @@ class SqliteRepositories::Versions final : public VersionRepository {
 
   std::optional<Version> find(AccountId account, std::string_view name,
                               std::int64_t version_id) override {
-    Query query(db_.prepare(
-        "SELECT version_id, content, created_at FROM versions"
-        " WHERE account_id = ? AND name = ? AND version_id = ?"));
+    Query query(
+        db_.prepare("SELECT version_id, content, created_at FROM versions"
+                    " WHERE account_id = ? AND name = ? AND version_id = ?"));
     query->bind(1, account).bind(2, name).bind(3, version_id);
     if (!query->step()) return std::nullopt;
     return read(query);
   }
 
   std::optional<Version> newest(AccountId account, std::string_view name) override {
-    Query query(db_.prepare(
-        "SELECT version_id, content, created_at FROM versions"
-        " WHERE account_id = ? AND name = ? ORDER BY version_id DESC LIMIT 1"));
+    Query query(
+        db_.prepare("SELECT version_id, content, created_at FROM versions"
+                    " WHERE account_id = ? AND name = ? ORDER BY version_id DESC LIMIT 1"));
     query->bind(1, account).bind(2, name);
     if (!query->step()) return std::nullopt;
     return read(query);
@@ -174,10 +174,10 @@ class SqliteRepositories::Versions final : public VersionRepository {
 
   Version add(AccountId account, std::string_view name, std::string_view content,
               Millis now) override {
-    Query query(db_.prepare(
-        "INSERT INTO versions (account_id, name, version_id, content, created_at)"
-        " SELECT ?1, ?2, COALESCE(MAX(version_id), 0) + 1, ?3, ?4 FROM versions"
-        " WHERE account_id = ?1 AND name = ?2 RETURNING version_id"));
+    Query query(
+        db_.prepare("INSERT INTO versions (account_id, name, version_id, content, created_at)"
+                    " SELECT ?1, ?2, COALESCE(MAX(version_id), 0) + 1, ?3, ?4 FROM versions"
+                    " WHERE account_id = ?1 AND name = ?2 RETURNING version_id"));
     query->bind(1, account).bind(2, name).bind(3, content).bind(4, now);
     query->step();
     return Version{query->integer(0), std::string(content), now};
