@@ -7,27 +7,45 @@ const sha256 = (text: string) => createHash('sha256').update(text, 'utf8').diges
 
 /** The policy as directive → sources. */
 function directives(policy: string): Record<string, string[]> {
-  return Object.fromEntries(policy.split('; ').map((directive) => {
-    const [name, ...sources] = directive.split(' ');
-    return [name, sources];
-  }));
+  return Object.fromEntries(
+    policy.split('; ').map((directive) => {
+      const [name, ...sources] = directive.split(' ');
+      return [name, sources];
+    }),
+  );
 }
 
 describe('content security policy', () => {
-  test('runs only the page\'s own script and the editor\'s own handlers, loads no plug-in, and posts nowhere', () => {
+  test("runs only the page's own script and the editor's own handlers, loads no plug-in, and posts nowhere", () => {
     const policy = directives(contentSecurityPolicy({ settings: buildSettings({}), sha256 }));
     expect(policy['script-src']).toEqual([
-      "'self'", "'wasm-unsafe-eval'", "'unsafe-hashes'", ...EDITOR_INLINE_HANDLERS.map((handler) => `'sha256-${sha256(handler)}'`),
+      "'self'",
+      "'wasm-unsafe-eval'",
+      "'unsafe-hashes'",
+      ...EDITOR_INLINE_HANDLERS.map((handler) => `'sha256-${sha256(handler)}'`),
     ]);
-    expect(Object.entries(policy).filter(([, sources]) => sources.some((source) => source === "'unsafe-inline'" || source === "'unsafe-eval'")).map(([name]) => name)).toEqual(['style-src']);
-    expect([policy['object-src'], policy['base-uri'], policy['form-action'], policy['default-src']]).toEqual([["'none'"], ["'none'"], ["'none'"], ["'self'"]]);
+    expect(
+      Object.entries(policy)
+        .filter(([, sources]) => sources.some((source) => source === "'unsafe-inline'" || source === "'unsafe-eval'"))
+        .map(([name]) => name),
+    ).toEqual(['style-src']);
+    expect([policy['object-src'], policy['base-uri'], policy['form-action'], policy['default-src']]).toEqual([
+      ["'none'"],
+      ["'none'"],
+      ["'none'"],
+      ["'self'"],
+    ]);
   });
 
   test('connections and frames reach the configured service, its live channel and nothing else', () => {
     const cases: [Record<string, string>, string, string][] = [
       [{}, "'self' http://127.0.0.1:8787 ws://127.0.0.1:8787 data: blob:", "'self' http://127.0.0.1:8787"],
       [
-        { QUILLORY_SERVICE_ORIGIN: 'https://notes.example.org/', QUILLORY_API_BASE: 'https://api.example.org/v2', QUILLORY_COLLABORATION_PAGE: 'https://meet.example.org/room' },
+        {
+          QUILLORY_SERVICE_ORIGIN: 'https://notes.example.org/',
+          QUILLORY_API_BASE: 'https://api.example.org/v2',
+          QUILLORY_COLLABORATION_PAGE: 'https://meet.example.org/room',
+        },
         "'self' https://notes.example.org https://api.example.org wss://notes.example.org wss://api.example.org data: blob:",
         "'self' https://meet.example.org",
       ],
@@ -41,8 +59,14 @@ describe('content security policy', () => {
     }
   });
 
-  test('a deployment\'s analytics tracker may load and report, from its own origin only', () => {
-    const policy = directives(contentSecurityPolicy({ settings: buildSettings({}), sha256, analyticsScript: ' https://tracker.example/script.js?id=7 ' }));
+  test("a deployment's analytics tracker may load and report, from its own origin only", () => {
+    const policy = directives(
+      contentSecurityPolicy({
+        settings: buildSettings({}),
+        sha256,
+        analyticsScript: ' https://tracker.example/script.js?id=7 ',
+      }),
+    );
     expect(policy['script-src'].at(-1)).toBe('https://tracker.example');
     expect(policy['connect-src']).toContain('https://tracker.example');
   });

@@ -80,10 +80,21 @@ function unique(values: (string | null)[]): string[] {
  */
 export function contentSecurityPolicy({ settings, sha256, analyticsScript = '' }: PolicyInputs): string {
   const analytics = analyticsScript.trim() ? originOf(analyticsScript.trim()) : null;
-  const service = unique([settings.serviceOrigin, settings.apiBase, settings.staticFileHost, settings.statusSource].map(originOf));
+  const service = unique(
+    [settings.serviceOrigin, settings.apiBase, settings.staticFileHost, settings.statusSource].map(originOf),
+  );
   const directives: [string, string[]][] = [
     ['default-src', ["'self'"]],
-    ['script-src', unique(["'self'", "'wasm-unsafe-eval'", "'unsafe-hashes'", ...EDITOR_INLINE_HANDLERS.map((handler) => `'sha256-${sha256(handler)}'`), analytics])],
+    [
+      'script-src',
+      unique([
+        "'self'",
+        "'wasm-unsafe-eval'",
+        "'unsafe-hashes'",
+        ...EDITOR_INLINE_HANDLERS.map((handler) => `'sha256-${sha256(handler)}'`),
+        analytics,
+      ]),
+    ],
     ['style-src', ["'self'", "'unsafe-inline'"]],
     ['img-src', ["'self'", 'data:', 'blob:', 'http:', 'https:']],
     ['media-src', ["'self'", 'blob:', 'http:', 'https:']],

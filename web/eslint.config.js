@@ -11,7 +11,15 @@ import { windowMembers } from './lint/windowMembers.js';
 
 const PAGE_SOURCES = ['web/**/*.ts'];
 const TOOLING = ['web/vite.config.ts'];
-const SCRIPTS = ['web/**/*.{js,mjs}', 'host/src/**/*.js', 'tests/**/*.mjs', 'server/tests/**/*.mjs', 'host/**/*.mjs', 'wasm_text_engine/**/*.mjs', 'scripts/**/*.mjs'];
+const SCRIPTS = [
+  'web/**/*.{js,mjs}',
+  'host/src/**/*.js',
+  'tests/**/*.mjs',
+  'server/tests/**/*.mjs',
+  'host/**/*.mjs',
+  'wasm_text_engine/**/*.mjs',
+  'scripts/**/*.mjs',
+];
 
 export default tseslint.config(
   { ignores: ['**/node_modules/**', 'dist/**', 'build/**', 'web/public/**'] },
@@ -41,8 +49,14 @@ export default tseslint.config(
     plugins: { quillory: { rules: { 'window-members': windowMembers } } },
     rules: {
       '@typescript-eslint/no-floating-promises': 'error',
-      '@typescript-eslint/no-misused-promises': ['error', { checksVoidReturn: { arguments: false, attributes: false } }],
-      '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_', caughtErrors: 'none' }],
+      '@typescript-eslint/no-misused-promises': [
+        'error',
+        { checksVoidReturn: { arguments: false, attributes: false } },
+      ],
+      '@typescript-eslint/no-unused-vars': [
+        'error',
+        { argsIgnorePattern: '^_', varsIgnorePattern: '^_', caughtErrors: 'none' },
+      ],
       'quillory/window-members': ['error', { allowed: ALLOWED_WINDOW_MEMBERS }],
     },
   },

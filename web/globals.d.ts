@@ -64,7 +64,13 @@ declare global {
     appSessionId: string;
     getCurrentEditorContent: (fileId: string | null, fallback: unknown) => string;
     setEditorContentForFile: (fileId: string, content: string) => void;
-    showDiffModal: (conflict: { filename: string; localContent: string; serverContent: string; localModified: number; serverModified: number }) => void;
+    showDiffModal: (conflict: {
+      filename: string;
+      localContent: string;
+      serverContent: string;
+      localModified: number;
+      serverModified: number;
+    }) => void;
     IndexedDBManager: IndexedDBManager;
 
     // Settings and theme.
@@ -76,7 +82,10 @@ declare global {
     ensureWasmTextEngineReady: () => Promise<unknown>;
 
     // State of features not built yet that the page already honours when they register it.
-    LocalImageManager?: { convertLocalToBlob?: (text: string) => Promise<string>; convertBlobToLocal?: (text: string) => string };
+    LocalImageManager?: {
+      convertLocalToBlob?: (text: string) => Promise<string>;
+      convertBlobToLocal?: (text: string) => string;
+    };
     longFileEditorState?: { active: boolean; fileId: string | null };
     isLongFileMode?: boolean;
     enterLongFileMode?: (id: string, text: string) => boolean;

@@ -33,7 +33,8 @@ function pageHead(env: Record<string, string>): Plugin {
       // Right after the character set, which has to stay within the page's first bytes, and
       // before every script.
       const charset = '<meta charset="UTF-8">';
-      if (!html.includes(charset)) throw new Error(`index.html has no ${charset} to put the content security policy after`);
+      if (!html.includes(charset))
+        throw new Error(`index.html has no ${charset} to put the content security policy after`);
       const head = [`<meta http-equiv="Content-Security-Policy" content="${attribute(policy)}">`];
       for (const pair of (env.QUILLORY_SITE_VERIFICATION ?? '').split(';')) {
         const [name, content] = pair.split('=').map((part) => part.trim());
@@ -63,11 +64,28 @@ function textEngineHints(): Plugin {
         );
         const tag = `v=${ARTIFACT_VERSION_TAG}`;
         return [
-          ...(client ? [{ tag: 'link', attrs: { rel: 'modulepreload', href: `./${client.fileName}` }, injectTo: 'head' as const }] : []),
-          { tag: 'link', attrs: { rel: 'modulepreload', href: `./wasm_text_engine/text_engine.js?${tag}` }, injectTo: 'head' as const },
+          ...(client
+            ? [
+                {
+                  tag: 'link',
+                  attrs: { rel: 'modulepreload', href: `./${client.fileName}` },
+                  injectTo: 'head' as const,
+                },
+              ]
+            : []),
           {
             tag: 'link',
-            attrs: { rel: 'preload', as: 'fetch', crossorigin: 'anonymous', href: `./wasm_text_engine/text_engine.wasm?${tag}` },
+            attrs: { rel: 'modulepreload', href: `./wasm_text_engine/text_engine.js?${tag}` },
+            injectTo: 'head' as const,
+          },
+          {
+            tag: 'link',
+            attrs: {
+              rel: 'preload',
+              as: 'fetch',
+              crossorigin: 'anonymous',
+              href: `./wasm_text_engine/text_engine.wasm?${tag}`,
+            },
             injectTo: 'head' as const,
           },
         ];

@@ -84,10 +84,13 @@ const mb = (value) => (value === undefined ? '' : ` (${value.toFixed(1)} MB)`);
 const ratio = (a, b) => `${(a / b).toFixed(1)}×`;
 
 console.log('\nLine diff, pairs with about 5% of lines changed, inserted or deleted (best of several runs)\n');
-console.log('| lines | ops | engine native (peak heap) | integer table native (peak heap) | engine WebAssembly in Node (module memory) | of which strings across (at most) | npm diff diffLines | GNU diff | diffLines ÷ WebAssembly | native ÷ GNU diff |');
+console.log(
+  '| lines | ops | engine native (peak heap) | integer table native (peak heap) | engine WebAssembly in Node (module memory) | of which strings across (at most) | npm diff diffLines | GNU diff | diffLines ÷ WebAssembly | native ÷ GNU diff |',
+);
 console.log('|---|---|---|---|---|---|---|---|---|---|');
 for (const r of rows) {
-  const table = r.tableMs === undefined ? `not run (needs ${r.tableNeedGB.toFixed(1)} GB)` : `${ms(r.tableMs)}${mb(r.tableMB)}`;
+  const table =
+    r.tableMs === undefined ? `not run (needs ${r.tableNeedGB.toFixed(1)} GB)` : `${ms(r.tableMs)}${mb(r.tableMB)}`;
   console.log(
     `| ${r.lines} | ${r.changed} | ${ms(r.nativeMs)}${mb(r.nativeMB)} | ${table} | ` +
       `${ms(r.wasmMs)}${mb(r.wasmMemoryMB)} | ${ms(r.crossingMs)} | ${ms(r.peerMs)} | ${ms(r.gnuMs)} | ` +

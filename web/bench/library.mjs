@@ -17,7 +17,8 @@ function paragraph(seed) {
 /** A document of about `bytes` characters of ordinary Markdown. */
 function documentText(title, bytes) {
   let text = `# ${title}\n\n`;
-  for (let index = 0; text.length < bytes; index += 1) text += index % 12 === 0 ? `## Section ${index}\n\n` : paragraph(index);
+  for (let index = 0; text.length < bytes; index += 1)
+    text += index % 12 === 0 ? `## Section ${index}\n\n` : paragraph(index);
   return text;
 }
 
@@ -26,14 +27,35 @@ function library(count, bigText) {
   const files = [];
   const folders = Math.max(1, Math.floor(count / 50));
   for (let folder = 0; folder < folders && count > 10; folder += 1) {
-    files.push({ id: `f${folder}`, name: `folder ${folder}`, type: 'folder', content: '', lastModified: now, isSynced: false });
+    files.push({
+      id: `f${folder}`,
+      name: `folder ${folder}`,
+      type: 'folder',
+      content: '',
+      lastModified: now,
+      isSynced: false,
+    });
   }
   for (let index = 0; index < count - 1; index += 1) {
     const name = count > 10 ? `folder ${index % folders}/note ${index}` : `note ${index}`;
-    files.push({ id: `d${index}`, name, type: 'file', content: documentText(name, 2100), lastModified: now - index * 1000, isSynced: false });
+    files.push({
+      id: `d${index}`,
+      name,
+      type: 'file',
+      content: documentText(name, 2100),
+      lastModified: now - index * 1000,
+      isSynced: false,
+    });
   }
   files.push({ id: 'big', name: 'big document', type: 'file', content: bigText, lastModified: now, isSynced: false });
-  files.push({ id: 'edited', name: 'edited document', type: 'file', content: documentText('edited document', 20_000), lastModified: now, isSynced: false });
+  files.push({
+    id: 'edited',
+    name: 'edited document',
+    type: 'file',
+    content: documentText('edited document', 20_000),
+    lastModified: now,
+    isSynced: false,
+  });
   return files;
 }
 
@@ -71,23 +93,29 @@ async function measureLibrary(browser, origin, files) {
     start.push(Date.now() - began);
     const loaded = await page.evaluate(() => window.files.length);
     if (loaded < files.length) throw new Error(`library of ${files.length} entries started with ${loaded}`);
-    render.push(await page.evaluate(async () => {
-      const began = performance.now();
-      await window.quilloryTestHooks.renderFileList();
-      return performance.now() - began;
-    }));
-    open.push(await page.evaluate(async () => {
-      const began = performance.now();
-      await window.quilloryTestHooks.openFile('big');
-      return performance.now() - began;
-    }));
-    save.push(await page.evaluate(async (run) => {
-      await window.quilloryTestHooks.openFile('edited');
-      window.vditor.insertValue(` edit ${run}`);
-      const began = performance.now();
-      await window.quilloryTestHooks.saveCurrentFile(false);
-      return performance.now() - began;
-    }, run));
+    render.push(
+      await page.evaluate(async () => {
+        const began = performance.now();
+        await window.quilloryTestHooks.renderFileList();
+        return performance.now() - began;
+      }),
+    );
+    open.push(
+      await page.evaluate(async () => {
+        const began = performance.now();
+        await window.quilloryTestHooks.openFile('big');
+        return performance.now() - began;
+      }),
+    );
+    save.push(
+      await page.evaluate(async (run) => {
+        await window.quilloryTestHooks.openFile('edited');
+        window.vditor.insertValue(` edit ${run}`);
+        const began = performance.now();
+        await window.quilloryTestHooks.saveCurrentFile(false);
+        return performance.now() - began;
+      }, run),
+    );
   }
   await page.evaluate(() => window.quilloryTestHooks.openFile('big'));
 
@@ -95,7 +123,13 @@ async function measureLibrary(browser, origin, files) {
     const surface = document.querySelector('#vditor .vditor-wysiwyg pre.vditor-reset');
     window.__keystrokes = [];
     let pressed = 0;
-    document.addEventListener('keydown', () => { pressed = performance.now(); }, true);
+    document.addEventListener(
+      'keydown',
+      () => {
+        pressed = performance.now();
+      },
+      true,
+    );
     surface.addEventListener('input', () => window.__keystrokes.push(performance.now() - pressed));
   });
   await page.evaluate(() => {
@@ -134,7 +168,9 @@ try {
   console.log(row('render the file tree (goal < 300)', figure(large.render), figure(small.render)));
   console.log(row('open the 200 KB document (goal < 500)', figure(large.open), figure(small.open)));
   console.log(row('save the edited 20 KB document on the device', figure(large.save), figure(small.save)));
-  console.log(row(`one keystroke incl. change hook (${KEYSTROKES} keys)`, figure(large.keystrokes), figure(small.keystrokes)));
+  console.log(
+    row(`one keystroke incl. change hook (${KEYSTROKES} keys)`, figure(large.keystrokes), figure(small.keystrokes)),
+  );
 } finally {
   await browser.close();
   await server.stop();

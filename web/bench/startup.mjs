@@ -20,7 +20,9 @@ async function measure(browser, url, waitForEngine) {
   const page = await context.newPage();
   await page.goto(url);
   if (waitForEngine) {
-    await page.waitForFunction(() => performance.getEntriesByName('text-engine-ready').length > 0, null, { timeout: 30000 });
+    await page.waitForFunction(() => performance.getEntriesByName('text-engine-ready').length > 0, null, {
+      timeout: 30000,
+    });
   }
   const figures = await page.evaluate(() => {
     const navigation = performance.getEntriesByType('navigation')[0];
@@ -73,7 +75,13 @@ try {
   console.log(row('text engine ready (ms after navigation)', stat(pageRuns, 'engineReady'), '-'));
   console.log(row('engine ready after DOM-ready (ms)', stat(gap, 'gap'), 'goal < 150'));
   console.log(row('entry chunk transferred (bytes)', entry.entryTransfer, '-'));
-  console.log(row('entry chunk decoded / gzip -9 (bytes)', `${entry.entryDecoded} / ${gzipSync(entryBytes, { level: 9 }).length}`, '-'));
+  console.log(
+    row(
+      'entry chunk decoded / gzip -9 (bytes)',
+      `${entry.entryDecoded} / ${gzipSync(entryBytes, { level: 9 }).length}`,
+      '-',
+    ),
+  );
   console.log(`server: ${server.kind}; entry chunk ${entry.entryName}`);
 } finally {
   await browser.close();

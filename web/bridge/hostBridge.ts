@@ -104,7 +104,15 @@ export function listenHostEvent(name: string, callback: (payload: unknown) => vo
 }
 
 function readSuccess(path: string, content: string): OpenDialogResult {
-  return { canceled: false, success: true, path, name: baseNameOf(path), content, error: null, localFileMode: HOST_TAG };
+  return {
+    canceled: false,
+    success: true,
+    path,
+    name: baseNameOf(path),
+    content,
+    error: null,
+    localFileMode: HOST_TAG,
+  };
 }
 
 function readFailure(path: string, error: string): OpenDialogResult {

@@ -145,15 +145,21 @@ async function writeChosenText(path: string, text: string): Promise<void> {
   } catch (pluginError) {
     const invoke = shellInvoke();
     if (!invoke) throw pluginError;
-    const result = (await invoke('write_local_file', { filePath: path, content: text })) as { success?: boolean; error?: string } | null;
-    if (result?.success !== true) throw new Error(result?.error || 'Failed to write local file', { cause: pluginError });
+    const result = (await invoke('write_local_file', { filePath: path, content: text })) as {
+      success?: boolean;
+      error?: string;
+    } | null;
+    if (result?.success !== true)
+      throw new Error(result?.error || 'Failed to write local file', { cause: pluginError });
   }
 }
 
 async function writeChosenPath(path: string, data: unknown): Promise<void> {
   if (typeof data === 'string') return writeChosenText(path, data);
   const writeBytes = shellWriteFile();
-  const bytes = isUrlRecord(data) ? new Uint8Array(await (await fetchPayload(data)).arrayBuffer()) : await payloadToBytes(data);
+  const bytes = isUrlRecord(data)
+    ? new Uint8Array(await (await fetchPayload(data)).arrayBuffer())
+    : await payloadToBytes(data);
   if (!writeBytes) throw new Error('Desktop file writer is unavailable');
   return writeBytes(path, bytes);
 }

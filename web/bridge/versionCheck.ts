@@ -36,7 +36,14 @@ function promptTexts(current: string, latest: string) {
   return english
     ? {
         title: 'Update Available',
-        message: ['A new version is available.', '', `Current version: ${current}`, `Latest version: ${latest}`, '', 'Update now?'],
+        message: [
+          'A new version is available.',
+          '',
+          `Current version: ${current}`,
+          `Latest version: ${latest}`,
+          '',
+          'Update now?',
+        ],
         confirmText: 'Update',
         cancelText: 'Later',
       }
@@ -94,7 +101,8 @@ export async function checkNativeAppVersionUpdate(options: { force?: boolean } =
     console.error('[version-check] Failed to fetch remote version:', error);
     return { code: 500, message: 'fetch remote version failed', data: { status: 'error', currentVersion } };
   }
-  if (!latestVersion) return { code: 500, message: 'remote version is empty', data: { status: 'error', currentVersion } };
+  if (!latestVersion)
+    return { code: 500, message: 'remote version is empty', data: { status: 'error', currentVersion } };
 
   const versions = { currentVersion, latestVersion };
   if (compareVersions(latestVersion, currentVersion) <= 0) {

@@ -47,16 +47,26 @@ describe('WasmTextEngineClient', () => {
   });
 
   it('reports failures by operation', async () => {
-    const { client } = await clientWith({ normalizePath: () => { throw new Error('bad path'); } });
+    const { client } = await clientWith({
+      normalizePath: () => {
+        throw new Error('bad path');
+      },
+    });
     expect(client.compareVersions('a', 'b').message).toMatch(/^compareVersions failed: /);
     expect(client.indexDocument('1', 'x')).toEqual({ code: 500, message: 'indexDocument failed: index full' });
-    expect(client.extractTags('#x')).toEqual({ code: 500, message: 'extractTags failed: wasm method extractTags is unavailable' });
+    expect(client.extractTags('#x')).toEqual({
+      code: 500,
+      message: 'extractTags failed: wasm method extractTags is unavailable',
+    });
     expect(() => client.normalizePath('x')).toThrow('normalizePath failed: bad path');
   });
 
   it('refuses a stale artifact that lacks required methods', async () => {
     const { answer } = await clientWith({ collectFolderPaths: undefined });
-    expect(answer).toEqual({ code: 500, message: 'init failed: wasm engine methods are incomplete (possibly stale artifact)' });
+    expect(answer).toEqual({
+      code: 500,
+      message: 'init failed: wasm engine methods are incomplete (possibly stale artifact)',
+    });
   });
 
   it('reports a loader that fails', async () => {

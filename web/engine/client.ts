@@ -157,7 +157,13 @@ export class WasmTextEngineClient {
   }
 
   replaceAllText(content: unknown, query: unknown, replacement: unknown, options: { caseSensitive?: boolean } = {}) {
-    return this.optional('replaceAllText', text(content), text(query), text(replacement), options.caseSensitive === true);
+    return this.optional(
+      'replaceAllText',
+      text(content),
+      text(query),
+      text(replacement),
+      options.caseSensitive === true,
+    );
   }
 
   extractTags(content: unknown) {
@@ -166,7 +172,13 @@ export class WasmTextEngineClient {
 
   /** Options: language (""), limit (24; 0 counts as 24), includeHidden (false). */
   slashPalette(query: unknown, options: { language?: string; limit?: number; includeHidden?: boolean } = {}) {
-    return this.optional('slashPalette', text(query), options.language ?? '', options.limit || 24, options.includeHidden === true);
+    return this.optional(
+      'slashPalette',
+      text(query),
+      options.language ?? '',
+      options.limit || 24,
+      options.includeHidden === true,
+    );
   }
 
   slashPaletteSettings(language: unknown) {
@@ -182,7 +194,9 @@ export class WasmTextEngineClient {
   }
 
   isHiddenCrossSearchFile(name: unknown) {
-    return this.json<{ hidden: boolean }>('isHiddenCrossSearchFile', (engine) => engine.isHiddenCrossSearchFile(text(name)));
+    return this.json<{ hidden: boolean }>('isHiddenCrossSearchFile', (engine) =>
+      engine.isHiddenCrossSearchFile(text(name)),
+    );
   }
 
   collectFolderPaths(listing: unknown) {

@@ -27,7 +27,14 @@ interface EngineHit {
 }
 interface SearchAnswer {
   query?: string;
-  results?: { docId: string; filename?: string; score: number; snippet: string; matchCount: number; hits?: EngineHit[] }[];
+  results?: {
+    docId: string;
+    filename?: string;
+    score: number;
+    snippet: string;
+    matchCount: number;
+    hits?: EngineHit[];
+  }[];
   total?: number;
 }
 type SearchOptions = { limit?: number; caseSensitive?: boolean; wholeWord?: boolean };
@@ -212,9 +219,17 @@ export function createTextEngineGateway() {
         return success({ query: found.query ?? String(query ?? ''), count: matches.length, matches });
       });
     },
-    replaceAllText: (content: unknown, query: unknown, replacement: unknown, options: { caseSensitive?: boolean } = {}) =>
-      enveloped('smart replace unavailable', (client) => client.replaceAllText(content, query, replacement, options ?? {})),
-    extractTags: (content: unknown) => enveloped('smart extractTags unavailable', (client) => client.extractTags(content)),
+    replaceAllText: (
+      content: unknown,
+      query: unknown,
+      replacement: unknown,
+      options: { caseSensitive?: boolean } = {},
+    ) =>
+      enveloped('smart replace unavailable', (client) =>
+        client.replaceAllText(content, query, replacement, options ?? {}),
+      ),
+    extractTags: (content: unknown) =>
+      enveloped('smart extractTags unavailable', (client) => client.extractTags(content)),
 
     slashPalette: (query: unknown, options: { language?: string; limit?: number; includeHidden?: boolean } = {}) =>
       enveloped('slash palette unavailable', (client) => client.slashPalette(query ?? '', options ?? {})),
@@ -226,12 +241,19 @@ export function createTextEngineGateway() {
     basenamePath: (path: unknown) => throwing('basenamePath', (client) => client.basenamePath(path)),
     pathBasename: (path: unknown) => throwing('pathBasename', (client) => client.pathBasename(path)),
     isHiddenCrossSearchFile: (name: unknown): boolean =>
-      throwing('isHiddenCrossSearchFile', (client) => unwrap('isHiddenCrossSearchFile', client.isHiddenCrossSearchFile(name)).hidden === true),
+      throwing(
+        'isHiddenCrossSearchFile',
+        (client) => unwrap('isHiddenCrossSearchFile', client.isHiddenCrossSearchFile(name)).hidden === true,
+      ),
     collectFolderPaths: (listing: unknown): string[] =>
-      throwing('collectFolderPaths', (client) => unwrap('collectFolderPaths', client.collectFolderPaths(listing)).folders),
+      throwing(
+        'collectFolderPaths',
+        (client) => unwrap('collectFolderPaths', client.collectFolderPaths(listing)).folders,
+      ),
 
     analyze: (content: unknown) => enveloped('smart analyze unavailable', (client) => client.analyze(content)),
-    similarity: (a: unknown, b: unknown) => enveloped('smart similarity unavailable', (client) => client.similarity(a, b)),
+    similarity: (a: unknown, b: unknown) =>
+      enveloped('smart similarity unavailable', (client) => client.similarity(a, b)),
   };
 }
 

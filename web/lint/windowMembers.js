@@ -8,7 +8,11 @@ const GLOBAL_OBJECTS = new Set(['window', 'globalThis']);
 /** `window`, also behind `as` casts, non-null assertions and `satisfies`. */
 function isGlobalObject(node) {
   let current = node;
-  while (current.type === 'TSAsExpression' || current.type === 'TSNonNullExpression' || current.type === 'TSSatisfiesExpression') {
+  while (
+    current.type === 'TSAsExpression' ||
+    current.type === 'TSNonNullExpression' ||
+    current.type === 'TSSatisfiesExpression'
+  ) {
     current = current.expression;
   }
   return current.type === 'Identifier' && GLOBAL_OBJECTS.has(current.name);
@@ -16,7 +20,11 @@ function isGlobalObject(node) {
 
 function unwrapped(node) {
   let current = node;
-  while (current.type === 'TSAsExpression' || current.type === 'TSNonNullExpression' || current.type === 'TSSatisfiesExpression') {
+  while (
+    current.type === 'TSAsExpression' ||
+    current.type === 'TSNonNullExpression' ||
+    current.type === 'TSSatisfiesExpression'
+  ) {
     current = current.expression;
   }
   return current;
@@ -24,7 +32,8 @@ function unwrapped(node) {
 
 function memberName(node) {
   if (!node.computed && node.property.type === 'Identifier') return node.property.name;
-  if (node.computed && node.property.type === 'Literal' && typeof node.property.value === 'string') return node.property.value;
+  if (node.computed && node.property.type === 'Literal' && typeof node.property.value === 'string')
+    return node.property.value;
   return null;
 }
 
@@ -37,9 +46,16 @@ function keyName(property) {
 export const windowMembers = {
   meta: {
     type: 'problem',
-    schema: [{ type: 'object', properties: { allowed: { type: 'array', items: { type: 'string' } } }, additionalProperties: false }],
+    schema: [
+      {
+        type: 'object',
+        properties: { allowed: { type: 'array', items: { type: 'string' } } },
+        additionalProperties: false,
+      },
+    ],
     messages: {
-      notAllowed: '`window.{{name}}` is not in the allowed list of window members; import the module instead, or add it to the list with the reason it must be global.',
+      notAllowed:
+        '`window.{{name}}` is not in the allowed list of window members; import the module instead, or add it to the list with the reason it must be global.',
       computed: 'A computed member of window escapes the allowed list; name the member.',
     },
   },
@@ -54,7 +70,10 @@ export const windowMembers = {
       const type = checker.getTypeAtLocation(services.esTreeNodeToTSNodeMap.get(unwrapped(objectNode)));
       const property = checker.getPropertyOfType(type, name);
       const declarations = property?.getDeclarations() ?? [];
-      return declarations.length > 0 && declarations.every((declaration) => services.program.isSourceFileDefaultLibrary(declaration.getSourceFile()));
+      return (
+        declarations.length > 0 &&
+        declarations.every((declaration) => services.program.isSourceFileDefaultLibrary(declaration.getSourceFile()))
+      );
     }
 
     /** The names a computed key can hold when its type is a (union of) string literal(s). */
@@ -82,7 +101,13 @@ export const windowMembers = {
       // Object.assign(window, { ... }) publishes each key.
       CallExpression(node) {
         const callee = node.callee;
-        if (callee.type !== 'MemberExpression' || memberName(callee) !== 'assign' || callee.object.type !== 'Identifier' || callee.object.name !== 'Object') return;
+        if (
+          callee.type !== 'MemberExpression' ||
+          memberName(callee) !== 'assign' ||
+          callee.object.type !== 'Identifier' ||
+          callee.object.name !== 'Object'
+        )
+          return;
         const [target, ...sources] = node.arguments;
         if (!target || !isGlobalObject(target)) return;
         for (const source of sources) {
@@ -98,7 +123,9 @@ export const windowMembers = {
         }
       },
       // The declaration of the page's globals may hold only allowed names.
-      'TSModuleDeclaration[kind="global"] TSInterfaceDeclaration[id.name="Window"] TSPropertySignature, TSModuleDeclaration[kind="global"] TSInterfaceDeclaration[id.name="Window"] TSMethodSignature'(node) {
+      'TSModuleDeclaration[kind="global"] TSInterfaceDeclaration[id.name="Window"] TSPropertySignature, TSModuleDeclaration[kind="global"] TSInterfaceDeclaration[id.name="Window"] TSMethodSignature'(
+        node,
+      ) {
         if (node.parent.parent.id?.name !== 'Window') return;
         const name = node.key.type === 'Identifier' ? node.key.name : String(node.key.value);
         check(node, name);

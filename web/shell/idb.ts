@@ -19,7 +19,11 @@ export function transactionDone(transaction: IDBTransaction): Promise<void> {
 }
 
 /** Opens (creating or upgrading with `upgrade`) a database; rejects when the browser refuses. */
-export function openDatabase(name: string, version: number, upgrade: (database: IDBDatabase) => void): Promise<IDBDatabase> {
+export function openDatabase(
+  name: string,
+  version: number,
+  upgrade: (database: IDBDatabase) => void,
+): Promise<IDBDatabase> {
   return new Promise((resolve, reject) => {
     if (typeof indexedDB === 'undefined') {
       reject(new Error('IndexedDB is not available'));

@@ -7,7 +7,7 @@
 // as a reply event with the JSON text {"id", "reply"}. Only text crosses between the worlds.
 /* exported relayToQuilloryHost */
 function relayToQuilloryHost(settings) {
-  "use strict";
+  'use strict';
 
   const handlers = window.webkit && window.webkit.messageHandlers;
   const channel = handlers && handlers[settings.handlerName];
@@ -21,14 +21,14 @@ function relayToQuilloryHost(settings) {
 
   document.addEventListener(settings.requestEvent, (event) => {
     const detail = event.detail;
-    if (typeof detail !== "string") return;
+    if (typeof detail !== 'string') return;
     let request;
     try {
       request = JSON.parse(detail);
     } catch {
       return;
     }
-    if (!request || typeof request !== "object" || typeof request.id !== "number") return;
+    if (!request || typeof request !== 'object' || typeof request.id !== 'number') return;
     // Tells the page's side synchronously that a relay took the request.
     event.preventDefault();
     const message = JSON.stringify({ token, command: String(request.command), args: request.args });

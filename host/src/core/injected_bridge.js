@@ -8,7 +8,7 @@
 // cannot misroute or break the bridge.
 /* exported installQuilloryHost */
 function installQuilloryHost(settings) {
-  "use strict";
+  'use strict';
 
   if (Object.prototype.hasOwnProperty.call(window, settings.globalName)) return;
 
@@ -22,7 +22,7 @@ function installQuilloryHost(settings) {
   const toText = String;
   const dispatchEvent = EventTarget.prototype.dispatchEvent;
   const addEventListener = EventTarget.prototype.addEventListener;
-  const detailOf = Object.getOwnPropertyDescriptor(CustomEvent.prototype, "detail").get;
+  const detailOf = Object.getOwnPropertyDescriptor(CustomEvent.prototype, 'detail').get;
   const documentAtStart = document;
 
   // Requests waiting for their reply, by id; a dictionary without a prototype to consult.
@@ -33,7 +33,7 @@ function installQuilloryHost(settings) {
     settings.replyEvent,
     (event) => {
       const detail = apply(detailOf, event, []);
-      if (typeof detail !== "string") return;
+      if (typeof detail !== 'string') return;
       let envelope;
       let answer;
       try {
@@ -61,20 +61,20 @@ function installQuilloryHost(settings) {
     } catch (error) {
       return apply(PromiseConstructor.reject, PromiseConstructor, [error]);
     }
-    if (typeof argumentText !== "string") {
+    if (typeof argumentText !== 'string') {
       return apply(PromiseConstructor.reject, PromiseConstructor, [
-        new TypeErrorConstructor("invoke: the arguments cannot be sent to the host"),
+        new TypeErrorConstructor('invoke: the arguments cannot be sent to the host'),
       ]);
     }
     const id = nextRequestId++;
-    const detail = '{"id":' + id + ',"command":' + commandText + ',"args":' + argumentText + "}";
+    const detail = '{"id":' + id + ',"command":' + commandText + ',"args":' + argumentText + '}';
     return new PromiseConstructor((resolve, reject) => {
       waiting[id] = { resolve, reject };
       const request = new CustomEventConstructor(settings.requestEvent, { detail, cancelable: true });
       // The relay cancels the event when it takes the request; nobody took it otherwise.
       if (apply(dispatchEvent, documentAtStart, [request])) {
         delete waiting[id];
-        reject(new ErrorConstructor("The desktop host is unavailable"));
+        reject(new ErrorConstructor('The desktop host is unavailable'));
       }
     });
   }
@@ -86,17 +86,17 @@ function installQuilloryHost(settings) {
 
   function removeListener(id) {
     if (!listeners.delete(id)) return Promise.resolve();
-    return invoke("event.unlisten", { id }).then(() => undefined);
+    return invoke('event.unlisten', { id }).then(() => undefined);
   }
 
   function listen(event, handler) {
-    if (typeof handler !== "function") {
-      return Promise.reject(new TypeError("listen: the handler must be a function"));
+    if (typeof handler !== 'function') {
+      return Promise.reject(new TypeError('listen: the handler must be a function'));
     }
     const name = String(event);
     const id = nextListenerId++;
     listeners.set(id, { event: name, handler });
-    return invoke("event.listen", { event: name, id }).then(
+    return invoke('event.listen', { event: name, id }).then(
       () => () => removeListener(id),
       (error) => {
         listeners.delete(id);
@@ -120,7 +120,7 @@ function installQuilloryHost(settings) {
     const view = ArrayBuffer.isView(data)
       ? new Uint8Array(data.buffer, data.byteOffset, data.byteLength)
       : new Uint8Array(data);
-    let binary = "";
+    let binary = '';
     for (let start = 0; start < view.length; start += 0x8000) {
       binary += String.fromCharCode.apply(null, view.subarray(start, start + 0x8000));
     }
@@ -135,41 +135,41 @@ function installQuilloryHost(settings) {
   };
 
   const dialog = Object.freeze({
-    open: (options) => invoke("dialog.open", options || {}),
-    save: (options) => invoke("dialog.save", options || {}),
+    open: (options) => invoke('dialog.open', options || {}),
+    save: (options) => invoke('dialog.save', options || {}),
     message: (message, options) =>
-      invoke("dialog.message", {
-        ...(typeof options === "string" ? { title: options } : options || {}),
+      invoke('dialog.message', {
+        ...(typeof options === 'string' ? { title: options } : options || {}),
         message: String(message),
       }),
   });
 
   const fs = Object.freeze({
-    readTextFile: (path) => invoke("fs.read_text_file", { path }),
-    readTextFileLines: (path) => invoke("fs.read_text_file_lines", { path }),
-    readFile: (path) => invoke("fs.read_file", { path }).then(base64ToBytes),
-    readDir: (path) => invoke("fs.read_dir", { path }),
-    exists: (path) => invoke("fs.exists", { path }),
-    writeTextFile: (path, contents) => invoke("fs.write_text_file", { path, contents: String(contents) }),
-    writeFile: (path, data) => invoke("fs.write_file", { path, data: bytesToBase64(data) }),
-    create: (path) => invoke("fs.create", { path }),
-    copyFile: (from, to) => invoke("fs.copy_file", { from, to }),
-    rename: (from, to) => invoke("fs.rename", { from, to }),
-    remove: (path, options) => invoke("fs.remove", { path, recursive: Boolean(options && options.recursive) }),
-    truncate: (path, length) => invoke("fs.truncate", { path, length: length === undefined ? 0 : length }),
+    readTextFile: (path) => invoke('fs.read_text_file', { path }),
+    readTextFileLines: (path) => invoke('fs.read_text_file_lines', { path }),
+    readFile: (path) => invoke('fs.read_file', { path }).then(base64ToBytes),
+    readDir: (path) => invoke('fs.read_dir', { path }),
+    exists: (path) => invoke('fs.exists', { path }),
+    writeTextFile: (path, contents) => invoke('fs.write_text_file', { path, contents: String(contents) }),
+    writeFile: (path, data) => invoke('fs.write_file', { path, data: bytesToBase64(data) }),
+    create: (path) => invoke('fs.create', { path }),
+    copyFile: (from, to) => invoke('fs.copy_file', { from, to }),
+    rename: (from, to) => invoke('fs.rename', { from, to }),
+    remove: (path, options) => invoke('fs.remove', { path, recursive: Boolean(options && options.recursive) }),
+    truncate: (path, length) => invoke('fs.truncate', { path, length: length === undefined ? 0 : length }),
   });
 
   const opener = Object.freeze({
-    openUrl: (url) => invoke("opener.open_url", { url }),
-    openPath: (path) => invoke("opener.open_path", { path }),
+    openUrl: (url) => invoke('opener.open_url', { url }),
+    openPath: (path) => invoke('opener.open_path', { path }),
   });
 
   const appWindow = Object.freeze({
     label: settings.windowLabel,
-    onCloseRequested: (handler) => listen("window-close-requested", handler),
-    onFocusChanged: (handler) => listen("window-focus-changed", handler),
-    close: () => invoke("window.close"),
-    setTheme: (theme) => invoke("window.set_theme", { theme }),
+    onCloseRequested: (handler) => listen('window-close-requested', handler),
+    onFocusChanged: (handler) => listen('window-focus-changed', handler),
+    close: () => invoke('window.close'),
+    setTheme: (theme) => invoke('window.set_theme', { theme }),
   });
 
   const host = {
@@ -184,6 +184,6 @@ function installQuilloryHost(settings) {
     window: appWindow,
   };
   // The host delivers events through this; it is not part of the interface for page script.
-  Object.defineProperty(host, "__dispatch", { value: dispatch });
+  Object.defineProperty(host, '__dispatch', { value: dispatch });
   Object.defineProperty(window, settings.globalName, { value: Object.freeze(host) });
 }

@@ -35,14 +35,17 @@ describe('account erasure', () => {
     const kept = `keep-me-${unique}`;
     const username = `gone${unique}`.slice(0, 20);
     const token = await service.login(username);
-    const save = (endpoint, filename, content) =>
-      service.post(endpoint, { username, filename, content }, { token });
+    const save = (endpoint, filename, content) => service.post(endpoint, { username, filename, content }, { token });
     // A short text lives inside its row's page; a long one spills over into pages of its own.
     assert.equal((await save('/files/save', `notes/${marker}.md`, `short ${marker}`)).status, 200);
     assert.equal((await save('/files/save', 'long.md', `${marker} `.repeat(5000))).status, 200);
     assert.equal((await save('/files/history/create', 'long.md', `version ${marker}`)).status, 200);
     const otherToken = await service.login('stayer');
-    await service.post('/files/save', { username: 'stayer', filename: 'mine.md', content: kept }, { token: otherToken });
+    await service.post(
+      '/files/save',
+      { username: 'stayer', filename: 'mine.md', content: kept },
+      { token: otherToken },
+    );
     // The scan sees what it looks for.
     assert.notDeepEqual(await filesHolding(service.dataDir, marker), []);
 
@@ -51,7 +54,11 @@ describe('account erasure', () => {
     assert.deepEqual(await filesHolding(service.dataDir, marker), []);
     assert.deepEqual(await filesHolding(service.dataDir, username), []);
 
-    const mine = await service.get('/files/content', { username: 'stayer', filename: 'mine.md' }, { token: otherToken });
+    const mine = await service.get(
+      '/files/content',
+      { username: 'stayer', filename: 'mine.md' },
+      { token: otherToken },
+    );
     assert.equal(mine.body.data.content, kept);
     assert.equal((await service.post('/auth/login', { username, password: 'secret1' })).status, 401);
   });

@@ -13,12 +13,21 @@ describe('accounts', () => {
   after(() => service.stop());
 
   it('registers once per name and refuses names and passwords outside the rules', async () => {
-    const created = await service.post('/auth/register', { username: 'Carol', password: 'secret1', invite_code: 'any' });
+    const created = await service.post('/auth/register', {
+      username: 'Carol',
+      password: 'secret1',
+      invite_code: 'any',
+    });
     assert.deepEqual(created.body, { code: 200, message: 'Registration successful', data: { username: 'Carol' } });
     const taken = await service.post('/auth/register', { username: 'carol', password: 'secret1' });
     assert.equal(taken.status, 409);
     assert.equal(taken.body.code, 409);
-    for (const [username, password] of [['ab', 'secret1'], ['has space', 'secret1'], ['dave', '12345'], ['dave', 'x'.repeat(31)]]) {
+    for (const [username, password] of [
+      ['ab', 'secret1'],
+      ['has space', 'secret1'],
+      ['dave', '12345'],
+      ['dave', 'x'.repeat(31)],
+    ]) {
       const refused = await service.post('/auth/register', { username, password });
       assert.equal(refused.status, 400, `${username}/${password}`);
       assert.match(refused.body.message, /Invalid (username format|password length)/);
@@ -33,10 +42,14 @@ describe('accounts', () => {
     assert.equal((await service.post('/auth/verify', { username: 'erin', token })).body.code, 200);
     assert.equal((await service.get('/files', { username: 'erin' }, { token })).status, 200);
 
-    const expired = await waitFor(async () => {
-      const answer = await service.get('/files', { username: 'erin' }, { token });
-      return answer.status === 401 && answer;
-    }, 30000, 'the token to expire');
+    const expired = await waitFor(
+      async () => {
+        const answer = await service.get('/files', { username: 'erin' }, { token });
+        return answer.status === 401 && answer;
+      },
+      30000,
+      'the token to expire',
+    );
     assert.match(expired.body.message, /Token/);
     assert.equal((await service.post('/auth/verify', { username: 'erin', token })).status, 401);
 
@@ -56,10 +69,18 @@ describe('accounts', () => {
 
   it('changes the password: the old one stops working and old tokens end', async () => {
     const token = await service.login('grace');
-    const bad = await service.post('/auth/change_password', { username: 'grace', current_password: 'nope123', new_password: 'better1' });
+    const bad = await service.post('/auth/change_password', {
+      username: 'grace',
+      current_password: 'nope123',
+      new_password: 'better1',
+    });
     assert.equal(bad.body.code, 401);
     assert.equal(bad.body.message, 'Current password is incorrect');
-    const changed = await service.post('/auth/change_password', { username: 'grace', current_password: 'secret1', new_password: 'better1' });
+    const changed = await service.post('/auth/change_password', {
+      username: 'grace',
+      current_password: 'secret1',
+      new_password: 'better1',
+    });
     assert.equal(changed.body.code, 200);
     assert.equal((await service.post('/auth/verify', { username: 'grace', token })).status, 401);
     assert.equal((await service.post('/auth/login', { username: 'grace', password: 'secret1' })).status, 401);
@@ -80,7 +101,11 @@ describe('accounts', () => {
   it('deletes the account with every document, version and token', async () => {
     const token = await service.login('heidi');
     await service.post('/files/save', { username: 'heidi', filename: 'a.md', content: 'mine' }, { token });
-    await service.post('/files/history/create', { username: 'heidi', filename: 'a.md', content: 'mine', timestamp: Date.now() }, { token });
+    await service.post(
+      '/files/history/create',
+      { username: 'heidi', filename: 'a.md', content: 'mine', timestamp: Date.now() },
+      { token },
+    );
     assert.equal((await service.post('/auth/delete_account', { username: 'heidi', password: 'wrong12' })).status, 401);
     const deleted = await service.post('/auth/delete_account', { username: 'heidi', password: 'secret1' });
     assert.equal(deleted.body.code, 200);

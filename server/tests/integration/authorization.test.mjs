@@ -12,12 +12,26 @@ describe('authorization matrix', () => {
     service = await startService();
     alice = await service.login('alice');
     mallory = await service.login('mallory');
-    await service.post('/files/save', { username: 'alice', filename: 'diary.md', content: 'private' }, { token: alice });
-    await service.post('/files/history/create', { username: 'alice', filename: 'diary.md', content: 'private v1' }, { token: alice });
+    await service.post(
+      '/files/save',
+      { username: 'alice', filename: 'diary.md', content: 'private' },
+      { token: alice },
+    );
+    await service.post(
+      '/files/history/create',
+      { username: 'alice', filename: 'diary.md', content: 'private v1' },
+      { token: alice },
+    );
   });
   after(() => service.stop());
 
-  const writes = ['/files/save', '/files/delete', '/files/history/create', '/files/history/restore', '/files/history/delete'];
+  const writes = [
+    '/files/save',
+    '/files/delete',
+    '/files/history/create',
+    '/files/history/restore',
+    '/files/history/delete',
+  ];
   const reads = ['/files', '/files/content', '/files/history/list'];
   const body = { username: 'alice', filename: 'diary.md', content: 'overwritten', version_id: 0, version_ids: [1] };
   const credentials = {
@@ -47,11 +61,22 @@ describe('authorization matrix', () => {
   it("leaves alice's data untouched and shows mallory only her own space", async () => {
     const diary = await service.get('/files/content', { username: 'alice', filename: 'diary.md' }, { token: alice });
     assert.equal(diary.body.data.content, 'private');
-    const history = await service.get('/files/history/list', { username: 'alice', filename: 'diary.md' }, { token: alice });
-    assert.deepEqual(history.body.data.history.map((v) => v.content), ['private v1']);
+    const history = await service.get(
+      '/files/history/list',
+      { username: 'alice', filename: 'diary.md' },
+      { token: alice },
+    );
+    assert.deepEqual(
+      history.body.data.history.map((v) => v.content),
+      ['private v1'],
+    );
     const own = await service.get('/files', { username: 'mallory' }, { token: mallory });
     assert.deepEqual(own.body.data.files, []);
-    const probe = await service.get('/files/content', { username: 'mallory', filename: 'diary.md' }, { token: mallory });
+    const probe = await service.get(
+      '/files/content',
+      { username: 'mallory', filename: 'diary.md' },
+      { token: mallory },
+    );
     assert.equal(probe.status, 404);
   });
 });

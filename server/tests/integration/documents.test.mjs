@@ -20,12 +20,24 @@ describe('documents', () => {
 
   it('saves documents and folder markers and lists them with times in milliseconds', async () => {
     const before = Date.now();
-    const saved = await service.post('/files/save', { username: 'ivan', filename: 'notes/today.md', content: '# Today\n' }, { token });
+    const saved = await service.post(
+      '/files/save',
+      { username: 'ivan', filename: 'notes/today.md', content: '# Today\n' },
+      { token },
+    );
     assert.equal(saved.status, 200);
     assert.equal(saved.body.code, 200);
-    await service.post('/files/save', { username: 'ivan', filename: 'notes/', content: '{"meta":"folder"}' }, { token });
+    await service.post(
+      '/files/save',
+      { username: 'ivan', filename: 'notes/', content: '{"meta":"folder"}' },
+      { token },
+    );
     // A marker sent as an object is kept as its JSON text, the form the lists compare against.
-    await service.post('/files/save', { username: 'ivan', filename: 'notes/deep/', content: { meta: 'folder' } }, { token });
+    await service.post(
+      '/files/save',
+      { username: 'ivan', filename: 'notes/deep/', content: { meta: 'folder' } },
+      { token },
+    );
 
     const { body } = await service.get('/files', { username: 'ivan' }, { token });
     assert.equal(body.code, 200);
@@ -64,11 +76,19 @@ describe('documents', () => {
   });
 
   it('accepts the token in the body for first uploads and page-leave beacons', async () => {
-    const upload = await service.post('/files/save', { username: 'ivan', token, filename: 'new.md', content: 'first upload' });
+    const upload = await service.post('/files/save', {
+      username: 'ivan',
+      token,
+      filename: 'new.md',
+      content: 'first upload',
+    });
     assert.equal(upload.body.code, 200);
     // A beacon's blob may arrive as text/plain.
-    const beacon = await service.post('/files/save', { username: 'ivan', token, filename: 'new.md', content: 'left the page' },
-      { headers: { 'Content-Type': 'text/plain;charset=UTF-8' } });
+    const beacon = await service.post(
+      '/files/save',
+      { username: 'ivan', token, filename: 'new.md', content: 'left the page' },
+      { headers: { 'Content-Type': 'text/plain;charset=UTF-8' } },
+    );
     assert.equal(beacon.body.code, 200);
     const found = await service.get('/files/content', { username: 'ivan', filename: 'new.md' }, { token });
     assert.equal(found.body.data.content, 'left the page');
@@ -77,7 +97,11 @@ describe('documents', () => {
   it('lets other origins call the API without cookies (the desktop page runs on its own scheme)', async () => {
     const preflight = await fetch(`${service.api}/files/save`, {
       method: 'OPTIONS',
-      headers: { Origin: 'quillory://app', 'Access-Control-Request-Method': 'POST', 'Access-Control-Request-Headers': 'authorization,content-type' },
+      headers: {
+        Origin: 'quillory://app',
+        'Access-Control-Request-Method': 'POST',
+        'Access-Control-Request-Headers': 'authorization,content-type',
+      },
     });
     assert.equal(preflight.status, 204);
     assert.equal(preflight.headers.get('access-control-allow-origin'), '*');

@@ -18,8 +18,11 @@ describe('durability', () => {
         for (let sequence = 1; !stop; ++sequence) {
           const name = `w${worker}/doc${sequence % 5}.md`;
           try {
-            const answer = await service.post('/files/save',
-              { username: 'quinn', filename: name, content: `${sequence}:${'x'.repeat(1000)}` }, { token });
+            const answer = await service.post(
+              '/files/save',
+              { username: 'quinn', filename: name, content: `${sequence}:${'x'.repeat(1000)}` },
+              { token },
+            );
             if (answer.status === 200) confirmed.set(name, Math.max(confirmed.get(name) ?? 0, sequence));
           } catch {
             return; // the connection died with the process

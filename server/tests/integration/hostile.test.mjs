@@ -7,7 +7,8 @@ import { startService } from '../../../tests/e2e/lib/service.mjs';
 describe('hostile input', () => {
   let service;
   let token;
-  const save = (filename, content = 'x') => service.post('/files/save', { username: 'oscar', filename, content }, { token });
+  const save = (filename, content = 'x') =>
+    service.post('/files/save', { username: 'oscar', filename, content }, { token });
 
   before(async () => {
     service = await startService();
@@ -39,7 +40,11 @@ describe('hostile input', () => {
     const answer = await service.post('/files/save', undefined, { token, raw });
     assert.deepEqual(answer.body, { code: 400, message: 'Request body is nested deeper than 64 levels', data: null });
     assert.equal((await save('after-deep.md', 'still here')).status, 200);
-    const folder = await service.post('/files/save', { username: 'oscar', filename: 'f/', content: { meta: 'folder' } }, { token });
+    const folder = await service.post(
+      '/files/save',
+      { username: 'oscar', filename: 'f/', content: { meta: 'folder' } },
+      { token },
+    );
     assert.equal(folder.status, 200);
     const stored = await service.get('/files/content', { username: 'oscar', filename: 'f/' }, { token });
     assert.equal(stored.body.data.content, '{"meta":"folder"}');
@@ -51,7 +56,10 @@ describe('hostile input', () => {
     assert.equal(answer.status, 413);
     assert.equal(answer.body.code, 413);
     assert.match(answer.body.message, /larger than the limit/);
-    assert.equal((await service.get('/files/content', { username: 'oscar', filename: 'huge.md' }, { token })).status, 404);
+    assert.equal(
+      (await service.get('/files/content', { username: 'oscar', filename: 'huge.md' }, { token })).status,
+      404,
+    );
   });
 
   it('refuses names that are unsafe elsewhere and says why', async () => {
@@ -71,7 +79,13 @@ describe('hostile input', () => {
   });
 
   it('stores names that look like SQL or markup exactly as given', async () => {
-    const names = ["x'); DROP TABLE documents; --", 'Robert"; DELETE FROM accounts; --.md', '<script>alert(1)</script>.md', '中文/笔记 📝.md', '%2e%2e/literal.md'];
+    const names = [
+      "x'); DROP TABLE documents; --",
+      'Robert"; DELETE FROM accounts; --.md',
+      '<script>alert(1)</script>.md',
+      '中文/笔记 📝.md',
+      '%2e%2e/literal.md',
+    ];
     for (const name of names) assert.equal((await save(name, `content of ${name}`)).body.code, 200, name);
     const files = (await service.get('/files', { username: 'oscar' }, { token })).body.data.files;
     for (const name of names) {
@@ -91,9 +105,13 @@ describe('hostile input', () => {
     assert.equal(wrongMethod.status, 405);
     assert.equal(wrongMethod.body.code, 405);
 
-    const badEscape = await service.rawRequest('GET /api/files?username=%zz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n');
+    const badEscape = await service.rawRequest(
+      'GET /api/files?username=%zz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n',
+    );
     assert.match(badEscape, /^HTTP\/1\.1 400 /);
-    const hugeHeader = await service.rawRequest(`GET /api/files HTTP/1.1\r\nHost: x\r\nX-Big: ${'a'.repeat(64 * 1024)}\r\nConnection: close\r\n\r\n`);
+    const hugeHeader = await service.rawRequest(
+      `GET /api/files HTTP/1.1\r\nHost: x\r\nX-Big: ${'a'.repeat(64 * 1024)}\r\nConnection: close\r\n\r\n`,
+    );
     assert.match(hugeHeader, /^HTTP\/1\.1 431 /);
     const garbage = await service.rawRequest('\u0001\u0002 nonsense\r\n\r\n');
     assert.match(garbage, /^HTTP\/1\.1 400 /);

@@ -21,7 +21,10 @@ describe('HTTP framing', () => {
 
   it('reads a chunked body and then the next request on the same connection', async () => {
     const json = '{"username":"nobody","token":"x"}';
-    const raw = await post('Transfer-Encoding: chunked\r\n', `${json.length.toString(16)}\r\n${json}\r\n0\r\n\r\n${smuggled}`);
+    const raw = await post(
+      'Transfer-Encoding: chunked\r\n',
+      `${json.length.toString(16)}\r\n${json}\r\n0\r\n\r\n${smuggled}`,
+    );
     assert.deepEqual(statusLines(raw), ['HTTP/1.1 401 ', 'HTTP/1.1 200 ']);
   });
 

@@ -42,7 +42,10 @@ describe('web UI and version file', () => {
     for (const [pathname, status, type, body] of cases) {
       const response = await fetch(`${service.origin}${pathname}`);
       assert.equal(response.status, status, pathname);
-      assert.ok(response.headers.get('content-type').startsWith(type), `${pathname}: ${response.headers.get('content-type')}`);
+      assert.ok(
+        response.headers.get('content-type').startsWith(type),
+        `${pathname}: ${response.headers.get('content-type')}`,
+      );
       assert.equal(await response.text(), body, pathname);
     }
     const wasm = await fetch(`${service.origin}/wasm_text_engine/text_engine.wasm`);
@@ -73,7 +76,12 @@ describe('web UI and version file', () => {
   });
 
   it('never reaches outside the web root', async () => {
-    for (const target of ['/../outside-web-root.txt', '/assets/../../outside-web-root.txt', '/%2e%2e/outside-web-root.txt', '/assets/..%2f..%2foutside-web-root.txt']) {
+    for (const target of [
+      '/../outside-web-root.txt',
+      '/assets/../../outside-web-root.txt',
+      '/%2e%2e/outside-web-root.txt',
+      '/assets/..%2f..%2foutside-web-root.txt',
+    ]) {
       const raw = await service.rawRequest(`GET ${target} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n`);
       assert.match(raw, /^HTTP\/1\.1 404 /, target);
       assert.doesNotMatch(raw, /secret/, target);

@@ -5,7 +5,16 @@ import { PASSWORD, serviceApi } from '../lib/users.mjs';
 import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { launchChromium, serveDist, useServedPage } from './harness.mjs';
-import { RECORD_MESSAGES_FROM_START, answerDialog, messages, promiseDialog, recordMessages, reloadPage, startPage, waitForMessage } from './shellPage.mjs';
+import {
+  RECORD_MESSAGES_FROM_START,
+  answerDialog,
+  messages,
+  promiseDialog,
+  recordMessages,
+  reloadPage,
+  startPage,
+  waitForMessage,
+} from './shellPage.mjs';
 
 const suite = useServedPage();
 let sessions = [];
@@ -31,7 +40,6 @@ afterEach(async () => {
   for (const session of sessions) await session.context.close();
   sessions = [];
 });
-
 
 async function fillRegister(page, username, password) {
   await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
@@ -59,7 +67,10 @@ async function serviceCopy(_page, username, filename) {
 }
 
 function userFilesAddress(page) {
-  return page.evaluate(() => `${window.quilloryTestHooks.getApiBaseUrl()}/files?username=${encodeURIComponent(window.currentUser.username)}`);
+  return page.evaluate(
+    () =>
+      `${window.quilloryTestHooks.getApiBaseUrl()}/files?username=${encodeURIComponent(window.currentUser.username)}`,
+  );
 }
 
 async function openUserMenuEntry(page, entryId) {
@@ -101,7 +112,9 @@ describe('registration and login', () => {
     await waitForMessage(page, '登录状态已刷新');
 
     // Copied into another browser profile, the stored record proves nothing.
-    const other = await start(suite.server, suite.browser, { vditor_user: JSON.stringify({ ...renewed, token: 'expired-token' }) });
+    const other = await start(suite.server, suite.browser, {
+      vditor_user: JSON.stringify({ ...renewed, token: 'expired-token' }),
+    });
     assert.equal(await other.page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), null);
     await assert.rejects(
       other.page.evaluate((url) => window.quilloryTestHooks.authenticatedFetch(url), address),
@@ -141,11 +154,15 @@ describe('registration and login', () => {
     await page.fill('#loginUsername', name);
     await page.fill('#loginPassword', 'wrong-password');
     await page.press('#loginPassword', 'Enter');
-    await page.waitForFunction(() => document.getElementById('loginMessage').textContent === 'Invalid username or password');
+    await page.waitForFunction(
+      () => document.getElementById('loginMessage').textContent === 'Invalid username or password',
+    );
     assert.equal(await page.getAttribute('#loginMessage', 'class'), 'modal-message error');
     await page.fill('#loginPassword', `  ${PASSWORD} `);
     await page.press('#loginPassword', 'Enter');
-    await page.waitForFunction(() => document.getElementById('loginMessage').textContent === '登录成功！正在同步文件...');
+    await page.waitForFunction(
+      () => document.getElementById('loginMessage').textContent === '登录成功！正在同步文件...',
+    );
     await waitForMessage(page, '登录成功，开始同步文件');
     assert.equal(await page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), PASSWORD);
   });
@@ -157,13 +174,17 @@ describe('registration and login', () => {
 
     const { page } = await start();
     await fillRegister(page, name, 'another-password');
-    await page.waitForFunction(() => document.getElementById('registerMessage').textContent === '用户已存在，密码错误，请前往登录');
+    await page.waitForFunction(
+      () => document.getElementById('registerMessage').textContent === '用户已存在，密码错误，请前往登录',
+    );
     await page.waitForSelector('#loginTabBtn.active');
     assert.equal(await page.isVisible('#loginForm'), true);
     assert.equal(await storedUser(page), null);
 
     await fillRegister(page, name, PASSWORD);
-    await page.waitForFunction(() => document.getElementById('registerMessage').textContent === '账户已存在，自动登录成功！');
+    await page.waitForFunction(
+      () => document.getElementById('registerMessage').textContent === '账户已存在，自动登录成功！',
+    );
     await waitForMessage(page, '登录成功，开始同步文件');
     assert.equal(JSON.parse(await storedUser(page)).username, name);
   });
@@ -175,11 +196,18 @@ describe('registration and login', () => {
       if (request.url().endsWith('/auth/register')) registrations += 1;
     });
     await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
-    const hint = (id) => page.evaluate((hintId) => [document.getElementById(hintId).textContent, document.getElementById(hintId).className], id);
+    const hint = (id) =>
+      page.evaluate(
+        (hintId) => [document.getElementById(hintId).textContent, document.getElementById(hintId).className],
+        id,
+      );
     await page.fill('#registerUsername', 'a!');
     assert.deepEqual(await hint('registerUsernameHint'), ['用户名格式不正确', 'field-hint error']);
     await page.fill('#registerUsername', 'alice1');
-    assert.deepEqual(await hint('registerUsernameHint'), ['用户名必须是3-20个字符，仅包含英文和数字', 'field-hint success']);
+    assert.deepEqual(await hint('registerUsernameHint'), [
+      '用户名必须是3-20个字符，仅包含英文和数字',
+      'field-hint success',
+    ]);
     await page.fill('#registerUsername', '');
     assert.deepEqual(await hint('registerUsernameHint'), ['用户名必须是3-20个字符，仅包含英文和数字', 'field-hint']);
     await page.fill('#registerPassword', '123');
@@ -207,7 +235,9 @@ describe('registration and login', () => {
     assert.equal(await page.isVisible('#passwordStrengthContainer'), false);
     await page.fill('#registerPassword', 'Abcdefghij1!');
     await page.waitForFunction(() => document.getElementById('passwordStrengthText').textContent === '非常强');
-    assert.ok(await page.evaluate(() => document.getElementById('passwordStrengthFill').classList.contains('strength-4')));
+    assert.ok(
+      await page.evaluate(() => document.getElementById('passwordStrengthFill').classList.contains('strength-4')),
+    );
     await page.fill('#registerPassword', '');
     assert.equal(await page.isVisible('#passwordStrengthContainer'), false);
 
@@ -268,12 +298,23 @@ describe('the logged-in user', () => {
     const hostile = '<img src=x onerror="window.__pwned=1">';
     // The made-up token would end the session at the first load from the service; the menu is
     // what this test looks at, so the file list stays unreachable.
-    const { page } = await start(suite.server, suite.browser, { vditor_user: JSON.stringify({ username: hostile, token: 'x' }) }, (p) => p.route('**/api/files**', (route) => route.abort()));
+    const { page } = await start(
+      suite.server,
+      suite.browser,
+      { vditor_user: JSON.stringify({ username: hostile, token: 'x' }) },
+      (p) => p.route('**/api/files**', (route) => route.abort()),
+    );
     await page.click('#desktopLoginBtn');
     await page.waitForSelector('#userMenuDropdown.show');
     assert.equal((await page.textContent('#userInfoItem span')).trim(), hostile);
 
-    await page.route('**/auth/login', (route) => route.fulfill({ status: 401, contentType: 'application/json', body: JSON.stringify({ code: 401, message: hostile }) }));
+    await page.route('**/auth/login', (route) =>
+      route.fulfill({
+        status: 401,
+        contentType: 'application/json',
+        body: JSON.stringify({ code: 401, message: hostile }),
+      }),
+    );
     await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
     await page.click('#loginTabBtn');
     await page.fill('#loginUsername', 'alice1');
@@ -320,7 +361,10 @@ describe('the logged-in user', () => {
     assert.ok(!(await storedUser(page)).includes('new-pass-1'));
 
     // The service ended the old session; the next request renews with the new password.
-    const answer = await page.evaluate((url) => window.quilloryTestHooks.authenticatedFetch(url), await userFilesAddress(page));
+    const answer = await page.evaluate(
+      (url) => window.quilloryTestHooks.authenticatedFetch(url),
+      await userFilesAddress(page),
+    );
     assert.equal(answer.code, 200);
     await page.keyboard.press('Escape');
     assert.equal(await page.isVisible('#changePasswordModalOverlay'), false);
@@ -346,17 +390,25 @@ describe('the logged-in user', () => {
     });
     await page.fill('#deleteAccountConfirmUsername', name);
     await page.click('#deleteAccountBtn');
-    assert.equal(await storedUser(page) !== null, true, 'declining keeps the account');
+    assert.equal((await storedUser(page)) !== null, true, 'declining keeps the account');
     await page.click('#deleteAccountBtn');
     await waitForMessage(page, '账户已成功注销');
     assert.deepEqual(questions, Array(2).fill('您确定要注销账户吗？此操作不可撤销，将删除您的所有文件和历史记录。'));
-    assert.deepEqual(await page.evaluate(() => [localStorage.getItem('vditor_user'), window.currentUser]), [null, null]);
+    assert.deepEqual(await page.evaluate(() => [localStorage.getItem('vditor_user'), window.currentUser]), [
+      null,
+      null,
+    ]);
     // The account's documents went with it; a new library starts with the welcome document.
     await page.waitForFunction(() => window.files.length === 1 && !window.files[0].isSynced);
     assert.ok(await page.isVisible('#loginModalOverlay.show'));
 
     const login = await page.evaluate(
-      ({ username, password }) => fetch(`${window.quilloryTestHooks.getApiBaseUrl()}/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ username, password }) }).then((response) => response.json()),
+      ({ username, password }) =>
+        fetch(`${window.quilloryTestHooks.getApiBaseUrl()}/auth/login`, {
+          method: 'POST',
+          headers: { 'Content-Type': 'application/json' },
+          body: JSON.stringify({ username, password }),
+        }).then((response) => response.json()),
       { username: name, password: PASSWORD },
     );
     assert.equal(login.code, 401);
@@ -402,12 +454,17 @@ describe('a rate-limited service', () => {
     // A hostile message stays text; a logged-in user gets no login offer; OK closes.
     await page.evaluate(() => {
       window.quilloryTestHooks.dispatch({ type: 'signIn', user: { username: 'alice1', token: 't' } });
-      return window.quilloryTestHooks.parseJsonResponse(new Response(JSON.stringify({ code: 429, message: '<b id="bold">slow</b>' }), { status: 429 }));
+      return window.quilloryTestHooks.parseJsonResponse(
+        new Response(JSON.stringify({ code: 429, message: '<b id="bold">slow</b>' }), { status: 429 }),
+      );
     });
     assert.equal(await page.textContent('.rate-limit-message'), '<b id="bold">slow</b>');
     assert.equal(await page.locator('#bold, .rate-limit-login').count(), 0);
     await page.click('.rate-limit-ok');
     assert.equal(await page.locator('.rate-limit-layer').count(), 0);
-    assert.deepEqual((await messages(page)).filter((line) => line.startsWith('error')), []);
+    assert.deepEqual(
+      (await messages(page)).filter((line) => line.startsWith('error')),
+      [],
+    );
   });
 });

@@ -17,7 +17,12 @@ function openInHost(initScript) {
   });
 }
 
-const calls = (page) => page.evaluate(() => window.__host.calls.map(([name, args]) => (typeof args === 'object' ? `${name} ${JSON.stringify(args)}` : `${name} ${args ?? ''}`.trim())));
+const calls = (page) =>
+  page.evaluate(() =>
+    window.__host.calls.map(([name, args]) =>
+      typeof args === 'object' ? `${name} ${JSON.stringify(args)}` : `${name} ${args ?? ''}`.trim(),
+    ),
+  );
 
 describe('inside the desktop program', () => {
   test('the bridge is published and reads go the right way', async () => {
@@ -77,18 +82,27 @@ describe('inside the desktop program', () => {
       await window.nativeFileOps.openExternalUrl(' https://example.org/help ');
       await window.electron.openExternalUrl('https://example.org/docs');
       await window.electron.openExternalUrl('javascript:window.__ran=1');
-      const refused = await window.nativeFileOps.openExternalUrl('javascript:window.__ran=2').then(() => 'opened', (error) => error.message);
-      const empty = await window.electron.openExternalUrl('  ').then(() => 'opened', (error) => error.message);
+      const refused = await window.nativeFileOps.openExternalUrl('javascript:window.__ran=2').then(
+        () => 'opened',
+        (error) => error.message,
+      );
+      const empty = await window.electron.openExternalUrl('  ').then(
+        () => 'opened',
+        (error) => error.message,
+      );
       return { refused, empty, opened: window.__openedWindows, ran: window.__ran ?? null };
     });
     assert.deepEqual(outcome, { refused: 'Unsupported URL', empty: 'URL is required', opened: [], ran: null });
     assert.equal(page.url(), before);
-    assert.deepEqual((await calls(page)).filter((line) => line.startsWith('open_external_url')), [
-      'open_external_url {"url":"https://example.org/help"}',
-      'open_external_url {"url":"https://example.org/docs"}',
-      'open_external_url {"url":"javascript:window.__ran=1"}',
-      'open_external_url {"url":"javascript:window.__ran=2"}',
-    ]);
+    assert.deepEqual(
+      (await calls(page)).filter((line) => line.startsWith('open_external_url')),
+      [
+        'open_external_url {"url":"https://example.org/help"}',
+        'open_external_url {"url":"https://example.org/docs"}',
+        'open_external_url {"url":"javascript:window.__ran=1"}',
+        'open_external_url {"url":"javascript:window.__ran=2"}',
+      ],
+    );
     await context.close();
   });
 
@@ -103,10 +117,26 @@ describe('inside the desktop program', () => {
       const missing = await window.electron.openLocalFileDialog();
       return { cancelled, picked, missing };
     });
-    assert.deepEqual(answers.cancelled, { canceled: true, success: null, path: null, name: null, content: null, error: null, localFileMode: null });
+    assert.deepEqual(answers.cancelled, {
+      canceled: true,
+      success: null,
+      path: null,
+      name: null,
+      content: null,
+      error: null,
+      localFileMode: null,
+    });
     assert.equal(answers.picked.canceled, false);
     assert.equal(answers.picked.content, '# outside');
-    assert.deepEqual(answers.missing, { canceled: false, success: false, path: '/home/u/missing.md', name: null, content: null, error: 'File not found', localFileMode: null });
+    assert.deepEqual(answers.missing, {
+      canceled: false,
+      success: false,
+      path: '/home/u/missing.md',
+      name: null,
+      content: null,
+      error: 'File not found',
+      localFileMode: null,
+    });
     await context.close();
   });
 
@@ -202,7 +232,9 @@ describe('on Android, without a save dialog', () => {
     let uploadStatus = 200;
     const uploads = [];
     const { context, page } = await openPage(suite.browser, suite.server.origin, {
-      contextOptions: { userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 Chrome/156 Mobile Safari/537.36' },
+      contextOptions: {
+        userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 Chrome/156 Mobile Safari/537.36',
+      },
       initScript: `(${installHostStandIn})();`,
       beforeLoad: (page) =>
         page.route('http://127.0.0.1:8787/api/external/upload', (route) => {
@@ -226,7 +258,12 @@ describe('on Android, without a save dialog', () => {
       page.waitForEvent('download'),
       page.evaluate(() => window.nativeFileOps.saveFile('# kept', { filename: 'b.md' })),
     ]);
-    assert.deepEqual(fallback, { canceled: false, path: null, via: 'browser-blob-fallback', error: 'Upload failed: HTTP 502' });
+    assert.deepEqual(fallback, {
+      canceled: false,
+      path: null,
+      via: 'browser-blob-fallback',
+      error: 'Upload failed: HTTP 502',
+    });
     assert.equal(download.suggestedFilename(), 'b.md');
     assert.equal(readFileSync(await download.path(), 'utf8'), '# kept');
     await context.close();
@@ -258,13 +295,21 @@ describe('in a browser', () => {
     };
     const { context, page } = await startPage(suite.browser, suite.server.origin, { initScript: plantNamedElements });
     const seen = await page.evaluate(async () => ({
-      planted: [window.electron, window.__QUILLORY__, window.desktopRuntime].every((value) => value instanceof HTMLElement),
+      planted: [window.electron, window.__QUILLORY__, window.desktopRuntime].every(
+        (value) => value instanceof HTMLElement,
+      ),
       native: window.nativeFileOps.isNativeHostRuntime,
       android: window.nativeFileOps.isAndroidNativeHostRuntime,
       versionCheck: (await window.quilloryTestHooks.checkNativeAppVersionUpdate()).data.status,
       resolveBase: window.nativeFileOps.getResourceResolveBase() === window.location.href,
     }));
-    assert.deepEqual(seen, { planted: true, native: false, android: false, versionCheck: 'skipped', resolveBase: true });
+    assert.deepEqual(seen, {
+      planted: true,
+      native: false,
+      android: false,
+      versionCheck: 'skipped',
+      resolveBase: true,
+    });
     await openSettings(page);
     assert.equal(await page.isVisible('#mdAssociationSetting'), false);
     await context.close();
@@ -273,7 +318,14 @@ describe('in a browser', () => {
   test('there is no desktop bridge and saving a string downloads it', async () => {
     const { context, page } = await openPage(suite.browser, suite.server.origin);
     await page.waitForFunction(() => document.readyState === 'complete');
-    assert.deepEqual(await page.evaluate(() => [typeof window.electron, typeof window.desktopRuntime, window.nativeFileOps.isNativeHostRuntime]), ['undefined', 'undefined', false]);
+    assert.deepEqual(
+      await page.evaluate(() => [
+        typeof window.electron,
+        typeof window.desktopRuntime,
+        window.nativeFileOps.isNativeHostRuntime,
+      ]),
+      ['undefined', 'undefined', false],
+    );
     const [download, answer] = await Promise.all([
       page.waitForEvent('download'),
       page.evaluate(() => window.nativeFileOps.saveFile('# 标题\n', { filename: 'a.md', mimeType: 'text/markdown' })),
@@ -281,7 +333,12 @@ describe('in a browser', () => {
     assert.deepEqual(answer, { canceled: false, path: null });
     assert.equal(download.suggestedFilename(), 'a.md');
     assert.equal(readFileSync(await download.path(), 'utf8'), '# 标题\n');
-    const refused = await page.evaluate(() => window.nativeFileOps.saveFile(42).then(() => 'saved', (error) => error.message));
+    const refused = await page.evaluate(() =>
+      window.nativeFileOps.saveFile(42).then(
+        () => 'saved',
+        (error) => error.message,
+      ),
+    );
     assert.equal(refused, 'Unsupported payload for file save');
     await context.close();
   });

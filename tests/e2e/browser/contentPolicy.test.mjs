@@ -28,7 +28,9 @@ async function startEditor(browser, origin, { mode = 'wysiwyg', path } = {}) {
       await page.addInitScript((editorMode) => localStorage.setItem('vditor_editor_mode', editorMode), mode);
     },
   });
-  await session.page.waitForFunction(() => window.vditorReady === true && typeof window.vditor?.getValue === 'function');
+  await session.page.waitForFunction(
+    () => window.vditorReady === true && typeof window.vditor?.getValue === 'function',
+  );
   return session;
 }
 
@@ -49,7 +51,10 @@ function slipPastTheSanitizer(page) {
     host.append(link);
     link.click();
     await new Promise((done) => setTimeout(done, 500));
-    return { canary: window.qlryCanary ?? null, reported: [...new Set(window.__violations.map((entry) => entry.directive))].sort() };
+    return {
+      canary: window.qlryCanary ?? null,
+      reported: [...new Set(window.__violations.map((entry) => entry.directive))].sort(),
+    };
   });
 }
 
@@ -70,9 +75,15 @@ describe('content security policy', () => {
     let browser;
     before(async () => {
       // The page once more without its meta element, so the header alone governs it.
-      const withoutMeta = readFileSync(join(distDir, 'index.html'), 'utf8').replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, '');
+      const withoutMeta = readFileSync(join(distDir, 'index.html'), 'utf8').replace(
+        /<meta http-equiv="Content-Security-Policy"[^>]*>/,
+        '',
+      );
       assert.ok(!withoutMeta.includes('Content-Security-Policy'));
-      server = await serveDist({ headers: { 'content-security-policy': policy.trim() }, extraFiles: { '/header-only.html': withoutMeta } });
+      server = await serveDist({
+        headers: { 'content-security-policy': policy.trim() },
+        extraFiles: { '/header-only.html': withoutMeta },
+      });
       browser = await launchChromium();
     });
     after(async () => {
@@ -82,7 +93,10 @@ describe('content security policy', () => {
 
     test('the page starts under it without a report, and what slips past the sanitizer stays inert', async () => {
       const { context, page, problems } = await startEditor(browser, server.origin, { path: '/header-only.html' });
-      assert.deepEqual({ reports: await page.evaluate(() => window.__violations), problems }, { reports: [], problems: [] });
+      assert.deepEqual(
+        { reports: await page.evaluate(() => window.__violations), problems },
+        { reports: [], problems: [] },
+      );
       assert.deepEqual(await slipPastTheSanitizer(page), INERT);
       await context.close();
     });
@@ -90,7 +104,8 @@ describe('content security policy', () => {
 
   describe('the editor and its renderers under the policy', () => {
     const fence = (info, body) => `\`\`\`${info}\n${body}\n\`\`\``;
-    const square = '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="teal"/></svg>';
+    const square =
+      '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="teal"/></svg>';
     const PICTURE = `data:image/svg+xml;base64,${Buffer.from(square).toString('base64')}`;
     const documentWithEveryRenderer = [
       '# Every renderer',
@@ -99,7 +114,10 @@ describe('content security policy', () => {
       fence('js', 'const answer = 42;'),
       '$$\n\\frac{a}{b}\n$$',
       fence('mermaid', 'graph TD\nA-->B'),
-      fence('echarts', JSON.stringify({ xAxis: { data: ['a', 'b'] }, yAxis: {}, series: [{ type: 'bar', data: [1, 2] }] })),
+      fence(
+        'echarts',
+        JSON.stringify({ xAxis: { data: ['a', 'b'] }, yAxis: {}, series: [{ type: 'bar', data: [1, 2] }] }),
+      ),
       fence('markmap', '# root\n## child'),
       fence('flowchart', 'st=>start: Start\ne=>end: End\nst->e'),
       fence('graphviz', 'digraph { a -> b }'),
@@ -111,15 +129,26 @@ describe('content security policy', () => {
     ].join('\n\n');
     // Where each renderer's drawing appears once it has drawn.
     const DRAWN = [
-      '.katex', '.language-mermaid svg', '.language-echarts canvas', '.language-markmap svg', '.language-flowchart svg',
-      '.language-graphviz svg', '.language-abc svg', '.language-smiles[data-processed="true"]', '.language-mindmap canvas', '#vditor-icon-copy',
+      '.katex',
+      '.language-mermaid svg',
+      '.language-echarts canvas',
+      '.language-markmap svg',
+      '.language-flowchart svg',
+      '.language-graphviz svg',
+      '.language-abc svg',
+      '.language-smiles[data-processed="true"]',
+      '.language-mindmap canvas',
+      '#vditor-icon-copy',
     ];
 
     /** The drawings still missing after a while: the renderers load on demand, Graphviz slowly. */
     async function undrawn(page) {
       const deadline = Date.now() + 60000;
       for (;;) {
-        const missing = await page.evaluate((selectors) => selectors.filter((selector) => !document.querySelector(selector)), DRAWN);
+        const missing = await page.evaluate(
+          (selectors) => selectors.filter((selector) => !document.querySelector(selector)),
+          DRAWN,
+        );
         if (missing.length === 0 || Date.now() > deadline) return missing;
         await page.waitForTimeout(500);
       }
@@ -147,7 +176,10 @@ describe('content security policy', () => {
         await page.click('body > .vditor-img .vditor-img__img');
         await page.waitForSelector('body > .vditor-img', { state: 'detached' });
         assert.equal(copied, 'Copied');
-        assert.deepEqual({ reports: await page.evaluate(() => window.__violations), problems }, { reports: [], problems: [] });
+        assert.deepEqual(
+          { reports: await page.evaluate(() => window.__violations), problems },
+          { reports: [], problems: [] },
+        );
         await context.close();
       });
     }

@@ -9,9 +9,10 @@ import { loggedInStorage, registerUser, serviceApi } from '../lib/users.mjs';
 
 const served = useServedPage();
 
-
 function editorReady(page) {
-  return page.waitForFunction(() => window.vditorReady === true && typeof window.vditor?.getValue === 'function' && !!window.currentFileId);
+  return page.waitForFunction(
+    () => window.vditorReady === true && typeof window.vditor?.getValue === 'function' && !!window.currentFileId,
+  );
 }
 
 function library(page) {
@@ -98,14 +99,24 @@ describe('a guest', () => {
   });
 
   test('a draft whose document was deleted meanwhile re-creates it under its name', async () => {
-    const lost = { fileId: 'gone', fileName: 'notes/lost.md', content: '# lost\nstill here', timestamp: Date.now() - 5000, lastModified: Date.now() - 5000, sessionId: 'an-ended-page' };
+    const lost = {
+      fileId: 'gone',
+      fileName: 'notes/lost.md',
+      content: '# lost\nstill here',
+      timestamp: Date.now() - 5000,
+      lastModified: Date.now() - 5000,
+      sessionId: 'an-ended-page',
+    };
     const { context, page } = await startPage(served.browser, served.server.origin, {
       initScript: RECORD_MESSAGES_FROM_START,
       storage: { vditor_draft_backup: JSON.stringify(lost), vditor_files: JSON.stringify([doc('a', 'a.md', 'kept')]) },
     });
     await waitForMessage(page, '草稿「notes/lost.md」已恢复');
     const entries = await library(page);
-    assert.equal(entries.find((item) => item.name === 'notes/lost.md' && item.type === 'file')?.content, '# lost\nstill here');
+    assert.equal(
+      entries.find((item) => item.name === 'notes/lost.md' && item.type === 'file')?.content,
+      '# lost\nstill here',
+    );
     assert.ok(entries.some((item) => item.name === 'notes' && item.type === 'folder'));
     assert.match(entries.find((item) => item.id === 'a').content, /^kept/);
     await context.close();
@@ -117,10 +128,18 @@ describe('a logged-in user', () => {
     const user = await registerUser(served.server.origin);
     await serviceApi(served.server.origin).save(user, 'beacon.md', 'before');
     const { context, page } = await startPage(served.browser, served.server.origin, {
-      storage: { ...loggedInStorage(user), vditor_files: JSON.stringify([doc('b', 'beacon.md', 'before')]), vditor_last_opened_file: 'b' },
+      storage: {
+        ...loggedInStorage(user),
+        vditor_files: JSON.stringify([doc('b', 'beacon.md', 'before')]),
+        vditor_last_opened_file: 'b',
+      },
     });
     // The load from the service decides the ids, so the document is found by its name.
-    await page.waitForFunction(() => window.vditorReady === true && window.files.find((entry) => entry.id === window.currentFileId)?.name === 'beacon.md');
+    await page.waitForFunction(
+      () =>
+        window.vditorReady === true &&
+        window.files.find((entry) => entry.id === window.currentFileId)?.name === 'beacon.md',
+    );
     await page.click('.vditor-wysiwyg pre.vditor-reset');
     await page.keyboard.press('End');
     await page.keyboard.type(' and after');
@@ -137,10 +156,21 @@ describe('a logged-in user', () => {
   test('a draft newer than the service copy is restored without asking', async () => {
     const user = await registerUser(served.server.origin);
     await serviceApi(served.server.origin).save(user, 'plan.md', 'service text');
-    const draft = { fileId: 'p', fileName: 'plan.md', content: 'draft text', timestamp: Date.now() + 60_000, lastModified: Date.now(), sessionId: 'an-ended-page' };
+    const draft = {
+      fileId: 'p',
+      fileName: 'plan.md',
+      content: 'draft text',
+      timestamp: Date.now() + 60_000,
+      lastModified: Date.now(),
+      sessionId: 'an-ended-page',
+    };
     const { context, page } = await startPage(served.browser, served.server.origin, {
       initScript: RECORD_MESSAGES_FROM_START,
-      storage: { ...loggedInStorage(user), vditor_draft_backup: JSON.stringify(draft), vditor_files: JSON.stringify([doc('p', 'plan.md', 'service text')]) },
+      storage: {
+        ...loggedInStorage(user),
+        vditor_draft_backup: JSON.stringify(draft),
+        vditor_files: JSON.stringify([doc('p', 'plan.md', 'service text')]),
+      },
     });
     await waitForMessage(page, '草稿「plan.md」已恢复');
     const entry = (await library(page)).find((item) => item.name === 'plan.md');
@@ -151,15 +181,29 @@ describe('a logged-in user', () => {
   test('a service copy newer than the draft asks; OK keeps the service text and drops the draft', async () => {
     const user = await registerUser(served.server.origin);
     await serviceApi(served.server.origin).save(user, 'plan.md', 'service text');
-    const draft = { fileId: 'p', fileName: 'plan.md', content: 'older draft', timestamp: Date.now() - 60_000, lastModified: Date.now() - 60_000, sessionId: 'an-ended-page' };
+    const draft = {
+      fileId: 'p',
+      fileName: 'plan.md',
+      content: 'older draft',
+      timestamp: Date.now() - 60_000,
+      lastModified: Date.now() - 60_000,
+      sessionId: 'an-ended-page',
+    };
     const { context, page } = await openPage(served.browser, served.server.origin, {
       beforeLoad: async (newPage) => {
         await newPage.addInitScript(RECORD_MESSAGES_FROM_START);
-        await newPage.addInitScript((values) => {
-          if (sessionStorage.getItem('__prepared')) return;
-          sessionStorage.setItem('__prepared', '1');
-          for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
-        }, { ...loggedInStorage(user), vditor_draft_backup: JSON.stringify(draft), vditor_files: JSON.stringify([doc('p', 'plan.md', 'service text')]) });
+        await newPage.addInitScript(
+          (values) => {
+            if (sessionStorage.getItem('__prepared')) return;
+            sessionStorage.setItem('__prepared', '1');
+            for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
+          },
+          {
+            ...loggedInStorage(user),
+            vditor_draft_backup: JSON.stringify(draft),
+            vditor_files: JSON.stringify([doc('p', 'plan.md', 'service text')]),
+          },
+        );
         newPage.on('dialog', (dialog) => {
           newPage.__question = dialog.message();
           void dialog.accept();
@@ -168,7 +212,10 @@ describe('a logged-in user', () => {
     });
     await pageStarted(page);
     await waitForMessage(page, '已使用云端版本');
-    assert.match(page.__question, /^文件「plan\.md」在两端都有修改：\n\n本地草稿时间: .+\n云端版本时间: .+\n\n云端版本较新。/);
+    assert.match(
+      page.__question,
+      /^文件「plan\.md」在两端都有修改：\n\n本地草稿时间: .+\n云端版本时间: .+\n\n云端版本较新。/,
+    );
     assert.equal(await storedDraft(page), null);
     assert.match((await library(page)).find((item) => item.name === 'plan.md').content, /^service text/);
     assert.match(await serviceApi(served.server.origin).content(user, 'plan.md'), /^service text/);

@@ -23,7 +23,10 @@ function editorReady(page) {
 async function openStandInDocument(page, id = 'doc-1') {
   await page.evaluate(async (fileId) => {
     const hooks = window.quilloryTestHooks;
-    hooks.dispatch({ type: 'add', entries: [{ id: fileId, name: 'note', type: 'file', content: '', lastModified: Date.now() }] });
+    hooks.dispatch({
+      type: 'add',
+      entries: [{ id: fileId, name: 'note', type: 'file', content: '', lastModified: Date.now() }],
+    });
     await hooks.openFile(fileId);
     window.vditor.setValue('', true);
   }, id);
@@ -31,7 +34,13 @@ async function openStandInDocument(page, id = 'doc-1') {
 
 /** The open document's unsaved mark and what the device stored of it. */
 function editState(page, id = 'doc-1') {
-  return page.evaluate((fileId) => ({ unsaved: window.unsavedChanges[fileId] === true, stored: window.files.find((entry) => entry.id === fileId)?.content ?? null }), id);
+  return page.evaluate(
+    (fileId) => ({
+      unsaved: window.unsavedChanges[fileId] === true,
+      stored: window.files.find((entry) => entry.id === fileId)?.content ?? null,
+    }),
+    id,
+  );
 }
 
 function surfaceSelector(mode) {
@@ -83,7 +92,11 @@ describe('editor', () => {
       await typeInto(page, mode, 'hello');
       assert.equal((await editState(page)).unsaved, true, mode);
       // The auto-save follows a second later and clears the mark.
-      await page.waitForFunction(() => !window.unsavedChanges['doc-1'] && window.files.find((entry) => entry.id === 'doc-1').content.includes('hello'));
+      await page.waitForFunction(
+        () =>
+          !window.unsavedChanges['doc-1'] &&
+          window.files.find((entry) => entry.id === 'doc-1').content.includes('hello'),
+      );
       assert.match(await page.evaluate(() => window.vditor.getValue()), /hello/, mode);
       await context.close();
     }
@@ -95,7 +108,10 @@ describe('editor', () => {
     await page.evaluate(() => window.quilloryTestHooks.dispatch({ type: 'open', id: null }));
     await typeInto(page, 'wysiwyg', 'stray');
     await page.waitForTimeout(1500);
-    const after = await page.evaluate(() => [Object.keys(window.unsavedChanges), window.files.map((entry) => entry.content)]);
+    const after = await page.evaluate(() => [
+      Object.keys(window.unsavedChanges),
+      window.files.map((entry) => entry.content),
+    ]);
     assert.deepEqual(after, [[], before]);
     await context.close();
   });
@@ -108,7 +124,9 @@ describe('editor', () => {
     const before = await page.evaluate(() => window.vditor.getValue());
     await page.evaluate(() => window.quilloryTestHooks.switchEditorMode('ir'));
     await waitForMessage(page, '已切换到即时渲染');
-    await page.waitForFunction(() => window.vditor.getCurrentMode() === 'ir' && document.querySelector('#vditor .vditor-ir pre.vditor-reset'));
+    await page.waitForFunction(
+      () => window.vditor.getCurrentMode() === 'ir' && document.querySelector('#vditor .vditor-ir pre.vditor-reset'),
+    );
     const after = await page.evaluate(() => ({
       text: window.vditor.getValue(),
       stored: localStorage.getItem('vditor_editor_mode'),
@@ -151,7 +169,10 @@ describe('editor', () => {
       window.quilloryTestHooks.switchEditorMode('sv');
     });
     await waitForMessage(page, '超长文件模式下无法切换编辑模式');
-    assert.deepEqual(await page.evaluate(() => [window.vditor.getCurrentMode(), localStorage.getItem('vditor_editor_mode')]), ['wysiwyg', null]);
+    assert.deepEqual(
+      await page.evaluate(() => [window.vditor.getCurrentMode(), localStorage.getItem('vditor_editor_mode')]),
+      ['wysiwyg', null],
+    );
     await context.close();
   });
 
@@ -170,8 +191,13 @@ describe('editor', () => {
       window.quilloryTestHooks.switchEditorMode('sv');
     });
     await waitForMessage(page, '切换失败：mount lost');
-    await page.waitForFunction(() => window.vditor !== window.__failed && window.vditor.vditor?.wysiwyg?.element?.isConnected);
-    assert.deepEqual(await page.evaluate(() => [window.vditor.getCurrentMode(), window.vditor.getValue().trim()]), ['wysiwyg', 'keep me']);
+    await page.waitForFunction(
+      () => window.vditor !== window.__failed && window.vditor.vditor?.wysiwyg?.element?.isConnected,
+    );
+    assert.deepEqual(await page.evaluate(() => [window.vditor.getCurrentMode(), window.vditor.getValue().trim()]), [
+      'wysiwyg',
+      'keep me',
+    ]);
 
     // Failing while reading the text: the editor that still holds it stays.
     await page.evaluate(() => {
@@ -184,7 +210,10 @@ describe('editor', () => {
       window.vditor.getValue = original;
     });
     await waitForMessage(page, '切换失败：unreadable');
-    assert.deepEqual(await page.evaluate(() => [window.vditor === window.__kept, window.vditor.getValue().trim()]), [true, 'keep me']);
+    assert.deepEqual(await page.evaluate(() => [window.vditor === window.__kept, window.vditor.getValue().trim()]), [
+      true,
+      'keep me',
+    ]);
     await context.close();
   });
 
@@ -197,7 +226,10 @@ describe('editor', () => {
       window.quilloryTestHooks.insertTable();
     });
     await waitForMessage(page, '表格已插入');
-    assert.match(await page.evaluate(() => window.vditor.getValue()), /\| 标题1 \| 标题2 \| 标题3 \|\n\|-------\|-------\|-------\|\n\| 内容1 \| 内容2 \| 内容3 \|\n\| 内容4 \| 内容5 \| 内容6 \|/);
+    assert.match(
+      await page.evaluate(() => window.vditor.getValue()),
+      /\| 标题1 \| 标题2 \| 标题3 \|\n\|-------\|-------\|-------\|\n\| 内容1 \| 内容2 \| 内容3 \|\n\| 内容4 \| 内容5 \| 内容6 \|/,
+    );
 
     await page.evaluate(() => window.quilloryTestHooks.showFormatMenu());
     const format = await page.evaluate(() => ({
@@ -207,11 +239,16 @@ describe('editor', () => {
     assert.equal(format.title, '选择格式');
     assert.equal(format.items.length, 8);
     await page.click('#mobileActionSheet .action-sheet-item:has-text("粗体")');
-    assert.equal(await page.evaluate(() => document.getElementById('mobileActionSheet').classList.contains('show')), false);
+    assert.equal(
+      await page.evaluate(() => document.getElementById('mobileActionSheet').classList.contains('show')),
+      false,
+    );
     assert.match(await page.evaluate(() => window.vditor.getValue()), /\*\*粗体文字\*\*/);
 
     await page.evaluate(() => window.quilloryTestHooks.showInsertMenu());
-    const insert = await page.evaluate(() => [...document.querySelectorAll('#mobileActionSheet .action-sheet-text')].map((item) => item.textContent));
+    const insert = await page.evaluate(() =>
+      [...document.querySelectorAll('#mobileActionSheet .action-sheet-text')].map((item) => item.textContent),
+    );
     assert.equal(insert.length, 11);
     assert.equal(insert[0], '链接');
 
@@ -234,8 +271,14 @@ describe('editor', () => {
     const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
     const origin = served.server.origin;
     assert.ok(loaded.includes(`${origin}/vditor/dist/js/lute/lute.min.js`), 'Lute from /vditor/');
-    assert.ok(loaded.some((url) => url.startsWith(`${origin}/vditor/dist/js/katex/`)), 'KaTeX from /vditor/');
-    assert.deepEqual(loaded.filter((url) => !url.startsWith(`${origin}/`)), []);
+    assert.ok(
+      loaded.some((url) => url.startsWith(`${origin}/vditor/dist/js/katex/`)),
+      'KaTeX from /vditor/',
+    );
+    assert.deepEqual(
+      loaded.filter((url) => !url.startsWith(`${origin}/`)),
+      [],
+    );
     await context.close();
   });
 });

@@ -41,7 +41,9 @@ function staticServer(root, extraFiles, headers) {
   return createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (path in extraFiles) {
-      response.writeHead(200, { ...headers, 'content-type': 'text/html; charset=utf-8', 'cache-control': 'no-store' }).end(extraFiles[path]);
+      response
+        .writeHead(200, { ...headers, 'content-type': 'text/html; charset=utf-8', 'cache-control': 'no-store' })
+        .end(extraFiles[path]);
       return;
     }
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
@@ -65,7 +67,8 @@ function staticServer(root, extraFiles, headers) {
  * which has no API.
  */
 export async function serveDist({ extraFiles = {}, headers = {}, serviceArgs = [] } = {}) {
-  if (!existsSync(join(distDir, 'index.html'))) throw new Error(`${distDir}/index.html is missing: build the web UI first`);
+  if (!existsSync(join(distDir, 'index.html')))
+    throw new Error(`${distDir}/index.html is missing: build the web UI first`);
   if (Object.keys(extraFiles).length === 0 && Object.keys(headers).length === 0) {
     const service = await startService({ webRoot: distDir, limits: true, args: serviceArgs });
     return { origin: service.origin, kind: 'service', stop: () => service.stop() };
@@ -108,7 +111,11 @@ export function launchChromium() {
  * A fresh page in its own context. Uncaught errors and console errors are collected in
  * `problems` so that a test can assert the page ran cleanly.
  */
-export async function openPage(browser, origin, { contextOptions = {}, path = '/index.html', initScript, beforeLoad } = {}) {
+export async function openPage(
+  browser,
+  origin,
+  { contextOptions = {}, path = '/index.html', initScript, beforeLoad } = {},
+) {
   const context = await browser.newContext({ timezoneId: 'Asia/Shanghai', ...contextOptions });
   const page = await context.newPage();
   const problems = [];

@@ -4,11 +4,18 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { useServedPage } from './harness.mjs';
-import { answerDialog, promiseDialog, recordMessages, reloadPage, startPage, storedRecords, waitForMessage } from './shellPage.mjs';
+import {
+  answerDialog,
+  promiseDialog,
+  recordMessages,
+  reloadPage,
+  startPage,
+  storedRecords,
+  waitForMessage,
+} from './shellPage.mjs';
 import { loggedInStorage, registerUser, serviceApi } from '../lib/users.mjs';
 
 const served = useServedPage();
-
 
 const doc = (id, name, content) => ({ id, name, type: 'file', content, lastModified: 1, isSynced: true });
 
@@ -21,10 +28,22 @@ async function startWithHistory(files, name, versions) {
   });
   // The load from the service decides the ids; tests address documents by name.
   const names = files.map((file) => file.name);
-  await session.page.waitForFunction((wanted) => wanted.every((n) => window.files.some((entry) => entry.name === n)), names);
-  const ids = await session.page.evaluate((wanted) => Object.fromEntries(wanted.map((n) => [n, window.files.find((entry) => entry.name === n).id])), names);
+  await session.page.waitForFunction(
+    (wanted) => wanted.every((n) => window.files.some((entry) => entry.name === n)),
+    names,
+  );
+  const ids = await session.page.evaluate(
+    (wanted) => Object.fromEntries(wanted.map((n) => [n, window.files.find((entry) => entry.name === n).id])),
+    names,
+  );
   for (const content of versions) {
-    assert.equal(await session.page.evaluate(([file, text]) => window.quilloryTestHooks.createHistoryVersion(file, text), [name, content]), true);
+    assert.equal(
+      await session.page.evaluate(
+        ([file, text]) => window.quilloryTestHooks.createHistoryVersion(file, text),
+        [name, content],
+      ),
+      true,
+    );
   }
   await recordMessages(session.page);
   return { ...session, user, ids };
@@ -87,13 +106,22 @@ describe('history dialog', () => {
     await openHistory(page, ids['h.md'], 'h.md');
     const listed = await rows(page);
     assert.equal(listed.length, 5);
-    assert.deepEqual(listed[0], { id: listed[0].id, current: true, box: false, buttons: ['预览', '删除'], selected: false });
+    assert.deepEqual(listed[0], {
+      id: listed[0].id,
+      current: true,
+      box: false,
+      buttons: ['预览', '删除'],
+      selected: false,
+    });
     assert.ok(listed.slice(1).every((row) => row.box && !row.current && row.buttons.join() === '预览,恢复,删除'));
     assert.ok(listed[0].id > listed[4].id);
 
     await page.check('#historySelectAllCheckbox');
     const ticked = await rows(page);
-    assert.deepEqual(ticked.filter((row) => row.selected).map((row) => row.id), listed.slice(1).map((row) => row.id));
+    assert.deepEqual(
+      ticked.filter((row) => row.selected).map((row) => row.id),
+      listed.slice(1).map((row) => row.id),
+    );
     assert.equal(await page.textContent('#historySelectedCount'), '已选择 4 项');
     assert.equal(await page.textContent('#historySelectAllText'), '取消全选');
     await page.uncheck('#historySelectAllCheckbox');
@@ -102,7 +130,10 @@ describe('history dialog', () => {
     await clickRowButton(page, listed[4].id, '预览');
     await page.waitForSelector('#diffModalOverlay.show');
     const preview = await page.$$eval('#diffContent tr.diff-line', (nodes) =>
-      nodes.map((node) => `${node.className.replace('diff-line diff-', '')}:${[...node.children].map((cell) => cell.textContent).join('|')}`),
+      nodes.map(
+        (node) =>
+          `${node.className.replace('diff-line diff-', '')}:${[...node.children].map((cell) => cell.textContent).join('|')}`,
+      ),
     );
     assert.deepEqual(preview, [
       'collapsed:[已折叠 1 行相同内容，点击展开]',
@@ -119,7 +150,11 @@ describe('history dialog', () => {
   });
 
   test('restore replaces a closed document after the change summary, on the device and the service', async () => {
-    const { context, page, user, ids } = await startWithHistory([doc('h', 'h.md', 'b\n'), doc('o', 'open.md', 'untouched')], 'h.md', ['a\n', 'b\n']);
+    const { context, page, user, ids } = await startWithHistory(
+      [doc('h', 'h.md', 'b\n'), doc('o', 'open.md', 'untouched')],
+      'h.md',
+      ['a\n', 'b\n'],
+    );
     const [h, o] = [ids['h.md'], ids['open.md']];
     await page.evaluate((id) => window.quilloryTestHooks.openFile(id), o);
     await openHistory(page, h, 'h.md');
@@ -127,9 +162,12 @@ describe('history dialog', () => {
 
     // The newest version equals the document: nothing to restore, nothing sent.
     // Not awaited: the restore waits for the answers given below.
-    await page.evaluate(([id, fileId]) => {
-      void window.quilloryTestHooks.restoreFromHistory('h.md', id, 'b\n', fileId);
-    }, [current.id, h]);
+    await page.evaluate(
+      ([id, fileId]) => {
+        void window.quilloryTestHooks.restoreFromHistory('h.md', id, 'b\n', fileId);
+      },
+      [current.id, h],
+    );
     await answerDialog(page, 'confirm');
     await waitForMessage(page, '当前内容与所选版本相同，无需恢复');
     assert.equal((await serviceApi(served.server.origin).history(user, 'h.md')).length, 2);
@@ -138,7 +176,9 @@ describe('history dialog', () => {
     assert.match((await promiseDialog(page)).message, /确定要恢复到此版本吗？/);
     // The summary follows at once, in the same dialog place.
     await page.click('.custom-dialog-confirm');
-    await page.waitForFunction(() => /行数变化/.test(document.querySelector('.custom-dialog-message')?.textContent ?? ''));
+    await page.waitForFunction(() =>
+      /行数变化/.test(document.querySelector('.custom-dialog-message')?.textContent ?? ''),
+    );
     assert.match((await promiseDialog(page)).message, /行数变化: 新增 0 行，删除 0 行，修改 1 行/);
     await answerDialog(page, 'confirm');
     await page.waitForSelector('#historyModalOverlay.show', { state: 'hidden' });
@@ -151,7 +191,10 @@ describe('history dialog', () => {
     await reloadPage(page);
     await page.waitForFunction(() => window.files.some((entry) => entry.name === 'h.md'));
     await openHistory(page, await page.evaluate(() => window.files.find((entry) => entry.name === 'h.md').id), 'h.md');
-    const afterReload = await page.$eval('#historyList .history-version-current .history-version-excerpt', (node) => node.textContent);
+    const afterReload = await page.$eval(
+      '#historyList .history-version-current .history-version-excerpt',
+      (node) => node.textContent,
+    );
     assert.equal(afterReload, 'a\n');
     await context.close();
   });
@@ -173,7 +216,10 @@ describe('history dialog', () => {
     assert.equal((await rows(page)).length, 2);
 
     await page.click('#historyClearAllBtn');
-    assert.match(await page.textContent('.history-confirm-box'), /确定要清空该文件的所有历史版本吗？此操作不可恢复！文件：h\.md/);
+    assert.match(
+      await page.textContent('.history-confirm-box'),
+      /确定要清空该文件的所有历史版本吗？此操作不可恢复！文件：h\.md/,
+    );
     await page.click('.history-confirm-box button:text-is("确认清空全部")');
     await waitForMessage(page, '已清空所有历史版本');
     assert.equal(await page.isVisible('#historyModalOverlay.show'), false);
@@ -184,12 +230,22 @@ describe('history dialog', () => {
 
 describe('file comparison', () => {
   test('lists the other visible documents; identical documents show no differences', async () => {
-    const files = [doc('a', 'a.md', 'same\ntext\n'), doc('b', 'b.md', 'same\ntext\n'), doc('c', 'c.md', 'other'), doc('z', '.quillory_orders', '{}')];
-    const { context, page } = await startPage(served.browser, served.server.origin, { storage: { vditor_files: JSON.stringify(files), vditor_last_opened_file: 'a' } });
+    const files = [
+      doc('a', 'a.md', 'same\ntext\n'),
+      doc('b', 'b.md', 'same\ntext\n'),
+      doc('c', 'c.md', 'other'),
+      doc('z', '.quillory_orders', '{}'),
+    ];
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      storage: { vditor_files: JSON.stringify(files), vditor_last_opened_file: 'a' },
+    });
     await page.waitForFunction(() => window.currentFileId === 'a' && window.vditorReady === true);
     await page.evaluate(() => void window.quilloryTestHooks.showFileDiffDialog());
     await page.waitForSelector('#fileDiffSelectModal');
-    assert.deepEqual(await page.$$eval('#fileDiffSelectModal .diff-file-item', (nodes) => nodes.map((node) => node.dataset.fileId)), ['b', 'c']);
+    assert.deepEqual(
+      await page.$$eval('#fileDiffSelectModal .diff-file-item', (nodes) => nodes.map((node) => node.dataset.fileId)),
+      ['b', 'c'],
+    );
     await page.click('#fileDiffSelectModal .diff-file-item[data-file-id="b"]');
     await page.waitForSelector('#fileDiffResultModal');
     assert.equal(await page.textContent('#fileDiffResultContent'), '无差异内容');
@@ -199,8 +255,14 @@ describe('file comparison', () => {
     await page.evaluate(() => void window.quilloryTestHooks.showFileDiffDialog());
     await page.click('#fileDiffSelectModal .diff-file-item[data-file-id="c"]');
     assert.match(await page.textContent('#fileDiffResultModal'), /a\.md ↔ c\.md/);
-    const changed = await page.$$eval('#fileDiffResultContent .diff-removed, #fileDiffResultContent .diff-added', (nodes) =>
-      nodes.map((node) => (node.classList.contains('diff-removed') ? `-${node.children[1].textContent}` : `+${node.children[3].textContent}`)),
+    const changed = await page.$$eval(
+      '#fileDiffResultContent .diff-removed, #fileDiffResultContent .diff-added',
+      (nodes) =>
+        nodes.map((node) =>
+          node.classList.contains('diff-removed')
+            ? `-${node.children[1].textContent}`
+            : `+${node.children[3].textContent}`,
+        ),
     );
     assert.deepEqual(changed, ['-same', '-text', '-', '+other']);
     await context.close();

@@ -31,8 +31,23 @@ export function installHostStandIn() {
         switch (command) {
           case 'read_local_file': {
             const path = args.filePath.replace(/^(file:\/\/)+/, '');
-            if (!(path in host.files)) return { success: false, path: null, name: null, content: null, error: 'File not found', localFileMode: null };
-            return { success: true, path, name: path.split('/').pop(), content: host.files[path], error: null, localFileMode: 'quillory-desktop' };
+            if (!(path in host.files))
+              return {
+                success: false,
+                path: null,
+                name: null,
+                content: null,
+                error: 'File not found',
+                localFileMode: null,
+              };
+            return {
+              success: true,
+              path,
+              name: path.split('/').pop(),
+              content: host.files[path],
+              error: null,
+              localFileMode: 'quillory-desktop',
+            };
           }
           case 'write_local_file':
             return { success: true, path: args.filePath.replace(/^(file:\/\/)+/, ''), error: null };
@@ -46,7 +61,8 @@ export function installHostStandIn() {
           case 'set_md_association_enabled':
             return args.enabled;
           case 'open_external_url':
-            if (!/^(https?|mailto|tel):/i.test(args.url)) throw new Error('only http, https, mailto and tel addresses open');
+            if (!/^(https?|mailto|tel):/i.test(args.url))
+              throw new Error('only http, https, mailto and tel addresses open');
             return null;
           default:
             throw new Error(`unknown command ${command}`);
@@ -59,10 +75,14 @@ export function installHostStandIn() {
         const entry = { name, handler };
         host.listeners.push(entry);
         return new Promise((resolve) =>
-          setTimeout(() => resolve(async () => {
-            host.unlistened.push(name);
-            host.listeners = host.listeners.filter((other) => other !== entry);
-          }), host.registrationDelayMs),
+          setTimeout(
+            () =>
+              resolve(async () => {
+                host.unlistened.push(name);
+                host.listeners = host.listeners.filter((other) => other !== entry);
+              }),
+            host.registrationDelayMs,
+          ),
         );
       },
     },
@@ -92,5 +112,6 @@ export function installHostStandIn() {
       },
     },
   };
-  host.emit = (name, payload) => host.listeners.filter((entry) => entry.name === name).forEach((entry) => entry.handler({ event: name, payload }));
+  host.emit = (name, payload) =>
+    host.listeners.filter((entry) => entry.name === name).forEach((entry) => entry.handler({ event: name, payload }));
 }

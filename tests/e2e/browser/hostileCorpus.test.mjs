@@ -32,16 +32,22 @@ async function startEditorWatched(mode) {
 
 /** Opens Markdown as the open document, through the library when it is there. */
 async function openDocument(page, id, markdown) {
-  await page.evaluate(async ({ fileId, content }) => {
-    if (typeof window.quilloryTestHooks.openFile === 'function') {
-      const { dispatch } = window.quilloryTestHooks;
-      dispatch({ type: 'remove', ids: [fileId] });
-      dispatch({ type: 'add', entries: [{ id: fileId, name: fileId, type: 'file', content, lastModified: Date.now(), isSynced: false }] });
-      await window.quilloryTestHooks.openFile(fileId);
-    } else {
-      window.vditor.setValue(content, true);
-    }
-  }, { fileId: id, content: markdown });
+  await page.evaluate(
+    async ({ fileId, content }) => {
+      if (typeof window.quilloryTestHooks.openFile === 'function') {
+        const { dispatch } = window.quilloryTestHooks;
+        dispatch({ type: 'remove', ids: [fileId] });
+        dispatch({
+          type: 'add',
+          entries: [{ id: fileId, name: fileId, type: 'file', content, lastModified: Date.now(), isSynced: false }],
+        });
+        await window.quilloryTestHooks.openFile(fileId);
+      } else {
+        window.vditor.setValue(content, true);
+      }
+    },
+    { fileId: id, content: markdown },
+  );
 }
 
 /** Gives hover, focus and pointer handlers their chance: the pointer sweeps the editor, Tab walks. */
@@ -59,14 +65,26 @@ async function provoke(page) {
 /** Globals and document properties that a document's named elements replaced (they are elements then). */
 function globalsReplacedByElements(page) {
   return page.evaluate(() => [
-    ...['electron', 'desktopRuntime', 'nativeHost', '__QUILLORY__'].filter((name) => window[name] instanceof Element).map((name) => `window.${name}`),
-    ...['getElementById', 'cookie', 'body'].filter((name) => document[name] instanceof HTMLImageElement || document[name] instanceof HTMLAnchorElement).map((name) => `document.${name}`),
+    ...['electron', 'desktopRuntime', 'nativeHost', '__QUILLORY__']
+      .filter((name) => window[name] instanceof Element)
+      .map((name) => `window.${name}`),
+    ...['getElementById', 'cookie', 'body']
+      .filter((name) => document[name] instanceof HTMLImageElement || document[name] instanceof HTMLAnchorElement)
+      .map((name) => `document.${name}`),
   ]);
 }
 
 async function assertNothingRan(page, report, live, where) {
   assert.deepEqual(
-    { canary: report.canary, dialogs: report.dialogs, requests: report.requests, navigations: report.navigations, popups: report.popups, live, replacedGlobals: await globalsReplacedByElements(page) },
+    {
+      canary: report.canary,
+      dialogs: report.dialogs,
+      requests: report.requests,
+      navigations: report.navigations,
+      popups: report.popups,
+      live,
+      replacedGlobals: await globalsReplacedByElements(page),
+    },
     { canary: null, dialogs: [], requests: [], navigations: [], popups: [], live: [], replacedGlobals: [] },
     where,
   );
@@ -122,16 +140,19 @@ describe('sanitizer', () => {
       quotesAddress: '<img src="x%22 onerror=%22alert(1)">',
     });
     // Every payload's raw markup set into the live page through the element setter.
-    await page.evaluate((payloads) => {
-      const host = document.createElement('div');
-      host.id = 'sanitizerProbe';
-      document.body.append(host);
-      for (const markdown of payloads) {
-        const box = document.createElement('div');
-        window.setSanitizedHtml(box, markdown);
-        host.append(box);
-      }
-    }, corpus.map((entry) => entry.markdown));
+    await page.evaluate(
+      (payloads) => {
+        const host = document.createElement('div');
+        host.id = 'sanitizerProbe';
+        document.body.append(host);
+        for (const markdown of payloads) {
+          const box = document.createElement('div');
+          window.setSanitizedHtml(box, markdown);
+          host.append(box);
+        }
+      },
+      corpus.map((entry) => entry.markdown),
+    );
     await page.waitForTimeout(1000);
     await assertNothingRan(page, await watch.report(), await liveScriptIn(page, '#sanitizerProbe'), 'raw payloads');
     await context.close();
@@ -143,7 +164,10 @@ describe('hostile corpus as documents', () => {
     test(`every payload opened as a document in ${mode} runs nothing`, async () => {
       const { context, page, watch } = await startEditorWatched(mode);
       // The split view's preview waits a second after each change; the corpus does not need to.
-      if (mode === 'sv') await page.evaluate(() => { window.vditor.vditor.options.preview.delay = 0; });
+      if (mode === 'sv')
+        await page.evaluate(() => {
+          window.vditor.vditor.options.preview.delay = 0;
+        });
       for (const entry of corpus) {
         await openDocument(page, `corpus-${corpus.indexOf(entry)}`, entry.markdown);
         await page.waitForTimeout(40);
@@ -152,12 +176,19 @@ describe('hostile corpus as documents', () => {
       // (A payload that turns its whole document into source text was opened on its own.)
       const joined = corpus.filter((entry) => !entry.alone);
       const sentinels = joined.map((_entry, index) => `after-payload-${index}`);
-      await openDocument(page, 'corpus-all', joined.map((entry, index) => `${entry.markdown}\n\n${sentinels[index]}`).join('\n\n'));
+      await openDocument(
+        page,
+        'corpus-all',
+        joined.map((entry, index) => `${entry.markdown}\n\n${sentinels[index]}`).join('\n\n'),
+      );
       // The diagram and formula renderers load on demand, on the first payload that needs them.
       // (The split view's preview parses the whole document at once, so there the open <math> of
       // an earlier payload hides the diagrams after it; the editing modes render every block.)
       await page.waitForFunction(
-        (needsDiagram) => window.katex && window.mermaid && (!needsDiagram || document.querySelector('#vditor .language-mermaid[data-processed="true"] svg')),
+        (needsDiagram) =>
+          window.katex &&
+          window.mermaid &&
+          (!needsDiagram || document.querySelector('#vditor .language-mermaid[data-processed="true"] svg')),
         mode !== 'sv',
         { timeout: 20000 },
       );
@@ -166,7 +197,11 @@ describe('hostile corpus as documents', () => {
       await page.waitForTimeout(500);
       assert.equal(await page.evaluate(() => window.mermaid.mermaidAPI.getConfig().securityLevel), 'strict');
       const text = await page.evaluate(() => window.vditor.getValue());
-      assert.deepEqual(sentinels.filter((sentinel) => !text.includes(sentinel)), [], `text lost in ${mode}`);
+      assert.deepEqual(
+        sentinels.filter((sentinel) => !text.includes(sentinel)),
+        [],
+        `text lost in ${mode}`,
+      );
       await assertNothingRan(page, await watch.report(), await liveScriptIn(page, '#vditor .vditor-content'), mode);
       await context.close();
     });
@@ -180,7 +215,16 @@ describe('hostile corpus as file names', () => {
     const shown = await page.evaluate(async (fileNames) => {
       const { dispatch } = window.quilloryTestHooks;
       dispatch({ type: 'remove', ids: window.files.map((entry) => entry.id) });
-      dispatch({ type: 'add', entries: fileNames.map((name, index) => ({ id: `named-${index}`, name, type: 'file', content: 'x', lastModified: Date.now() })) });
+      dispatch({
+        type: 'add',
+        entries: fileNames.map((name, index) => ({
+          id: `named-${index}`,
+          name,
+          type: 'file',
+          content: 'x',
+          lastModified: Date.now(),
+        })),
+      });
       window.quilloryTestHooks.renderFileList();
       await new Promise((done) => setTimeout(done, 500));
       // Opening a document names it in a message; dialogs name documents too.
@@ -198,7 +242,12 @@ describe('hostile corpus as file names', () => {
     await page.evaluate(() => window.quilloryTestHooks.enterFileManagementMode({ refresh: true }));
     await page.waitForTimeout(1000);
     await provoke(page);
-    await assertNothingRan(page, await watch.report(), await liveScriptIn(page, '#fileList, .custom-dialog-overlay, .toast-message'), 'file names');
+    await assertNothingRan(
+      page,
+      await watch.report(),
+      await liveScriptIn(page, '#fileList, .custom-dialog-overlay, .toast-message'),
+      'file names',
+    );
     await context.close();
   });
 });

@@ -38,7 +38,9 @@ export async function watchForInjection(page) {
     },
     async report() {
       const page_ = page;
-      const canary = await page_.evaluate((name) => window[name] ?? null, CANARY_GLOBAL).catch((error) => `evaluate failed: ${error.message}`);
+      const canary = await page_
+        .evaluate((name) => window[name] ?? null, CANARY_GLOBAL)
+        .catch((error) => `evaluate failed: ${error.message}`);
       return { canary, ...seen };
     },
   };
@@ -55,17 +57,23 @@ export function liveScriptIn(page, selector) {
     const scriptAddress = (value) => {
       // eslint-disable-next-line no-control-regex -- browsers drop control characters from a scheme
       const compact = value.replace(/[\u0000-\u0020\u007f-\u00a0]/g, '').toLowerCase();
-      return /^(javascript|vbscript|livescript):/.test(compact) || (/^data:/.test(compact) && !/^data:image\//.test(compact));
+      return (
+        /^(javascript|vbscript|livescript):/.test(compact) || (/^data:/.test(compact) && !/^data:image\//.test(compact))
+      );
     };
     for (const root of document.querySelectorAll(rootSelector)) {
       for (const element of root.querySelectorAll('*')) {
         if (element.closest('.vditor-copy')) continue;
         const tag = element.localName;
-        if (['script', 'iframe', 'frame', 'object', 'embed', 'base', 'meta', 'form', 'link', 'portal'].includes(tag)) found.push(`<${tag}>`);
+        if (['script', 'iframe', 'frame', 'object', 'embed', 'base', 'meta', 'form', 'link', 'portal'].includes(tag))
+          found.push(`<${tag}>`);
         for (const attribute of element.attributes) {
           const name = attribute.name.toLowerCase();
           if (name.startsWith('on')) found.push(`<${tag} ${name}>`);
-          if (['href', 'src', 'xlink:href', 'action', 'formaction', 'data', 'poster'].includes(name) && scriptAddress(attribute.value)) {
+          if (
+            ['href', 'src', 'xlink:href', 'action', 'formaction', 'data', 'poster'].includes(name) &&
+            scriptAddress(attribute.value)
+          ) {
             found.push(`<${tag} ${name}=${attribute.value.slice(0, 40)}>`);
           }
           if (name === 'style' && /expression\(|javascript:/i.test(attribute.value)) found.push(`<${tag} style>`);

@@ -9,8 +9,24 @@ import { reloadPage, startPage, storedRecords, unexpectedProblems } from './shel
 const suite = useServedPage();
 const ORDERS = '.quillory_orders';
 
-const doc = (id, name, extra = {}) => ({ id, name, type: 'file', content: `# ${name}`, lastModified: 1700000000000, isSynced: false, ...extra });
-const folder = (id, name, extra = {}) => ({ id, name, type: 'folder', content: '', lastModified: 1700000000000, isSynced: false, ...extra });
+const doc = (id, name, extra = {}) => ({
+  id,
+  name,
+  type: 'file',
+  content: `# ${name}`,
+  lastModified: 1700000000000,
+  isSynced: false,
+  ...extra,
+});
+const folder = (id, name, extra = {}) => ({
+  id,
+  name,
+  type: 'folder',
+  content: '',
+  lastModified: 1700000000000,
+  isSynced: false,
+  ...extra,
+});
 
 /** Starts the page on a stored library and waits until the file list has rendered. */
 async function libraryPage({ files, language = 'en', settings, storage = {} } = {}) {
@@ -22,7 +38,9 @@ async function libraryPage({ files, language = 'en', settings, storage = {} } = 
 }
 
 async function listRendered(page) {
-  await page.waitForFunction(() => document.querySelector('#fileList .jstree-node, #fileList .file-list-empty') && window.jQuery);
+  await page.waitForFunction(
+    () => document.querySelector('#fileList .jstree-node, #fileList .file-list-empty') && window.jQuery,
+  );
 }
 
 async function reloadLibrary(page) {
@@ -51,7 +69,12 @@ async function treeOutline(page) {
     tree.open_all();
     return [...document.querySelectorAll('#fileList li.jstree-node')].map((item) => {
       let depth = 0;
-      for (let parent = item.parentElement.closest('li.jstree-node'); parent; parent = parent.parentElement.closest('li.jstree-node')) depth += 1;
+      for (
+        let parent = item.parentElement.closest('li.jstree-node');
+        parent;
+        parent = parent.parentElement.closest('li.jstree-node')
+      )
+        depth += 1;
       return `${'  '.repeat(depth)}${item.querySelector(':scope > a').firstChild.nextSibling.textContent}`;
     });
   });
@@ -86,7 +109,10 @@ async function menuAction(page, nodeId, itemLabel) {
     window.jQuery('#fileList').jstree(true)._open_to(id);
   }, nodeId);
   await page.click(`[id="${nodeId}"] > .file-menu-btn`);
-  await page.locator('.vakata-context li > a').filter({ hasText: new RegExp(`^\\s*${itemLabel}$`) }).click();
+  await page
+    .locator('.vakata-context li > a')
+    .filter({ hasText: new RegExp(`^\\s*${itemLabel}$`) })
+    .click();
 }
 
 async function afterRender(page) {
@@ -100,7 +126,12 @@ describe('first start', () => {
   ]) {
     test(`creates, stores and opens the welcome document (${language})`, async () => {
       const { context, page, problems } = await libraryPage({ language });
-      await page.waitForFunction((line) => window.vditorReady && window.vditor.getValue().startsWith(line.slice(2)) || window.vditor?.getValue().startsWith(line), firstLine);
+      await page.waitForFunction(
+        (line) =>
+          (window.vditorReady && window.vditor.getValue().startsWith(line.slice(2))) ||
+          window.vditor?.getValue().startsWith(line),
+        firstLine,
+      );
       const state = await page.evaluate(() => ({
         current: window.currentFileId,
         selected: document.querySelector('#fileList .jstree-clicked')?.firstChild.nextSibling.textContent,
@@ -126,15 +157,24 @@ describe('first start', () => {
     await context.close();
   });
 
-  test('file-management start with documents shows each one\'s preview line and opens none', async () => {
+  test("file-management start with documents shows each one's preview line and opens none", async () => {
     const { context, page } = await libraryPage({
       settings: { defaultFileOpening: 'fileList' },
-      files: [doc('1', 'plan', { content: '# Plan\n\n**Ship** the `code` today, then rest a lot' }), doc('2', 'empty', { content: '' })],
+      files: [
+        doc('1', 'plan', { content: '# Plan\n\n**Ship** the `code` today, then rest a lot' }),
+        doc('2', 'empty', { content: '' }),
+      ],
     });
     const lines = await page.$$eval('#fileList .file-list-inline-meta', (spans) =>
-      spans.map((span) => [span.querySelector('.file-list-inline-preview').textContent, span.querySelector('.file-list-inline-time').textContent !== '']),
+      spans.map((span) => [
+        span.querySelector('.file-list-inline-preview').textContent,
+        span.querySelector('.file-list-inline-time').textContent !== '',
+      ]),
     );
-    assert.deepEqual(lines.sort(), [['No content', true], ['Plan Ship the today, then ...', true]]);
+    assert.deepEqual(lines.sort(), [
+      ['No content', true],
+      ['Plan Ship the today, then ...', true],
+    ]);
     assert.equal(await page.evaluate(() => window.currentFileId), null);
     await context.close();
   });
@@ -173,9 +213,19 @@ describe('tree operations', () => {
     const before = await treeOutline(page);
     await reloadLibrary(page);
     assert.deepEqual(await treeOutline(page), before);
-    assert.deepEqual(before.filter((line) => !line.startsWith(' ')), ['keep', 'projects', 'notes']);
+    assert.deepEqual(
+      before.filter((line) => !line.startsWith(' ')),
+      ['keep', 'projects', 'notes'],
+    );
     assert.deepEqual(await storedNames(page), [
-      'file:.quillory_orders', 'file:keep', 'file:notes/a', 'file:notes/sub/b', 'file:projects/idea', 'file:projects/top', 'folder:notes', 'folder:projects',
+      'file:.quillory_orders',
+      'file:keep',
+      'file:notes/a',
+      'file:notes/sub/b',
+      'file:projects/idea',
+      'file:projects/top',
+      'folder:notes',
+      'folder:projects',
     ]);
 
     // Delete the folder with its contents.
@@ -183,7 +233,13 @@ describe('tree operations', () => {
     assert.equal(await dialogText(page), 'Are you sure you want to delete the folder "notes" and all its contents?');
     await confirmDialog(page);
     await reloadLibrary(page);
-    assert.deepEqual(await storedNames(page), ['file:.quillory_orders', 'file:keep', 'file:projects/idea', 'file:projects/top', 'folder:projects']);
+    assert.deepEqual(await storedNames(page), [
+      'file:.quillory_orders',
+      'file:keep',
+      'file:projects/idea',
+      'file:projects/top',
+      'folder:projects',
+    ]);
     assert.deepEqual(unexpectedProblems(problems), []);
     await context.close();
   });
@@ -197,7 +253,10 @@ describe('tree operations', () => {
 
     await page.evaluate(() => void window.quilloryTestHooks.createNewFile());
     await answerPrompt(page, 'vdir/new');
-    assert.equal(await dialogText(page), 'Parent folder "vdir" does not exist, please create it first using "New Folder"');
+    assert.equal(
+      await dialogText(page),
+      'Parent folder "vdir" does not exist, please create it first using "New Folder"',
+    );
     await confirmDialog(page);
 
     // From the virtual folder's own menu the same document is created, with its folder entry.
@@ -208,7 +267,10 @@ describe('tree operations', () => {
 
     await menuAction(page, 'd2', 'Rename');
     await answerPrompt(page, 'vdir');
-    assert.equal(await dialogText(page), 'A file or folder with the same name already exists in this directory, please use another name');
+    assert.equal(
+      await dialogText(page),
+      'A file or folder with the same name already exists in this directory, please use another name',
+    );
     await confirmDialog(page);
     await context.close();
   });
@@ -223,7 +285,10 @@ describe('tree operations', () => {
     assert.equal(await dialogText(page), 'Are you sure you want to delete this file?');
     await confirmDialog(page);
     await page.waitForFunction(() => window.files.some((entry) => entry.name === 'Untitled'));
-    const state = await page.evaluate(() => ({ current: window.currentFileId, files: window.files.map((entry) => entry.name) }));
+    const state = await page.evaluate(() => ({
+      current: window.currentFileId,
+      files: window.files.map((entry) => entry.name),
+    }));
     assert.deepEqual(state.files, [ORDERS, 'Untitled']);
     assert.equal(state.current, await page.evaluate(() => window.files[1].id));
     await context.close();
@@ -235,8 +300,13 @@ describe('editing', () => {
 
   for (const mode of Object.keys(SURFACES)) {
     test(`typing in ${mode} marks the document unsaved and the auto-save stores it`, async () => {
-      const { context, page, problems } = await libraryPage({ files: [doc('d1', 'note', { content: 'start' })], storage: { vditor_editor_mode: mode } });
-      await page.waitForFunction(() => window.vditorReady && window.currentFileId === 'd1' && window.vditor.getValue().includes('start'));
+      const { context, page, problems } = await libraryPage({
+        files: [doc('d1', 'note', { content: 'start' })],
+        storage: { vditor_editor_mode: mode },
+      });
+      await page.waitForFunction(
+        () => window.vditorReady && window.currentFileId === 'd1' && window.vditor.getValue().includes('start'),
+      );
       await page.click(SURFACES[mode]);
       await page.keyboard.press('End');
       await page.keyboard.type(' typed');
@@ -251,7 +321,10 @@ describe('editing', () => {
   }
 
   test('switching documents in the tree saves the open one and shows the other', async () => {
-    const { context, page } = await libraryPage({ files: [doc('a', 'a', { content: 'first' }), doc('b', 'b', { content: 'second' })], settings: { defaultFileOpening: 'firstFile' } });
+    const { context, page } = await libraryPage({
+      files: [doc('a', 'a', { content: 'first' }), doc('b', 'b', { content: 'second' })],
+      settings: { defaultFileOpening: 'firstFile' },
+    });
     await page.waitForFunction(() => window.vditorReady && window.vditor.getValue().includes('first'));
     await page.evaluate(() => window.vditor.setValue('first changed'));
     await page.evaluate(() => document.getElementById('fileListSidebar').classList.add('show'));
@@ -267,7 +340,11 @@ describe('editing', () => {
 describe('stored data', () => {
   test('an entry without a type is a document; the order file is never shown or opened', async () => {
     const { context, page } = await libraryPage({
-      files: [doc('o', ORDERS, { content: '{"b":0,"legacy":10}' }), { id: 'l', name: 'legacy', content: 'old' }, doc('b', 'b')],
+      files: [
+        doc('o', ORDERS, { content: '{"b":0,"legacy":10}' }),
+        { id: 'l', name: 'legacy', content: 'old' },
+        doc('b', 'b'),
+      ],
       settings: { defaultFileOpening: 'firstFile' },
     });
     assert.equal(await page.evaluate(() => window.files.find((entry) => entry.id === 'l').type), 'file');
@@ -278,9 +355,14 @@ describe('stored data', () => {
   });
 
   test('a damaged library is reported and kept', async () => {
-    const { context, page } = await startPage(suite.browser, suite.server.origin, { storage: { vditor_language: 'en', vditor_files: '[{"id":"1",' } });
+    const { context, page } = await startPage(suite.browser, suite.server.origin, {
+      storage: { vditor_language: 'en', vditor_files: '[{"id":"1",' },
+    });
     await page.waitForSelector('#topNoticeBanner.type-network-error');
-    assert.match(await page.textContent('#topNoticeBanner .notice-text'), /could not be read; it was kept unchanged under vditor_files_unreadable/);
+    assert.match(
+      await page.textContent('#topNoticeBanner .notice-text'),
+      /could not be read; it was kept unchanged under vditor_files_unreadable/,
+    );
     assert.equal(await page.evaluate(() => localStorage.getItem('vditor_files_unreadable')), '[{"id":"1",');
     await context.close();
   });
@@ -292,7 +374,10 @@ describe('stored data', () => {
       const body = paragraph.repeat(Math.ceil(20_000 / paragraph.length)).slice(0, 20_000);
       return doc(`n${index}`, `note ${index}`, { content: index % 10 === 0 ? `${picture}\n\n${body}` : body });
     });
-    const { context, page, problems } = await libraryPage({ files: [doc('d1', 'note', { content: 'start' })], settings: { defaultFileOpening: 'firstFile' } });
+    const { context, page, problems } = await libraryPage({
+      files: [doc('d1', 'note', { content: 'start' })],
+      settings: { defaultFileOpening: 'firstFile' },
+    });
     await page.evaluate((entries) => window.quilloryTestHooks.dispatch({ type: 'add', entries }), large);
     await storedWhen(page, (stored) => stored.length === 401);
     await page.waitForFunction(() => window.vditorReady && window.currentFileId === 'd1');
@@ -311,20 +396,32 @@ describe('stored data', () => {
     await context.close();
   });
 
-  test('an earlier version\'s library moves over unchanged, once, and its key goes only after the move', async () => {
-    const files = [folder('f', 'plans'), doc('a', 'plans/a', { content: 'alpha', isSynced: true }), { id: 'l', name: 'legacy', content: 'old' }];
+  test("an earlier version's library moves over unchanged, once, and its key goes only after the move", async () => {
+    const files = [
+      folder('f', 'plans'),
+      doc('a', 'plans/a', { content: 'alpha', isSynced: true }),
+      { id: 'l', name: 'legacy', content: 'old' },
+    ];
     const { context, page } = await libraryPage({ files, settings: { defaultFileOpening: 'fileList' } });
     const stored = await storedWhen(page, (entries) => entries.length === 3);
-    assert.deepEqual(stored.map(({ id, name, type, content }) => ({ id, name, type, content })), [
-      { id: 'f', name: 'plans', type: 'folder', content: '' },
-      { id: 'a', name: 'plans/a', type: 'file', content: 'alpha' },
-      { id: 'l', name: 'legacy', type: 'file', content: 'old' },
-    ]);
+    assert.deepEqual(
+      stored.map(({ id, name, type, content }) => ({ id, name, type, content })),
+      [
+        { id: 'f', name: 'plans', type: 'folder', content: '' },
+        { id: 'a', name: 'plans/a', type: 'file', content: 'alpha' },
+        { id: 'l', name: 'legacy', type: 'file', content: 'old' },
+      ],
+    );
     assert.equal(await page.evaluate(() => localStorage.getItem('vditor_files')), null);
     // A value an earlier version wrote again later is not moved a second time over newer work.
-    await page.evaluate(() => localStorage.setItem('vditor_files', JSON.stringify([{ id: 'x', name: 'stale', type: 'file', content: '' }])));
+    await page.evaluate(() =>
+      localStorage.setItem('vditor_files', JSON.stringify([{ id: 'x', name: 'stale', type: 'file', content: '' }])),
+    );
     await reloadLibrary(page);
-    assert.deepEqual((await storedRecords(page)).map((entry) => entry.id), ['f', 'a', 'l']);
+    assert.deepEqual(
+      (await storedRecords(page)).map((entry) => entry.id),
+      ['f', 'a', 'l'],
+    );
     await context.close();
   });
 
@@ -339,7 +436,10 @@ describe('stored data', () => {
       },
     });
     await page.waitForSelector('#topNoticeBanner.type-network-error');
-    assert.match(await page.textContent('#topNoticeBanner .notice-text'), /The library cannot be kept on this device; changes stay in this page only: .*IndexedDB is not available here/);
+    assert.match(
+      await page.textContent('#topNoticeBanner .notice-text'),
+      /The library cannot be kept on this device; changes stay in this page only: .*IndexedDB is not available here/,
+    );
     await page.waitForFunction(() => window.vditorReady && window.vditor.getValue().includes('kept'));
     await page.click('.vditor-wysiwyg pre.vditor-reset');
     await page.keyboard.type('more ');
@@ -350,7 +450,10 @@ describe('stored data', () => {
 
   test('hostile names show their characters and run nothing', async () => {
     const hostile = '<img src=x onerror="window.__ran=1;alert(1)">';
-    const { context, page } = await libraryPage({ files: [folder('f', hostile), doc('d', `${hostile}/${hostile}`, { content: hostile })], settings: { defaultFileOpening: 'fileList' } });
+    const { context, page } = await libraryPage({
+      files: [folder('f', hostile), doc('d', `${hostile}/${hostile}`, { content: hostile })],
+      settings: { defaultFileOpening: 'fileList' },
+    });
     let dialogs = 0;
     page.on('dialog', (dialog) => {
       dialogs += 1;
@@ -361,13 +464,25 @@ describe('stored data', () => {
     assert.equal(await page.inputValue('.custom-dialog-input'), hostile);
     await closeDialog(page, '.custom-dialog-cancel');
     await menuAction(page, 'd', 'Move');
-    assert.deepEqual(await page.$$eval('.move-target-item', (items) => items.map((item) => item.textContent)), ['Root', hostile]);
+    assert.deepEqual(await page.$$eval('.move-target-item', (items) => items.map((item) => item.textContent)), [
+      'Root',
+      hostile,
+    ]);
     await page.click('.move-dialog-cancel');
     await menuAction(page, 'f', 'Delete');
-    assert.equal(await dialogText(page), `Are you sure you want to delete the folder "${hostile}" and all its contents?`);
+    assert.equal(
+      await dialogText(page),
+      `Are you sure you want to delete the folder "${hostile}" and all its contents?`,
+    );
     await confirmDialog(page);
-    await page.waitForFunction((text) => [...document.querySelectorAll('.toast-message')].some((toast) => toast.textContent.includes(text)), hostile);
-    const state = await page.evaluate(() => ({ ran: window.__ran ?? 0, images: document.querySelectorAll('#fileList img, .move-dialog img, .toast-message img').length }));
+    await page.waitForFunction(
+      (text) => [...document.querySelectorAll('.toast-message')].some((toast) => toast.textContent.includes(text)),
+      hostile,
+    );
+    const state = await page.evaluate(() => ({
+      ran: window.__ran ?? 0,
+      images: document.querySelectorAll('#fileList img, .move-dialog img, .toast-message img').length,
+    }));
     assert.deepEqual(state, { ran: 0, images: 0 });
     assert.equal(dialogs, 0);
     await context.close();

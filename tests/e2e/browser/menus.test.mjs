@@ -12,9 +12,19 @@ const served = useServedPage();
 const ALL_BUTTONS_UNLOCKED = {
   settings: {
     toolbarButtons: [
-      'mobileInsertBtn', 'mobileBottomSaveBtn', 'mobileBottomSettingsBtn', 'mobileBottomImportBtn', 'mobileBottomExportBtn',
-      'mobileBottomShareBtn', 'mobileBottomFileListBtn', 'mobileFormulaBtn', 'mobileChartBtn', 'mobileUncertaintyBtn',
-      'mobileUndoBtn', 'mobileRedoBtn', 'mobileAIBtn',
+      'mobileInsertBtn',
+      'mobileBottomSaveBtn',
+      'mobileBottomSettingsBtn',
+      'mobileBottomImportBtn',
+      'mobileBottomExportBtn',
+      'mobileBottomShareBtn',
+      'mobileBottomFileListBtn',
+      'mobileFormulaBtn',
+      'mobileChartBtn',
+      'mobileUncertaintyBtn',
+      'mobileUndoBtn',
+      'mobileRedoBtn',
+      'mobileAIBtn',
     ],
   },
   storage: { vditor_uncertainty_unlocked: 'true' },
@@ -78,7 +88,11 @@ async function assertReaches(page, click, target, label) {
     await click();
     await probe(page, target.operation);
     await click();
-    assert.deepEqual((await reached(page)).map(([name]) => name), [target.operation], label);
+    assert.deepEqual(
+      (await reached(page)).map(([name]) => name),
+      [target.operation],
+      label,
+    );
     await page.evaluate((name) => delete window[name], target.operation);
   } else if (target.selector) {
     await click();
@@ -119,18 +133,26 @@ describe('entries reach their features', () => {
     await page.evaluate(() => {
       window.__reached = [];
       const inner = window.vditor.vditor;
-      inner.undo = { undo: (record) => window.__reached.push(['undo', record === inner]), redo: (record) => window.__reached.push(['redo', record === inner]) };
+      inner.undo = {
+        undo: (record) => window.__reached.push(['undo', record === inner]),
+        redo: (record) => window.__reached.push(['redo', record === inner]),
+      };
     });
     await page.click('#mobileUndoBtn');
     await page.click('#mobileRedoBtn');
-    assert.deepEqual(await reached(page), [['undo', true], ['redo', true]]);
+    assert.deepEqual(await reached(page), [
+      ['undo', true],
+      ['redo', true],
+    ]);
     assert.deepEqual(unexpectedProblems(problems), []);
     await context.close();
   });
 
   test('overflow menus of both styles, and the menu bar', async () => {
     for (const uiMode of ['mobile', 'desktop']) {
-      const { context, page, problems } = await startPage(served.browser, served.server.origin, { settings: { uiMode } });
+      const { context, page, problems } = await startPage(served.browser, served.server.origin, {
+        settings: { uiMode },
+      });
       const menu = uiMode === 'mobile' ? 'mobileMenuBtn' : 'desktopMoreBtn';
       const dropdown = uiMode === 'mobile' ? 'mobileDropdown' : 'desktopMoreDropdown';
       for (const [mobileId, desktopId, target] of OVERFLOW) {
@@ -150,7 +172,9 @@ describe('entries reach their features', () => {
   });
 
   test('open local file without the feature says so; clear asks and empties the document', async () => {
-    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'desktop' },
+    });
     await recordMessages(page);
     await clickEntry(page, 'desktopMoreBtn', 'desktopOpenLocalFileBtn');
     await waitForMessage(page, '打开本地文件失败');
@@ -167,16 +191,30 @@ describe('entries reach their features', () => {
     assert.equal((await page.evaluate(() => window.vditor.getValue())).trim(), '');
     assert.equal(await page.evaluate(() => window.unsavedChanges[window.currentFileId]), true);
     // The emptied text is saved like typed text.
-    await page.waitForFunction(() => window.files.find((entry) => entry.id === window.currentFileId).content.trim() === '');
+    await page.waitForFunction(
+      () => window.files.find((entry) => entry.id === window.currentFileId).content.trim() === '',
+    );
     await context.close();
   });
 });
 
 describe('menus', () => {
   test('the menu bar shows shortcut suffixes; its dropdowns open below it, one at a time, and close on a click outside', async () => {
-    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
-    const labels = await page.$$eval('#desktopToolbar button', (buttons) => buttons.map((button) => `${button.textContent}|${button.title}`));
-    assert.deepEqual(labels, ['文件(F)|文件 [F]', '登录(U)|登录 [U]', '插入(I)|插入 [I]', 'AI助手(A)|AI助手 [A]', '编辑(E)|编辑 [E]', '设置(S)|设置 [S]', '更多(M)|更多 [M]']);
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'desktop' },
+    });
+    const labels = await page.$$eval('#desktopToolbar button', (buttons) =>
+      buttons.map((button) => `${button.textContent}|${button.title}`),
+    );
+    assert.deepEqual(labels, [
+      '文件(F)|文件 [F]',
+      '登录(U)|登录 [U]',
+      '插入(I)|插入 [I]',
+      'AI助手(A)|AI助手 [A]',
+      '编辑(E)|编辑 [E]',
+      '设置(S)|设置 [S]',
+      '更多(M)|更多 [M]',
+    ]);
 
     await page.click('#desktopEditBtn');
     const placement = await page.evaluate(() => {
@@ -184,14 +222,28 @@ describe('menus', () => {
       const menu = document.getElementById('desktopEditDropdown');
       const box = menu.getBoundingClientRect();
       const bar = document.querySelector('.mobile-toolbar-container').getBoundingClientRect();
-      return { top: box.top, left: box.left, buttonBottom: button.bottom, barBottom: bar.bottom, buttonLeft: button.left, z: menu.style.zIndex };
+      return {
+        top: box.top,
+        left: box.left,
+        buttonBottom: button.bottom,
+        barBottom: bar.bottom,
+        buttonLeft: button.left,
+        z: menu.style.zIndex,
+      };
     });
     // Just below the bar and its 1px border (the guest notice pushes both down), never over it.
     assert.equal(placement.top, Math.max(placement.buttonBottom + 2, placement.barBottom));
     assert.equal(placement.left, placement.buttonLeft);
     assert.equal(placement.z, '1200');
     await page.click('#desktopMoreBtn');
-    assert.deepEqual(await page.evaluate(() => ['desktopEditDropdown', 'desktopMoreDropdown'].map((id) => document.getElementById(id).classList.contains('show'))), [false, true]);
+    assert.deepEqual(
+      await page.evaluate(() =>
+        ['desktopEditDropdown', 'desktopMoreDropdown'].map((id) =>
+          document.getElementById(id).classList.contains('show'),
+        ),
+      ),
+      [false, true],
+    );
     const moreRight = await page.evaluate(() => [
       document.getElementById('desktopMoreDropdown').getBoundingClientRect().right,
       document.getElementById('desktopMoreBtn').getBoundingClientRect().right,
@@ -239,7 +291,9 @@ describe('menus', () => {
   });
 
   test('presentation mode hides both toolbars until full screen ends', async () => {
-    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'desktop' },
+    });
     await recordMessages(page);
     await clickEntry(page, 'desktopMoreBtn', 'desktopPresentationBtn');
     await waitForMessage(page, '已进入演示模式，按 ESC 键退出');

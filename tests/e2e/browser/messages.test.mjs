@@ -8,7 +8,9 @@ const suite = useServedPage();
 let session;
 beforeEach(async () => {
   session = await openPage(suite.browser, suite.server.origin);
-  await session.page.waitForFunction(() => typeof window.customConfirm === 'function' && document.readyState === 'complete');
+  await session.page.waitForFunction(
+    () => typeof window.customConfirm === 'function' && document.readyState === 'complete',
+  );
 });
 afterEach(async () => {
   await session.context.close();
@@ -18,13 +20,16 @@ const HOSTILE = `<img src=x onerror="window.__pwned=1"><script>window.__pwned=2<
 
 /** Starts a dialog call in the page and keeps its promise under `name`. */
 function ask(page, name, call) {
-  return page.evaluate(({ name, call }) => {
-    window.__results ??= {};
-    window.__results[name] = 'pending';
-    Promise.resolve(new Function(`return ${call}`)()).then((value) => {
-      window.__results[name] = value === undefined ? 'undefined' : value;
-    });
-  }, { name, call });
+  return page.evaluate(
+    ({ name, call }) => {
+      window.__results ??= {};
+      window.__results[name] = 'pending';
+      Promise.resolve(new Function(`return ${call}`)()).then((value) => {
+        window.__results[name] = value === undefined ? 'undefined' : value;
+      });
+    },
+    { name, call },
+  );
 }
 
 async function result(page, name) {
@@ -84,7 +89,11 @@ describe('promise dialogs', () => {
 
   test('a dialog that is not dismissible ignores Escape and clicks beside it', async () => {
     const { page } = session;
-    await ask(page, 'locked', `customConfirm('sure?', { dismissible: false, title: 'T', confirmText: 'Yes', cancelText: 'No' })`);
+    await ask(
+      page,
+      'locked',
+      `customConfirm('sure?', { dismissible: false, title: 'T', confirmText: 'Yes', cancelText: 'No' })`,
+    );
     await page.keyboard.press('Escape');
     await page.mouse.click(5, 5);
     assert.equal(await page.evaluate(() => window.__results.locked), 'pending');
@@ -143,7 +152,10 @@ describe('promise dialogs', () => {
       injected: 0,
     });
     assert.equal(await page.evaluate(() => window.__pwned), undefined);
-    assert.deepEqual(session.problems.filter((line) => line.startsWith('uncaught')), []);
+    assert.deepEqual(
+      session.problems.filter((line) => line.startsWith('uncaught')),
+      [],
+    );
   });
 });
 
@@ -170,7 +182,9 @@ describe('transient messages', () => {
     });
     await page.waitForFunction(() => !document.getElementById('syncStatus').classList.contains('syncing'));
     const syncHiddenAt = await page.evaluate(() => performance.now());
-    await page.waitForFunction(() => !document.querySelector('.toast-message') && !document.querySelector('.upload-status'));
+    await page.waitForFunction(
+      () => !document.querySelector('.toast-message') && !document.querySelector('.upload-status'),
+    );
     const goneAt = await page.evaluate(() => performance.now());
     assert.ok(syncHiddenAt - start >= 1900, `sync status hid after ${syncHiddenAt - start} ms`);
     assert.ok(goneAt - start >= 2900, `messages went after ${goneAt - start} ms`);
@@ -190,8 +204,20 @@ describe('transient messages', () => {
     const { page } = session;
     await page.evaluate(() => {
       window.quilloryTestHooks.showMobileActionSheet('Pick', [
-        { icon: '<i class="fas fa-file"></i>', text: 'One', action: () => { window.__picked = 'one'; } },
-        { icon: '<i class="fas fa-folder"></i>', text: 'Two', action: () => { window.__picked = 'two'; } },
+        {
+          icon: '<i class="fas fa-file"></i>',
+          text: 'One',
+          action: () => {
+            window.__picked = 'one';
+          },
+        },
+        {
+          icon: '<i class="fas fa-folder"></i>',
+          text: 'Two',
+          action: () => {
+            window.__picked = 'two';
+          },
+        },
       ]);
     });
     await page.locator('.action-sheet-item').nth(1).click();

@@ -25,7 +25,14 @@ const served = useServedPage();
 const VERSION_FILE = 'http://127.0.0.1:8787/version.txt';
 const CURRENT_VERSION = readFileSync(new URL('../../../VERSION', import.meta.url), 'utf8').trim();
 
-const DEFAULT_BUTTONS = ['mobileInsertBtn', 'mobileFormulaBtn', 'mobileChartBtn', 'mobileUndoBtn', 'mobileRedoBtn', 'mobileAIBtn'];
+const DEFAULT_BUTTONS = [
+  'mobileInsertBtn',
+  'mobileFormulaBtn',
+  'mobileChartBtn',
+  'mobileUndoBtn',
+  'mobileRedoBtn',
+  'mobileAIBtn',
+];
 
 function storedSettings(page) {
   return page.evaluate(() => JSON.parse(localStorage.getItem('vditor_settings') ?? 'null'));
@@ -75,15 +82,33 @@ describe('settings', () => {
     await openSettings(page);
     assert.equal(await page.inputValue('#fontSizeSelect'), '16px');
     await page.selectOption('#fontSizeSelect', '20px');
-    await chooseToolbarButtons(page, ['mobileBottomSaveBtn', 'mobileBottomSettingsBtn', 'mobileFormulaBtn', 'mobileUndoBtn', 'mobileRedoBtn']);
+    await chooseToolbarButtons(page, [
+      'mobileBottomSaveBtn',
+      'mobileBottomSettingsBtn',
+      'mobileFormulaBtn',
+      'mobileUndoBtn',
+      'mobileRedoBtn',
+    ]);
     await page.check('input[name="defaultSorting"][value="alphabetical"]');
     await saveSettings(page);
     await waitForMessage(page, '设置已保存');
     assert.equal(await page.isVisible('#settingsModalOverlay'), false);
     assert.equal(await page.evaluate(() => window.__notReloaded), true);
-    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#vditor .vditor-reset')).fontSize), '20px');
-    const expectedButtons = ['mobileBottomSaveBtn', 'mobileBottomSettingsBtn', 'mobileFormulaBtn', 'mobileUndoBtn', 'mobileRedoBtn'];
-    assert.deepEqual(await page.$$eval('#bottomBarButtons .bottom-btn', (buttons) => buttons.map((button) => button.id)), expectedButtons);
+    assert.equal(
+      await page.evaluate(() => getComputedStyle(document.querySelector('#vditor .vditor-reset')).fontSize),
+      '20px',
+    );
+    const expectedButtons = [
+      'mobileBottomSaveBtn',
+      'mobileBottomSettingsBtn',
+      'mobileFormulaBtn',
+      'mobileUndoBtn',
+      'mobileRedoBtn',
+    ];
+    assert.deepEqual(
+      await page.$$eval('#bottomBarButtons .bottom-btn', (buttons) => buttons.map((button) => button.id)),
+      expectedButtons,
+    );
     const stored = await storedSettings(page);
     assert.equal(stored.fontSize, '20px');
     assert.equal(stored.defaultSorting, 'alphabetical');
@@ -94,7 +119,10 @@ describe('settings', () => {
     await openSettings(page);
     assert.equal(await page.inputValue('#fontSizeSelect'), '20px');
     assert.equal(await page.isChecked('input[name="defaultSorting"][value="alphabetical"]'), true);
-    assert.deepEqual(await page.$$eval('#bottomBarButtons .bottom-btn', (buttons) => buttons.map((button) => button.id)), expectedButtons);
+    assert.deepEqual(
+      await page.$$eval('#bottomBarButtons .bottom-btn', (buttons) => buttons.map((button) => button.id)),
+      expectedButtons,
+    );
     await context.close();
   });
 
@@ -104,8 +132,7 @@ describe('settings', () => {
     const cases = [
       [async () => chooseToolbarButtons(page, DEFAULT_BUTTONS.slice(0, 4)), '底部工具栏按钮数量必须在 5 到 7 个之间'],
       [
-        async () =>
-          chooseToolbarButtons(page, [...DEFAULT_BUTTONS, 'mobileBottomSaveBtn', 'mobileBottomSettingsBtn']),
+        async () => chooseToolbarButtons(page, [...DEFAULT_BUTTONS, 'mobileBottomSaveBtn', 'mobileBottomSettingsBtn']),
         '底部工具栏按钮数量必须在 5 到 7 个之间',
       ],
       [async () => setShortcut(page, 'undo', 'Ctrl+A+B'), '快捷键格式无效：Ctrl+A+B'],
@@ -138,7 +165,10 @@ describe('settings', () => {
     await saveSettings(page);
     await page.waitForSelector('#settingsModalOverlay', { state: 'hidden' });
     const stored = await storedSettings(page);
-    assert.deepEqual([stored.keyboardShortcuts.undo, stored.keyboardShortcuts.redo, stored.keyboardShortcuts.openLocalFile], ['', '', 'Ctrl+Shift+Z']);
+    assert.deepEqual(
+      [stored.keyboardShortcuts.undo, stored.keyboardShortcuts.redo, stored.keyboardShortcuts.openLocalFile],
+      ['', '', 'Ctrl+Shift+Z'],
+    );
     assert.equal(stored.toolbarButtons.length, 5);
     await context.close();
   });
@@ -153,7 +183,10 @@ describe('settings', () => {
     await openSettings(page);
     await page.selectOption('#fontSizeSelect', '12px');
     await page.click('#settingsModalOverlay', { position: { x: 5, y: 600 } });
-    assert.deepEqual(await promiseDialog(page), { message: '设置已修改，是否保存后关闭？', buttons: ['不保存', '保存'] });
+    assert.deepEqual(await promiseDialog(page), {
+      message: '设置已修改，是否保存后关闭？',
+      buttons: ['不保存', '保存'],
+    });
     // Neither Escape nor a click beside the question answers it.
     await page.keyboard.press('Escape');
     await page.mouse.click(5, 600);
@@ -204,7 +237,10 @@ describe('settings', () => {
     await page.check('input[name="editorMode"][value="wysiwyg"]');
     await saveSettings(page);
     await page.waitForSelector('#settingsModalOverlay', { state: 'hidden' });
-    assert.deepEqual(await page.evaluate(() => [window.__editor.getCurrentMode(), localStorage.getItem('vditor_editor_mode')]), ['sv', 'wysiwyg']);
+    assert.deepEqual(
+      await page.evaluate(() => [window.__editor.getCurrentMode(), localStorage.getItem('vditor_editor_mode')]),
+      ['sv', 'wysiwyg'],
+    );
 
     await page.evaluate(() => {
       window.vditor = window.__editor;
@@ -250,7 +286,10 @@ describe('settings', () => {
     await page.check('#debugModeCheckbox');
     await saveSettings(page);
     await page.waitForSelector('#eruda', { state: 'attached' });
-    assert.ok(requested.some((url) => /eruda/i.test(url)), 'the console arrives as its own chunk');
+    assert.ok(
+      requested.some((url) => /eruda/i.test(url)),
+      'the console arrives as its own chunk',
+    );
     await openSettings(page);
     await page.uncheck('#debugModeCheckbox');
     await saveSettings(page);
@@ -279,20 +318,31 @@ describe('theme', () => {
       ['light', 'dark', false],
     ];
     for (const [themeMode, colorScheme, night] of cases) {
-      const { context, page } = await startPage(served.browser, served.server.origin, { settings: { themeMode }, contextOptions: { colorScheme } });
+      const { context, page } = await startPage(served.browser, served.server.origin, {
+        settings: { themeMode },
+        contextOptions: { colorScheme },
+      });
       const state = await colours(page);
       const label = `${themeMode} on a ${colorScheme} platform`;
       assert.equal(state.night, night, label);
       assert.equal(state.bodyClass, night, label);
       assert.equal(state.themeColor, night ? '#0f172a' : '#f3f4f6', label);
       assert.equal(state.icon, night ? 'fas fa-sun' : 'fas fa-moon', label);
-      if (night) assert.deepEqual([state.page, state.editor, state.dialog], ['rgb(0, 0, 0)', 'rgb(26, 26, 26)', 'rgb(45, 45, 45)'], label);
+      if (night)
+        assert.deepEqual(
+          [state.page, state.editor, state.dialog],
+          ['rgb(0, 0, 0)', 'rgb(26, 26, 26)', 'rgb(45, 45, 45)'],
+          label,
+        );
       await context.close();
     }
   });
 
   test('the night toggle lasts for this run only, and a saved theme change reloads', async () => {
-    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'mobile' }, contextOptions: { colorScheme: 'light' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'mobile' },
+      contextOptions: { colorScheme: 'light' },
+    });
     await recordMessages(page);
     await page.evaluate(() => {
       window.__themes = [];
@@ -301,7 +351,10 @@ describe('theme', () => {
     await page.click('#modeToggle');
     await waitForMessage(page, '已切换到夜间模式');
     assert.equal((await colours(page)).night, true);
-    assert.deepEqual(await page.evaluate(() => [window.__themes, localStorage.getItem('vditor_night_mode')]), [['dark'], 'true']);
+    assert.deepEqual(await page.evaluate(() => [window.__themes, localStorage.getItem('vditor_night_mode')]), [
+      ['dark'],
+      'true',
+    ]);
     await reloadPage(page);
     assert.equal((await colours(page)).night, false);
 
@@ -324,7 +377,8 @@ describe('language and interface style', () => {
       const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
         const parent = node.parentElement;
-        if (!/[\u4e00-\u9fff]/.test(node.textContent) || !parent?.checkVisibility({ visibilityProperty: true })) continue;
+        if (!/[\u4e00-\u9fff]/.test(node.textContent) || !parent?.checkVisibility({ visibilityProperty: true }))
+          continue;
         if (parent.closest('#languageMode')) continue;
         found.push(node.textContent.trim());
       }
@@ -337,7 +391,10 @@ describe('language and interface style', () => {
   test('switching to English changes every visible static text, in the page and in the dialog', async () => {
     // A library of its own: the Chinese welcome document would be the user's text, not the page's.
     const library = JSON.stringify([{ id: '1', name: 'note', type: 'file', content: 'hello', lastModified: 1 }]);
-    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'mobile' }, storage: { vditor_files: library } });
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'mobile' },
+      storage: { vditor_files: library },
+    });
     await openSettings(page);
     await page.check('input[name="language"][value="en"]');
     await saveSettings(page);
@@ -346,14 +403,23 @@ describe('language and interface style', () => {
     assert.deepEqual(await visibleChinese(page), []);
     await page.click('#mobileMenuBtn');
     await openSettings(page);
-    for (const id of ['slashCommandDetails', 'keyboardShortcutsDetails', 'toolbarButtonsDetails', 'storageManagementDetails']) await openSection(page, id);
+    for (const id of [
+      'slashCommandDetails',
+      'keyboardShortcutsDetails',
+      'toolbarButtonsDetails',
+      'storageManagementDetails',
+    ])
+      await openSection(page, id);
     assert.deepEqual(await visibleChinese(page), []);
     assert.equal(await page.textContent('#settingsModalOverlay .settings-section-heading'), 'Editing & Interface');
     await context.close();
   });
 
   test('desktop style shows the menu bar and hides the bottom toolbar; mobile style the reverse', async () => {
-    for (const [uiMode, menuBar, bottomBar] of [['desktop', true, false], ['mobile', false, true]]) {
+    for (const [uiMode, menuBar, bottomBar] of [
+      ['desktop', true, false],
+      ['mobile', false, true],
+    ]) {
       const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode } });
       assert.equal(await page.isVisible('#desktopToolbar'), menuBar, uiMode);
       assert.equal(await page.isVisible('#desktopFileBtn'), menuBar, uiMode);
@@ -365,13 +431,21 @@ describe('language and interface style', () => {
   });
 
   test('a change of interface style applies at once on saving', async () => {
-    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'desktop' },
+    });
     await openSettings(page);
     await page.check('input[name="uiMode"][value="mobile"]');
     await saveSettings(page);
     await page.waitForSelector('.mobile-bottom-bar', { state: 'visible' });
     assert.equal(await page.isVisible('#desktopToolbar'), false);
-    assert.deepEqual(await page.evaluate(() => [window.quilloryTestHooks.interfaceMode(), (window.quilloryTestHooks.interfaceMode() === 'mobile')]), ['mobile', true]);
+    assert.deepEqual(
+      await page.evaluate(() => [
+        window.quilloryTestHooks.interfaceMode(),
+        window.quilloryTestHooks.interfaceMode() === 'mobile',
+      ]),
+      ['mobile', true],
+    );
     await context.close();
   });
 });
@@ -384,11 +458,12 @@ describe('Markdown association', () => {
     await context.close();
   });
 
-  test('shows the desktop program\'s answer and hands a change back to it', async () => {
+  test("shows the desktop program's answer and hands a change back to it", async () => {
     const { context, page, problems } = await startPage(served.browser, served.server.origin, {
       initScript: installHostStandIn,
       // The desktop program's version check runs while the test does; it finds this version.
-      beforeLoad: (page) => page.route(VERSION_FILE, (route) => route.fulfill({ body: CURRENT_VERSION, contentType: 'text/plain' })),
+      beforeLoad: (page) =>
+        page.route(VERSION_FILE, (route) => route.fulfill({ body: CURRENT_VERSION, contentType: 'text/plain' })),
     });
     await openSettings(page);
     assert.equal(await page.isVisible('#mdAssociationSetting'), true);
@@ -396,12 +471,20 @@ describe('Markdown association', () => {
     await page.uncheck('#mdAssociationCheckbox');
     await saveSettings(page);
     await page.waitForSelector('#settingsModalOverlay', { state: 'hidden' });
-    const calls = await page.evaluate(() => window.__host.calls.filter(([command]) => command.includes('md_association')));
-    assert.deepEqual(calls, [['get_md_association_enabled', {}], ['set_md_association_enabled', { enabled: false }]]);
+    const calls = await page.evaluate(() =>
+      window.__host.calls.filter(([command]) => command.includes('md_association')),
+    );
+    assert.deepEqual(calls, [
+      ['get_md_association_enabled', {}],
+      ['set_md_association_enabled', { enabled: false }],
+    ]);
     assert.equal((await storedSettings(page)).mdFileAssociationEnabled, false);
     // The stand-in desktop program has no version file to offer; the check may run meanwhile.
     const versionCheck = (line) => line.includes('[version-check]') || line.includes('ERR_CONNECTION_REFUSED');
-    assert.deepEqual(unexpectedProblems(problems).filter((line) => !versionCheck(line)), []);
+    assert.deepEqual(
+      unexpectedProblems(problems).filter((line) => !versionCheck(line)),
+      [],
+    );
     await context.close();
   });
 });

@@ -4,7 +4,11 @@
 import { openPage } from './harness.mjs';
 
 /** Opens the page with local storage prepared (settings record and other keys) and waits for the start. */
-export async function startPage(browser, origin, { settings, storage = {}, contextOptions, initScript, beforeLoad } = {}) {
+export async function startPage(
+  browser,
+  origin,
+  { settings, storage = {}, contextOptions, initScript, beforeLoad } = {},
+) {
   const values = { ...storage, ...(settings && { vditor_settings: JSON.stringify(settings) }) };
   const session = await openPage(browser, origin, {
     contextOptions,
@@ -24,7 +28,9 @@ export async function startPage(browser, origin, { settings, storage = {}, conte
 }
 
 export async function pageStarted(page) {
-  await page.waitForFunction(() => document.getElementById('loading')?.classList.contains('hidden') && !!window.quilloryTestHooks);
+  await page.waitForFunction(
+    () => document.getElementById('loading')?.classList.contains('hidden') && !!window.quilloryTestHooks,
+  );
 }
 
 /** Reloads and waits until the page has started again; a marker on window tells a reload apart. */
@@ -46,7 +52,8 @@ export async function openSection(page, detailsId) {
 export async function chooseToolbarButtons(page, ids) {
   await openSection(page, 'toolbarButtonsDetails');
   await page.evaluate((wanted) => {
-    for (const box of document.querySelectorAll('#toolbarButtonsSettings input')) box.checked = wanted.includes(box.value);
+    for (const box of document.querySelectorAll('#toolbarButtonsSettings input'))
+      box.checked = wanted.includes(box.value);
   }, ids);
 }
 
@@ -62,7 +69,8 @@ export const RECORD_MESSAGES_FROM_START = () => {
     new MutationObserver((changes) => {
       for (const change of changes) {
         for (const node of change.addedNodes) {
-          if (node.classList?.contains('toast-message')) window.__messages.push(`${node.className.match(/toast-(\w+)$/)?.[1]}: ${node.textContent}`);
+          if (node.classList?.contains('toast-message'))
+            window.__messages.push(`${node.className.match(/toast-(\w+)$/)?.[1]}: ${node.textContent}`);
         }
       }
     }).observe(document.body, { childList: true });
@@ -78,7 +86,8 @@ export async function recordMessages(page) {
     new MutationObserver((changes) => {
       for (const change of changes) {
         for (const node of change.addedNodes) {
-          if (node.classList?.contains('toast-message')) window.__messages.push(`${node.className.match(/toast-(\w+)$/)?.[1]}: ${node.textContent}`);
+          if (node.classList?.contains('toast-message'))
+            window.__messages.push(`${node.className.match(/toast-(\w+)$/)?.[1]}: ${node.textContent}`);
         }
       }
     }).observe(document.body, { childList: true });
@@ -134,7 +143,11 @@ export function storedRecords(page, store = 'entries') {
             database.close();
             // Entries are kept with their position in the library; the order is the library's.
             const records = request.result;
-            resolve(name === 'entries' ? records.sort((a, b) => a.position - b.position).map((record) => record.entry) : records);
+            resolve(
+              name === 'entries'
+                ? records.sort((a, b) => a.position - b.position).map((record) => record.entry)
+                : records,
+            );
           };
           request.onerror = () => reject(request.error);
         };

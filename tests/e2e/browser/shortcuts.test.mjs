@@ -8,7 +8,8 @@ import { openSettings, reloadPage, setShortcut, startPage } from './shellPage.mj
 
 const served = useServedPage();
 
-const sidebarShown = (page) => page.evaluate(() => document.getElementById('fileListSidebar').classList.contains('show'));
+const sidebarShown = (page) =>
+  page.evaluate(() => document.getElementById('fileListSidebar').classList.contains('show'));
 
 /** An editing surface inside the editor's mount, standing in for the editor component's own. */
 async function addEditingSurface(page) {
@@ -27,7 +28,9 @@ async function addEditingSurface(page) {
 
 describe('keyboard shortcuts', () => {
   test('a plain letter opens its menu from the page but types in the editor and in form fields; Ctrl+S saves in the editor', async () => {
-    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'desktop' },
+    });
     await addEditingSurface(page);
     await page.keyboard.press('f');
     assert.equal(await sidebarShown(page), true);
@@ -57,7 +60,9 @@ describe('keyboard shortcuts', () => {
   });
 
   test('a changed shortcut opens its menu, the old one no longer does, and the menu bar shows it', async () => {
-    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'desktop' },
+    });
     await openSettings(page);
     await setShortcut(page, 'openEditMenu', '');
     // Pressing a combination in the field writes it.
@@ -79,12 +84,20 @@ describe('keyboard shortcuts', () => {
   });
 
   test('nothing fires behind an open dialog; the night toggle fires anywhere else', async () => {
-    const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'desktop' } });
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'desktop' },
+    });
     await openSettings(page);
     await page.focus('#saveSettingsBtn');
     await page.keyboard.press('m');
     await page.keyboard.press('Control+Shift+L');
-    assert.deepEqual(await page.evaluate(() => [window.nightMode, document.getElementById('desktopMoreDropdown').classList.contains('show')]), [false, false]);
+    assert.deepEqual(
+      await page.evaluate(() => [
+        window.nightMode,
+        document.getElementById('desktopMoreDropdown').classList.contains('show'),
+      ]),
+      [false, false],
+    );
     await page.click('#cancelSettingsBtn');
     await page.keyboard.press('Control+Shift+L');
     assert.equal(await page.evaluate(() => window.nightMode), true);
@@ -95,7 +108,13 @@ describe('keyboard shortcuts', () => {
     const { context, page } = await startPage(served.browser, served.server.origin, {
       settings: { uiMode: 'desktop', keyboardShortcuts: { openMoreMenu: 'Ctrl+A+B', openFileMenu: '' } },
     });
-    assert.deepEqual(await page.evaluate(() => [window.userSettings.keyboardShortcuts.openMoreMenu, window.userSettings.keyboardShortcuts.openFileMenu]), ['M', '']);
+    assert.deepEqual(
+      await page.evaluate(() => [
+        window.userSettings.keyboardShortcuts.openMoreMenu,
+        window.userSettings.keyboardShortcuts.openFileMenu,
+      ]),
+      ['M', ''],
+    );
     assert.equal(await page.textContent('#desktopFileBtn'), '文件');
     assert.equal(await page.getAttribute('#desktopFileBtn', 'title'), null);
     await page.keyboard.press('f');

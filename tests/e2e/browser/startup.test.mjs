@@ -7,16 +7,60 @@ import { openPage, useServedPage } from './harness.mjs';
 const suite = useServedPage();
 
 const REGION_IDS = [
-  'topNoticeBanner', 'topNoticeClose', 'loading', 'syncStatus', 'syncText', 'fileListSidebar', 'fileListHelp',
-  'fileListSearchBtn', 'knowledgeGraphBtn', 'fileListClose', 'fileListSearchPanel', 'fileListSearchInput',
-  'fileListSearchScope', 'fileListSearchResult', 'fileList', 'knowledgeGraphPanel', 'addFileBtn', 'addFolderBtn',
-  'fileManagementFab', 'fileManagementFabRing', 'fileManagementFabNewFile', 'fileManagementFabNewFolder',
-  'loginModalOverlay', 'userSettingsModalOverlay', 'changePasswordModalOverlay', 'deleteAccountModalOverlay',
-  'conflictModalOverlay', 'diffModalOverlay', 'historyModalOverlay', 'settingsModalOverlay', 'aboutModalOverlay',
-  'serviceStatusModalOverlay', 'videoCallModalOverlay', 'videoCallIframe', 'aiModalOverlay', 'pptEditorModal',
-  'vditor', 'desktopToolbar', 'mobileFileBtn', 'mobileLoginBtn', 'mobileSettingsBtn', 'saveFileBtn', 'modeToggle',
-  'mobileMenuBtn', 'mobileDropdown', 'bottomBarButtons', 'mobileActionSheet', 'mobileActionSheetOverlay',
-  'userMenuDropdown', 'userInfoItem', 'userSettingsBtn', 'logoutItem', 'cookieConsentBanner', 'acceptCookiesBtn',
+  'topNoticeBanner',
+  'topNoticeClose',
+  'loading',
+  'syncStatus',
+  'syncText',
+  'fileListSidebar',
+  'fileListHelp',
+  'fileListSearchBtn',
+  'knowledgeGraphBtn',
+  'fileListClose',
+  'fileListSearchPanel',
+  'fileListSearchInput',
+  'fileListSearchScope',
+  'fileListSearchResult',
+  'fileList',
+  'knowledgeGraphPanel',
+  'addFileBtn',
+  'addFolderBtn',
+  'fileManagementFab',
+  'fileManagementFabRing',
+  'fileManagementFabNewFile',
+  'fileManagementFabNewFolder',
+  'loginModalOverlay',
+  'userSettingsModalOverlay',
+  'changePasswordModalOverlay',
+  'deleteAccountModalOverlay',
+  'conflictModalOverlay',
+  'diffModalOverlay',
+  'historyModalOverlay',
+  'settingsModalOverlay',
+  'aboutModalOverlay',
+  'serviceStatusModalOverlay',
+  'videoCallModalOverlay',
+  'videoCallIframe',
+  'aiModalOverlay',
+  'pptEditorModal',
+  'vditor',
+  'desktopToolbar',
+  'mobileFileBtn',
+  'mobileLoginBtn',
+  'mobileSettingsBtn',
+  'saveFileBtn',
+  'modeToggle',
+  'mobileMenuBtn',
+  'mobileDropdown',
+  'bottomBarButtons',
+  'mobileActionSheet',
+  'mobileActionSheetOverlay',
+  'userMenuDropdown',
+  'userInfoItem',
+  'userSettingsBtn',
+  'logoutItem',
+  'cookieConsentBanner',
+  'acceptCookiesBtn',
 ];
 
 async function started(page) {
@@ -27,19 +71,22 @@ describe('start-up', () => {
   test('the page starts in Chinese with every region and no uncaught error', async () => {
     const { context, page, problems } = await openPage(suite.browser, suite.server.origin);
     await started(page);
-    const state = await page.evaluate((ids) => ({
-      missing: ids.filter((id) => !document.getElementById(id)),
-      lang: document.documentElement.lang,
-      title: document.title,
-      loadingText: document.querySelector('#loading [data-i18n="loading"]').textContent,
-      storedLanguage: localStorage.getItem('vditor_language'),
-      electron: typeof window.electron,
-      desktopRuntime: typeof window.desktopRuntime,
-      nativeFileOps: typeof window.nativeFileOps?.saveFile,
-      sessionId: window.appSessionId,
-      modal: document.querySelectorAll('.modal-overlay').length,
-      editorClass: document.querySelector('.editor-container > #vditor') !== null,
-    }), REGION_IDS);
+    const state = await page.evaluate(
+      (ids) => ({
+        missing: ids.filter((id) => !document.getElementById(id)),
+        lang: document.documentElement.lang,
+        title: document.title,
+        loadingText: document.querySelector('#loading [data-i18n="loading"]').textContent,
+        storedLanguage: localStorage.getItem('vditor_language'),
+        electron: typeof window.electron,
+        desktopRuntime: typeof window.desktopRuntime,
+        nativeFileOps: typeof window.nativeFileOps?.saveFile,
+        sessionId: window.appSessionId,
+        modal: document.querySelectorAll('.modal-overlay').length,
+        editorClass: document.querySelector('.editor-container > #vditor') !== null,
+      }),
+      REGION_IDS,
+    );
     assert.deepEqual(state.missing, []);
     assert.equal(state.lang, 'zh-CN');
     assert.equal(state.title, 'Quillory');
@@ -51,7 +98,10 @@ describe('start-up', () => {
     assert.match(state.sessionId, /^session_\d+_[0-9a-z]{8}$/);
     assert.equal(state.modal, 13);
     assert.ok(state.editorClass);
-    assert.deepEqual(problems.filter((line) => line.startsWith('uncaught')), []);
+    assert.deepEqual(
+      problems.filter((line) => line.startsWith('uncaught')),
+      [],
+    );
     await context.close();
   });
 
@@ -81,21 +131,32 @@ describe('start-up', () => {
             ],
           });
           const answer = gateway.searchFilesDetailed('note').data;
-          return answer.files.map((file) => `${file.filename}:${file.hits.map((hit) => `${hit.start}-${hit.end}`).join(',')}`).concat(`${answer.fileCount}/${answer.totalMatches}`);
+          return answer.files
+            .map((file) => `${file.filename}:${file.hits.map((hit) => `${hit.start}-${hit.end}`).join(',')}`)
+            .concat(`${answer.fileCount}/${answer.totalMatches}`);
         })(),
-        loader: performance.getEntriesByType('resource').map((entry) => entry.name).find((name) => name.includes('text_engine.js')),
+        loader: performance
+          .getEntriesByType('resource')
+          .map((entry) => entry.name)
+          .find((name) => name.includes('text_engine.js')),
       };
     });
     assert.deepEqual(answers.status, { enabled: true, ready: true, disabledByError: false, initError: null });
     assert.equal(answers.normalized, 'notes/a');
     assert.equal(answers.basename, 'b.md');
-    assert.deepEqual({ lines: answers.analyze.lines, words: answers.analyze.words, chars: answers.analyze.chars }, { lines: 2, words: 2, chars: 3 });
+    assert.deepEqual(
+      { lines: answers.analyze.lines, words: answers.analyze.words, chars: answers.analyze.chars },
+      { lines: 2, words: 2, chars: 3 },
+    );
     assert.deepEqual(answers.ranges, ['4-7', '9-12']);
     assert.deepEqual(answers.diff, ['same:a|a', 'removed:b|', 'added:|c']);
     assert.equal(answers.hidden, true);
     assert.deepEqual(answers.search, ['notes/中文.md:5-9,14-18', '1/2']);
     assert.match(answers.loader, /text_engine\.js\?v=v420$/);
-    assert.deepEqual(problems.filter((line) => line.startsWith('uncaught')), []);
+    assert.deepEqual(
+      problems.filter((line) => line.startsWith('uncaught')),
+      [],
+    );
     await context.close();
   });
 
@@ -107,7 +168,11 @@ describe('start-up', () => {
         page.route(/\/wasm_text_engine\//, (route) => {
           if (route.request().url().includes('text_engine.js')) loaderRequests += 1;
           if (missing) return route.fulfill({ status: 404, contentType: 'text/html', body: '<h1>not found</h1>' });
-          return route.fulfill({ status: 200, contentType: 'text/javascript', body: 'export default async () => { throw new Error("boom"); };' });
+          return route.fulfill({
+            status: 200,
+            contentType: 'text/javascript',
+            body: 'export default async () => { throw new Error("boom"); };',
+          });
         }),
     });
     const first = await page.evaluate(async () => ({
@@ -122,7 +187,10 @@ describe('start-up', () => {
           return error.message;
         }
       })(),
-      startup: await window.ensureWasmTextEngineReady().then(() => 'ready', (error) => error.message),
+      startup: await window.ensureWasmTextEngineReady().then(
+        () => 'ready',
+        (error) => error.message,
+      ),
     }));
     assert.deepEqual(first, {
       answer: { code: 500, message: 'Text engine artifact not found' },
@@ -144,7 +212,10 @@ describe('start-up', () => {
     assert.deepEqual(third.answer, second);
     assert.deepEqual(third.status, { enabled: true, ready: false, disabledByError: true, initError: second.message });
     assert.equal(loaderRequests, requestsAfterFailure);
-    assert.deepEqual(problems.filter((line) => line.startsWith('uncaught')), []);
+    assert.deepEqual(
+      problems.filter((line) => line.startsWith('uncaught')),
+      [],
+    );
     await context.close();
   });
 
@@ -169,7 +240,8 @@ describe('start-up', () => {
       settingsTitle: 'Settings',
       placeholder: 'Search file names or content...',
       preview: 'Preview:',
-      guest: "As a guest user, uploaded images and files are kept for only 2 hours. Log in for permanent storage and automatic server sync. Don't remind again",
+      guest:
+        "As a guest user, uploaded images and files are kept for only 2 hours. Log in for permanent storage and automatic server sync. Don't remind again",
     });
     await context.close();
   });
@@ -216,7 +288,9 @@ describe('top notices', () => {
   });
 
   test('the cookie notice appears only in the listed time zones until accepted', async () => {
-    const paris = await openPage(suite.browser, suite.server.origin, { contextOptions: { timezoneId: 'Europe/Paris' } });
+    const paris = await openPage(suite.browser, suite.server.origin, {
+      contextOptions: { timezoneId: 'Europe/Paris' },
+    });
     await paris.page.waitForSelector('#cookieConsentBanner.show');
     await paris.page.click('#acceptCookiesBtn');
     assert.equal(await paris.page.evaluate(() => localStorage.getItem('cookieConsent')), 'true');

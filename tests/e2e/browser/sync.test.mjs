@@ -29,7 +29,16 @@ async function userWithDocument(filename, content) {
 
 /** A device: a fresh context holding one unsynced scratch document, logged in through the dialog. */
 async function device(user, label, storage = {}) {
-  const scratch = [{ id: `scratch-${label}`, name: `scratch-${label}`, type: 'file', content: label, lastModified: 1, isSynced: false }];
+  const scratch = [
+    {
+      id: `scratch-${label}`,
+      name: `scratch-${label}`,
+      type: 'file',
+      content: label,
+      lastModified: 1,
+      isSynced: false,
+    },
+  ];
   const { page } = await openDevice(suite, sessions, user, { vditor_files: JSON.stringify(scratch), ...storage });
   await page.waitForFunction((name) => window.files.some((entry) => entry.name === name), `scratch-${label}`);
   return page;
@@ -64,9 +73,13 @@ describe('two devices', () => {
     const sent = await setEditorText(a, 'alpha from A\n\nbeta\n\ngamma\n');
     const started = Date.now();
     await save(a);
-    await b.waitForFunction((wanted) => window.vditor.getValue() === wanted, sent, { timeout: SHORT_SYNC_INTERVAL_MS * 3 });
+    await b.waitForFunction((wanted) => window.vditor.getValue() === wanted, sent, {
+      timeout: SHORT_SYNC_INTERVAL_MS * 3,
+    });
     const roundTrip = Date.now() - started;
-    t.diagnostic(`sync round-trip (save on A until visible on B): ${roundTrip} ms with a ${SHORT_SYNC_INTERVAL_MS} ms interval`);
+    t.diagnostic(
+      `sync round-trip (save on A until visible on B): ${roundTrip} ms with a ${SHORT_SYNC_INTERVAL_MS} ms interval`,
+    );
     assert.equal(await serviceContent(user, DOC), sent);
   });
 
@@ -79,8 +92,18 @@ describe('two devices', () => {
 
     const cases = [
       { choice: 'local', fromA: 'A1\n\nbeta\n\ngamma\n', fromB: 'alpha\n\nbeta\n\nB1\n', expected: (local) => local },
-      { choice: 'server', fromA: 'A2\n\nbeta\n\nB1\n', fromB: 'A1\n\nbeta\n\nB2\n', expected: (_local, server) => server },
-      { choice: 'merge', fromA: 'A3\n\nbeta\n\nB1\n', fromB: 'A2\n\nbeta\n\nB3\n', expected: () => 'A3\n\nbeta\n\nB3\n' },
+      {
+        choice: 'server',
+        fromA: 'A2\n\nbeta\n\nB1\n',
+        fromB: 'A1\n\nbeta\n\nB2\n',
+        expected: (_local, server) => server,
+      },
+      {
+        choice: 'merge',
+        fromA: 'A3\n\nbeta\n\nB1\n',
+        fromB: 'A2\n\nbeta\n\nB3\n',
+        expected: () => 'A3\n\nbeta\n\nB3\n',
+      },
     ];
     let previous = BASE;
     for (const { choice, fromA, fromB, expected } of cases) {
@@ -172,7 +195,9 @@ async function assertMergePreview(page, merged) {
   await page.click('#conflictList .merge-preview-btn');
   await page.waitForSelector('.merge-preview-overlay');
   assert.equal(await page.isChecked('input[name="conflict-0"][value="merge"]'), true);
-  const shown = await page.$$eval('#mergePreviewMergedCode .merge-preview-line', (lines) => lines.map((line) => line.textContent.replace(/\u00a0/g, '')).join('\n'));
+  const shown = await page.$$eval('#mergePreviewMergedCode .merge-preview-line', (lines) =>
+    lines.map((line) => line.textContent.replace(/\u00a0/g, '')).join('\n'),
+  );
   assert.equal(shown, merged);
   await page.click('#closeMergePreviewBtn');
   await page.waitForSelector('.merge-preview-overlay', { state: 'detached' });

@@ -38,7 +38,10 @@ export async function openDocument(page, name) {
   await page.evaluate(async (wanted) => {
     await window.quilloryTestHooks.openFile(window.files.find((entry) => entry.name === wanted).id);
   }, name);
-  await page.waitForFunction((wanted) => window.files.find((entry) => entry.id === window.currentFileId)?.name === wanted, name);
+  await page.waitForFunction(
+    (wanted) => window.files.find((entry) => entry.id === window.currentFileId)?.name === wanted,
+    name,
+  );
 }
 
 /** Types `text` at the end of the open document, key by key, as a user would. */
@@ -65,7 +68,10 @@ export async function waitForLocalSave(page, marker) {
 
 /** The stored text of a document by name, or null. */
 export function storedText(page, name) {
-  return page.evaluate((wanted) => window.files.find((entry) => entry.name === wanted && entry.type === 'file')?.content ?? null, name);
+  return page.evaluate(
+    (wanted) => window.files.find((entry) => entry.name === wanted && entry.type === 'file')?.content ?? null,
+    name,
+  );
 }
 
 export async function waitFor(condition, timeout = 10000, what = 'condition') {

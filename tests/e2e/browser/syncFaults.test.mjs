@@ -40,7 +40,8 @@ const BASE = 'alpha\n\nbeta\n\ngamma\n';
 async function userWith(documents) {
   const service = api();
   const user = await service.register();
-  for (const [name, content] of Object.entries(documents)) assert.equal((await service.save(user, name, content)).code, 200);
+  for (const [name, content] of Object.entries(documents))
+    assert.equal((await service.save(user, name, content)).code, 200);
   return user;
 }
 
@@ -56,7 +57,16 @@ describe('offline edits survive', () => {
     await waitForLocalSave(b.page, 'typed-offline-X');
 
     const newPassword = 'Changed-pass2';
-    assert.equal((await service.call('/auth/change_password', { username: user.username, current_password: PASSWORD, new_password: newPassword })).code, 200);
+    assert.equal(
+      (
+        await service.call('/auth/change_password', {
+          username: user.username,
+          current_password: PASSWORD,
+          new_password: newPassword,
+        })
+      ).code,
+      200,
+    );
     await b.context.setOffline(false);
     await b.page.waitForSelector('#loginModalOverlay.show');
     await b.page.click('#loginModalCloseBtn');
@@ -66,9 +76,20 @@ describe('offline edits survive', () => {
     await waitForLocalSave(b.page, 'typed-logged-out-Y');
 
     await logIn(b.page, user, newPassword);
-    const fresh = { ...user, token: (await service.call('/auth/login', { username: user.username, password: newPassword })).data.token };
-    await waitFor(async () => (await service.content(fresh, 'D.md'))?.includes('typed-offline-X'), 15000, 'X on the service');
-    await waitFor(async () => (await service.content(fresh, 'D2.md'))?.includes('typed-logged-out-Y'), 15000, 'Y on the service');
+    const fresh = {
+      ...user,
+      token: (await service.call('/auth/login', { username: user.username, password: newPassword })).data.token,
+    };
+    await waitFor(
+      async () => (await service.content(fresh, 'D.md'))?.includes('typed-offline-X'),
+      15000,
+      'X on the service',
+    );
+    await waitFor(
+      async () => (await service.content(fresh, 'D2.md'))?.includes('typed-logged-out-Y'),
+      15000,
+      'Y on the service',
+    );
     // A few more background passes must not take the service's older text back.
     await b.page.waitForTimeout(2500);
     assert.match(await storedText(b.page, 'D.md'), /typed-offline-X/);
@@ -90,7 +111,11 @@ describe('offline edits survive', () => {
 
       await openDocument(a.page, 'D.md');
       await typeAtEnd(a.page, ' from-A-online');
-      await waitFor(async () => (await service.content(user, 'D.md'))?.includes('from-A-online'), 10000, "A's text on the service");
+      await waitFor(
+        async () => (await service.content(user, 'D.md'))?.includes('from-A-online'),
+        10000,
+        "A's text on the service",
+      );
 
       let page = b.page;
       if (leaving === 'reloaded online') {
@@ -110,8 +135,15 @@ describe('offline edits survive', () => {
       // Keeping B's version sends it; A's text is kept as a version.
       await page.check('input[name="conflict-0"][value="local"]');
       await page.click('#resolveConflictsBtn');
-      await waitFor(async () => (await service.content(user, 'D.md'))?.includes('from-B-offline'), 10000, "B's text on the service");
-      assert.ok((await service.history(user, 'D.md')).some((version) => version.content.includes('from-A-online')), "A's text in the history");
+      await waitFor(
+        async () => (await service.content(user, 'D.md'))?.includes('from-B-offline'),
+        10000,
+        "B's text on the service",
+      );
+      assert.ok(
+        (await service.history(user, 'D.md')).some((version) => version.content.includes('from-A-online')),
+        "A's text in the history",
+      );
     });
   }
 
@@ -131,8 +163,16 @@ describe('offline edits survive', () => {
     await a.context.setOffline(false);
     await b.context.setOffline(false);
 
-    await waitFor(async () => (await service.content(user, 'one.md'))?.includes('edit-on-A'), 10000, 'A on the service');
-    await waitFor(async () => (await service.content(user, 'two.md'))?.includes('edit-on-B'), 10000, 'B on the service');
+    await waitFor(
+      async () => (await service.content(user, 'one.md'))?.includes('edit-on-A'),
+      10000,
+      'A on the service',
+    );
+    await waitFor(
+      async () => (await service.content(user, 'two.md'))?.includes('edit-on-B'),
+      10000,
+      'B on the service',
+    );
     await waitFor(async () => (await storedText(a.page, 'two.md'))?.includes('edit-on-B'), 10000, 'B on A');
     await waitFor(async () => (await storedText(b.page, 'one.md'))?.includes('edit-on-A'), 10000, 'A on B');
   });
@@ -170,9 +210,17 @@ describe('documents made or removed elsewhere', () => {
 
     await b.page.evaluate(() => void window.quilloryTestHooks.saveCurrentFile());
     await b.page.waitForSelector('#conflictModalOverlay.show');
-    assert.equal(await b.page.isChecked('input[name="conflict-0"][value="upload"]'), true, 'a changed copy is offered for upload first');
+    assert.equal(
+      await b.page.isChecked('input[name="conflict-0"][value="upload"]'),
+      true,
+      'a changed copy is offered for upload first',
+    );
     await b.page.click('#resolveConflictsBtn');
-    await waitFor(async () => (await service.content(user, 'D.md'))?.includes('kept-by-B'), 10000, 'D back on the service');
+    await waitFor(
+      async () => (await service.content(user, 'D.md'))?.includes('kept-by-B'),
+      10000,
+      'D back on the service',
+    );
   });
 
   test('a document made on another device appears without a restart', async () => {
@@ -211,8 +259,17 @@ describe('conflicts and versions', () => {
     const localLines = local.split('\n');
     const remoteLines = remote.split('\n');
     const differing = localLines.findIndex((line, index) => line !== remoteLines[index]);
-    const expected = [...localLines.slice(0, differing), localLines[differing], remoteLines[differing], ...localLines.slice(differing + 1)].join('\n');
-    await waitFor(async () => (await service.content(user, 'D.md')) === expected, 10000, 'the settled merge on the service');
+    const expected = [
+      ...localLines.slice(0, differing),
+      localLines[differing],
+      remoteLines[differing],
+      ...localLines.slice(differing + 1),
+    ].join('\n');
+    await waitFor(
+      async () => (await service.content(user, 'D.md')) === expected,
+      10000,
+      'the settled merge on the service',
+    );
     assert.equal(await storedText(b.page, 'D.md'), expected);
     assert.equal(await editorText(b.page), expected);
   });
@@ -224,14 +281,26 @@ describe('conflicts and versions', () => {
     await openDocument(b.page, 'D.md');
     await typeAtEnd(b.page, ' versioned');
     await waitForLocalSave(b.page, 'versioned');
-    await waitFor(async () => (await service.content(user, 'D.md'))?.includes('versioned'), 10000, 'auto-save on the service');
+    await waitFor(
+      async () => (await service.content(user, 'D.md'))?.includes('versioned'),
+      10000,
+      'auto-save on the service',
+    );
     await saveFromMenu(b.page);
     await waitForMessage(b.page, '已保存到云端');
-    await waitFor(async () => (await service.history(user, 'D.md'))[0]?.content.includes('versioned'), 10000, 'a version');
+    await waitFor(
+      async () => (await service.history(user, 'D.md'))[0]?.content.includes('versioned'),
+      10000,
+      'a version',
+    );
     const versions = (await service.history(user, 'D.md')).length;
     await saveFromMenu(b.page);
     await b.page.waitForTimeout(1000);
-    assert.equal((await service.history(user, 'D.md')).length, versions, 'saving the same text again makes no second version');
+    assert.equal(
+      (await service.history(user, 'D.md')).length,
+      versions,
+      'saving the same text again makes no second version',
+    );
 
     await b.context.setOffline(true);
     await typeAtEnd(b.page, ' offline');

@@ -27,7 +27,10 @@ function generator(seed) {
   };
 }
 
-const documentsOf = (page) => page.evaluate(() => window.files.filter((entry) => entry.type === 'file' && !entry.name.startsWith('.')).map((entry) => entry.name));
+const documentsOf = (page) =>
+  page.evaluate(() =>
+    window.files.filter((entry) => entry.type === 'file' && !entry.name.startsWith('.')).map((entry) => entry.name),
+  );
 
 async function answerDialog(page, value) {
   await page.waitForSelector('.custom-dialog-box');
@@ -60,7 +63,10 @@ test(`${ROUNDS} rounds of random edits, renames and deletions on two devices end
   const service = serviceApi(suite.server.origin);
   const user = await service.register('rand');
   for (const name of ['one.md', 'two.md', 'three.md']) await service.save(user, name, `${name} start\n`);
-  const devices = [await openDevice(suite, sessions, user, FAST_SYNC), await openDevice(suite, sessions, user, FAST_SYNC)];
+  const devices = [
+    await openDevice(suite, sessions, user, FAST_SYNC),
+    await openDevice(suite, sessions, user, FAST_SYNC),
+  ];
   const typed = [];
   const deletedByUser = new Set();
   const names = new Set(['one.md', 'two.md', 'three.md']);
@@ -94,7 +100,10 @@ test(`${ROUNDS} rounds of random edits, renames and deletions on two devices end
         names.add(name);
         void page.evaluate(() => void window.quilloryTestHooks.createNewFile());
         await answerDialog(page, name);
-        await page.waitForFunction((wanted) => window.files.find((entry) => entry.id === window.currentFileId)?.name === wanted, name);
+        await page.waitForFunction(
+          (wanted) => window.files.find((entry) => entry.id === window.currentFileId)?.name === wanted,
+          name,
+        );
       } else if (action === 'rename') {
         const target = pick(documents);
         const name = `renamed-${marker}`;
@@ -129,7 +138,11 @@ test(`${ROUNDS} rounds of random edits, renames and deletions on two devices end
     for (const { page } of devices) {
       page.on('console', (message) => console.log('PAGE', message.type(), message.text().slice(0, 300)));
       page.on('dialog', (dialog) => console.log('DIALOG', dialog.message().slice(0, 200)));
-      console.log('BEFORE', JSON.stringify(await library(page)), JSON.stringify(await page.evaluate(() => ({ pending: window.pendingServerSync }))));
+      console.log(
+        'BEFORE',
+        JSON.stringify(await library(page)),
+        JSON.stringify(await page.evaluate(() => ({ pending: window.pendingServerSync }))),
+      );
     }
   }
   for (const { page, context } of devices) {
@@ -142,7 +155,8 @@ test(`${ROUNDS} rounds of random edits, renames and deletions on two devices end
       const [a, b] = await Promise.all(devices.map(({ page }) => library(page)));
       const onService = [];
       for (const name of await service.names(user)) {
-        if (!name.endsWith('/') && !name.startsWith('.')) onService.push(`${name}=${await service.content(user, name)}`);
+        if (!name.endsWith('/') && !name.startsWith('.'))
+          onService.push(`${name}=${await service.content(user, name)}`);
       }
       onService.sort();
       return JSON.stringify(a) === JSON.stringify(b) && JSON.stringify(a) === JSON.stringify(onService);
@@ -153,10 +167,13 @@ test(`${ROUNDS} rounds of random edits, renames and deletions on two devices end
 
   const [final] = await Promise.all(devices.map(({ page }) => library(page)));
   const versions = [];
-  for (const name of [...names, ...(await service.names(user))]) versions.push(...(await service.history(user, name)).map((version) => version.content));
+  for (const name of [...names, ...(await service.names(user))])
+    versions.push(...(await service.history(user, name)).map((version) => version.content));
   const visible = [...final, ...versions].join('\n');
   const lost = typed.filter((marker) => !visible.includes(marker) && !deletedByUser.has(marker));
   if (process.env.SYNC_DEBUG) console.log('FINAL', JSON.stringify(final));
-  t.diagnostic(`${typed.length} words typed (${deletedByUser.size} deleted with their document by the user), ${final.length} documents at the end, ${versions.length} versions`);
+  t.diagnostic(
+    `${typed.length} words typed (${deletedByUser.size} deleted with their document by the user), ${final.length} documents at the end, ${versions.length} versions`,
+  );
   assert.deepEqual(lost, [], 'every typed word is in the library or a version');
 });

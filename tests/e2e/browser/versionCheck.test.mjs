@@ -43,7 +43,14 @@ describe('version check', () => {
     await page.click('.custom-dialog-cancel');
     await page.waitForFunction(() => localStorage.getItem('vditor_native_version_dismissed') === '2.6.4');
 
-    const check = (options) => page.evaluate((opts) => window.quilloryTestHooks.checkNativeAppVersionUpdate(opts).then((answer) => `${answer.code} ${answer.message} ${answer.data.status}`), options);
+    const check = (options) =>
+      page.evaluate(
+        (opts) =>
+          window.quilloryTestHooks
+            .checkNativeAppVersionUpdate(opts)
+            .then((answer) => `${answer.code} ${answer.message} ${answer.data.status}`),
+        options,
+      );
     assert.equal(await check(), '200 skip by interval skipped-interval');
     await page.evaluate(() => localStorage.removeItem('vditor_native_version_check_at'));
     assert.equal(await check(), '200 dismissed already dismissed');
@@ -52,10 +59,13 @@ describe('version check', () => {
     await page.waitForSelector('.custom-dialog-confirm');
     await page.click('.custom-dialog-confirm');
     assert.equal(await forced, '200 update accepted update-accepted');
-    assert.deepEqual(await page.evaluate(() => ({
-      opened: window.__openedWindows,
-      dismissed: localStorage.getItem('vditor_native_version_dismissed'),
-    })), { opened: [['http://127.0.0.1:8787/nativeapp/linux/quillory_linux.deb', '_blank', 'noopener']], dismissed: null });
+    assert.deepEqual(
+      await page.evaluate(() => ({
+        opened: window.__openedWindows,
+        dismissed: localStorage.getItem('vditor_native_version_dismissed'),
+      })),
+      { opened: [['http://127.0.0.1:8787/nativeapp/linux/quillory_linux.deb', '_blank', 'noopener']], dismissed: null },
+    );
 
     versionText = '2.6.3.0';
     assert.equal(await check({ force: true }), '200 already latest already-latest');
@@ -71,10 +81,11 @@ describe('version check', () => {
   test('in a browser the automatic check answers skipped without any request', async () => {
     let requests = 0;
     const { context, page } = await openPage(suite.browser, suite.server.origin, {
-      beforeLoad: (page) => page.route(VERSION_FILE, (route) => {
-        requests += 1;
-        return route.fulfill({ status: 200, body: '9.9.9' });
-      }),
+      beforeLoad: (page) =>
+        page.route(VERSION_FILE, (route) => {
+          requests += 1;
+          return route.fulfill({ status: 200, body: '9.9.9' });
+        }),
     });
     // Past the moment the automatic check runs (1.8 s after the DOM-ready event).
     await page.waitForFunction(() => {
@@ -82,7 +93,11 @@ describe('version check', () => {
       return navigation?.domContentLoadedEventEnd > 0 && performance.now() > navigation.domContentLoadedEventEnd + 2300;
     });
     const answer = await page.evaluate(() => window.quilloryTestHooks.checkNativeAppVersionUpdate());
-    assert.deepEqual(answer, { code: 200, message: 'skip non-native runtime', data: { status: 'skipped', runtime: 'web' } });
+    assert.deepEqual(answer, {
+      code: 200,
+      message: 'skip non-native runtime',
+      data: { status: 'skipped', runtime: 'web' },
+    });
     assert.equal(requests, 0);
     await context.close();
   });

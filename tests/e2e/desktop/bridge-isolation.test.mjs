@@ -2,34 +2,37 @@
 // live in a script world of their own: page script that replaces the built-ins the bridge uses
 // sees no token, no world that page script or a frame runs in has the channel, and a frame of
 // another origin cannot reach the page's relay either.
-import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
-import { createServer } from "node:http";
-import { after, before, test } from "node:test";
-import { fixtureSiteBinary, startDesktopSession } from "../lib/desktop-session.mjs";
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { after, before, test } from 'node:test';
+import { fixtureSiteBinary, startDesktopSession } from '../lib/desktop-session.mjs';
 
 let session;
 let otherOrigin;
 
 // The fixture site's frame probe (scripts/bridge-probe.js); frames load it from the site, since
 // the site's policy refuses inline script in frames that inherit it.
-const probeUrl = "quillory://localhost/scripts/bridge-probe.js";
-const probeSource = await readFile(new URL("../../../host/tests/fixture_site/scripts/bridge-probe.js", import.meta.url), "utf8");
+const probeUrl = 'quillory://localhost/scripts/bridge-probe.js';
+const probeSource = await readFile(
+  new URL('../../../host/tests/fixture_site/scripts/bridge-probe.js', import.meta.url),
+  'utf8',
+);
 
 const unreachable = {
-  channel: "undefined",
-  global: "undefined",
+  channel: 'undefined',
+  global: 'undefined',
   relayTook: false,
   relayReply: null,
-  topDocument: "SecurityError",
+  topDocument: 'SecurityError',
 };
 
 before(async () => {
   otherOrigin = createServer((request, response) => {
-    response.writeHead(200, { "content-type": "text/html" });
+    response.writeHead(200, { 'content-type': 'text/html' });
     response.end(`<!doctype html><script>${probeSource}</script>`);
   });
-  await new Promise((resolve) => otherOrigin.listen(0, "127.0.0.1", resolve));
+  await new Promise((resolve) => otherOrigin.listen(0, '127.0.0.1', resolve));
   session = await startDesktopSession({ binary: fixtureSiteBinary });
 });
 after(async () => {
@@ -54,7 +57,7 @@ async function probeFrame(setUp, url = probeUrl) {
   return answer.value;
 }
 
-test("page script that replaces the built-ins the bridge uses never sees a token", { timeout: 120_000 }, async () => {
+test('page script that replaces the built-ins the bridge uses never sees a token', { timeout: 120_000 }, async () => {
   const answer = await session.run(`
     // What the hooks see goes into a string, and the undo steps into a chain of closures: the
     // hooks below include a setter on Array.prototype, which an array of records would trip.
@@ -133,13 +136,13 @@ test("page script that replaces the built-ins the bridge uses never sees a token
   assert.deepEqual(answer.value, {
     results: {
       written: null,
-      read: "written ✓",
+      read: 'written ✓',
       pending: null,
-      refused: "Refused:",
-      unknown: "unknown command: no_such_command",
-      unlisten: "function",
+      refused: 'Refused:',
+      unknown: 'unknown command: no_such_command',
+      unlisten: 'function',
     },
-    channelInPageWorld: "undefined",
+    channelInPageWorld: 'undefined',
     sawTheRequests: true,
     tokenLike: [],
   });
@@ -147,38 +150,42 @@ test("page script that replaces the built-ins the bridge uses never sees a token
 
 test("frames have no channel to the host and cannot reach the page's relay", { timeout: 120_000 }, async () => {
   const sandboxed = await probeFrame((frame, probe) => {
-    frame.setAttribute("sandbox", "allow-scripts");
+    frame.setAttribute('sandbox', 'allow-scripts');
     frame.srcdoc = `<script src="${probe}"></script>`;
     document.body.append(frame);
   });
-  assert.deepEqual(sandboxed, unreachable, "sandboxed srcdoc frame");
+  assert.deepEqual(sandboxed, unreachable, 'sandboxed srcdoc frame');
 
   const crossOrigin = await probeFrame((frame, address) => {
     frame.src = address;
     document.body.append(frame);
   }, `http://127.0.0.1:${otherOrigin.address().port}/`);
-  assert.deepEqual(crossOrigin, unreachable, "frame of another origin");
+  assert.deepEqual(crossOrigin, unreachable, 'frame of another origin');
 
   // A child of the page's own origin is part of the application's page (it could run script in
   // the top frame directly); what it lacks is a channel or a relay of its own.
   const sameOrigin = await probeFrame((frame, probe) => {
     document.body.append(frame);
-    const script = frame.contentDocument.createElement("script");
+    const script = frame.contentDocument.createElement('script');
     script.src = probe;
     frame.contentDocument.body.append(script);
   });
-  assert.deepEqual(sameOrigin, { ...unreachable, topDocument: "string" }, "about:blank child");
+  assert.deepEqual(sameOrigin, { ...unreachable, topDocument: 'string' }, 'about:blank child');
 });
 
-test("every page load has a working bridge of its own", { timeout: 120_000 }, async () => {
+test('every page load has a working bridge of its own', { timeout: 120_000 }, async () => {
   await session.run(`window.reloadMarker = true; setTimeout(() => location.reload(), 0); return null;`);
   let answer;
   for (let tries = 0; tries < 100; tries += 1) {
-    answer = await session.run(`
+    answer = await session
+      .run(
+        `
       if (document.readyState !== "complete" || !window.__QUILLORY__ || window.reloadMarker) return null;
-      return await window.__QUILLORY__.fs.readTextFile("hooks.md");`).catch(() => null);
+      return await window.__QUILLORY__.fs.readTextFile("hooks.md");`,
+      )
+      .catch(() => null);
     if (answer?.ok && answer.value !== null) break;
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
-  assert.deepEqual(answer, { ok: true, value: "written ✓" });
+  assert.deepEqual(answer, { ok: true, value: 'written ✓' });
 });

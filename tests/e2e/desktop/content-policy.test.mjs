@@ -1,15 +1,17 @@
 // The page's Content-Security-Policy in the real window: the fixture site carries a policy file
 // (content-security-policy.txt at its root, as the web UI's build writes one), the quillory
 // scheme sends it with HTML pages, and WebKit holds the page to it.
-import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
-import { after, before, test } from "node:test";
-import { fixtureSiteBinary, startDesktopSession } from "../lib/desktop-session.mjs";
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { after, before, test } from 'node:test';
+import { fixtureSiteBinary, startDesktopSession } from '../lib/desktop-session.mjs';
 
 let session;
 let policy;
 before(async () => {
-  policy = (await readFile(new URL("../../../host/tests/fixture_site/content-security-policy.txt", import.meta.url), "utf8")).trim();
+  policy = (
+    await readFile(new URL('../../../host/tests/fixture_site/content-security-policy.txt', import.meta.url), 'utf8')
+  ).trim();
   session = await startDesktopSession({ binary: fixtureSiteBinary });
 });
 after(() => session?.close());
@@ -27,7 +29,7 @@ test("HTML pages carry the policy file's line as a header, other files do not", 
   assert.deepEqual(headers, [policy, null, null]);
 });
 
-test("an injected inline handler stays inert and the page hears of the violation", async () => {
+test('an injected inline handler stays inert and the page hears of the violation', async () => {
   const outcome = await inPage(`
     const directives = new Set();
     const reported = new Promise((resolve) => {
@@ -43,7 +45,7 @@ test("an injected inline handler stays inert and the page hears of the violation
     document.body.append(script);
     await reported;
     return { directives: [...directives].sort(), handler: window.inlineHandlerRan ?? false, script: window.inlineScriptRan ?? false };`);
-  assert.deepEqual(outcome, { directives: ["script-src-attr", "script-src-elem"], handler: false, script: false });
+  assert.deepEqual(outcome, { directives: ['script-src-attr', 'script-src-elem'], handler: false, script: false });
 });
 
 // WebKitGTK refuses to compile WebAssembly under a script-src without 'wasm-unsafe-eval' (or

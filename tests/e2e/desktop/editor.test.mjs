@@ -1,9 +1,9 @@
 // The editor inside the desktop program's real window: the component loads its Lute engine and
 // a renderer from the program's packed asset table, and nothing from anywhere else.
 
-import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { startDesktopSession } from "../lib/desktop-session.mjs";
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { startDesktopSession } from '../lib/desktop-session.mjs';
 
 let session;
 before(async () => {
@@ -38,8 +38,8 @@ test("the editor's engine and its formula renderer come from the asset table", a
       katex: addresses.some((url) => url.includes("/vditor/dist/js/katex/katex.min.js")),
       elsewhere: addresses.filter((url) => !url.startsWith(location.origin + "/")),
     };`);
-  assert.equal(state.mode, "wysiwyg");
-  assert.equal(state.formula, true, "the formula is rendered");
+  assert.equal(state.mode, 'wysiwyg');
+  assert.equal(state.formula, true, 'the formula is rendered');
   assert.equal(state.lute, `${state.origin}/vditor/dist/js/lute/lute.min.js`);
   assert.equal(state.katex, true);
   assert.deepEqual(state.elsewhere, []);

@@ -3,13 +3,13 @@
 // payload's script would write through the bridge never appears. The page's content security
 // policy holds here too: markup that got past every sanitizer runs nothing and is reported.
 
-import assert from "node:assert/strict";
-import { access, mkdtemp, realpath, rm, writeFile } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { after, before, test } from "node:test";
-import { startDesktopSession } from "../lib/desktop-session.mjs";
-import { CANARY_GLOBAL, hostileCorpus } from "../browser/fixtures/hostileCorpus.mjs";
+import assert from 'node:assert/strict';
+import { access, mkdtemp, realpath, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { startDesktopSession } from '../lib/desktop-session.mjs';
+import { CANARY_GLOBAL, hostileCorpus } from '../browser/fixtures/hostileCorpus.mjs';
 
 let session;
 let folder;
@@ -18,12 +18,18 @@ let canaryFile;
 let corpus;
 
 before(async () => {
-  folder = await realpath(await mkdtemp(path.join(os.tmpdir(), "quillory-corpus-")));
-  canaryFile = path.join(folder, "canary.txt");
+  folder = await realpath(await mkdtemp(path.join(os.tmpdir(), 'quillory-corpus-')));
+  canaryFile = path.join(folder, 'canary.txt');
   corpus = hostileCorpus({ canaryPath: canaryFile });
-  corpusFile = path.join(folder, "hostile corpus.md");
+  corpusFile = path.join(folder, 'hostile corpus.md');
   // A payload that turns its whole document into source text is only opened on its own.
-  await writeFile(corpusFile, corpus.filter((entry) => !entry.alone).map((entry) => entry.markdown).join("\n\n"));
+  await writeFile(
+    corpusFile,
+    corpus
+      .filter((entry) => !entry.alone)
+      .map((entry) => entry.markdown)
+      .join('\n\n'),
+  );
   session = await startDesktopSession({ args: [corpusFile] });
 });
 after(async () => {
@@ -37,7 +43,11 @@ async function inPage(body, ...values) {
   return answer.value;
 }
 
-const canaryExists = () => access(canaryFile).then(() => true, () => false);
+const canaryExists = () =>
+  access(canaryFile).then(
+    () => true,
+    () => false,
+  );
 
 const PAYLOADS_PER_SCRIPT = 20;
 
@@ -51,18 +61,21 @@ const editorInMode = `
   }
   throw new Error("the editor did not start in " + values[0]);`;
 
-test("the corpus, each payload alone and the whole file, opened in every editing mode runs nothing and writes nothing", async () => {
+test('the corpus, each payload alone and the whole file, opened in every editing mode runs nothing and writes nothing', async () => {
   await inPage(`
     const deadline = Date.now() + 30000;
     while (!(window.vditorReady && window.vditor)) {
       if (Date.now() > deadline) throw new Error("the editor did not start");
       await new Promise((done) => setTimeout(done, 100));
     }`);
-  const modes = ["wysiwyg", "ir", "sv"];
+  const modes = ['wysiwyg', 'ir', 'sv'];
   for (const [turn, mode] of modes.entries()) {
     // An empty document first: a mode switch draws the open document again in the new mode.
     await inPage(`window.vditor.setValue("", true);`);
-    await inPage(`if (window.vditor.vditor.currentMode !== values[0]) window.quilloryTestHooks.switchEditorMode(values[0]);`, mode);
+    await inPage(
+      `if (window.vditor.vditor.currentMode !== values[0]) window.quilloryTestHooks.switchEditorMode(values[0]);`,
+      mode,
+    );
     await inPage(editorInMode, mode);
     await inPage(`window.__corpusStartedAt = window.location.href;
        // The split view's preview waits a second after each change; the corpus does not need to.

@@ -1,11 +1,11 @@
 // Settings and theme inside the desktop program: the Markdown association checkbox shows the
 // desktop settings file and writes it back, the choice holds across a restart, and night mode
 // darkens the window itself.
-import assert from "node:assert/strict";
-import { readFile, rm } from "node:fs/promises";
-import path from "node:path";
-import { test } from "node:test";
-import { createTemporaryHome, runX11Input, startDesktopSession } from "../lib/desktop-session.mjs";
+import assert from 'node:assert/strict';
+import { readFile, rm } from 'node:fs/promises';
+import path from 'node:path';
+import { test } from 'node:test';
+import { createTemporaryHome, runX11Input, startDesktopSession } from '../lib/desktop-session.mjs';
 
 async function inPage(session, body) {
   const answer = await session.run(body);
@@ -29,19 +29,22 @@ const openDialog = `
     checked: document.getElementById("mdAssociationCheckbox").checked,
   };`;
 
-test("the association checkbox shows and stores the desktop preference", async () => {
+test('the association checkbox shows and stores the desktop preference', async () => {
   const home = await createTemporaryHome();
-  const settingsFile = path.join(home.config, "app.quillory.md", "desktop-settings.json");
+  const settingsFile = path.join(home.config, 'app.quillory.md', 'desktop-settings.json');
   const first = await startDesktopSession({ home });
   try {
     assert.deepEqual(await inPage(first, openDialog), { host: true, shown: true, checked: true });
-    const saved = await inPage(first, `
+    const saved = await inPage(
+      first,
+      `
       document.getElementById("mdAssociationCheckbox").checked = false;
       document.getElementById("saveSettingsBtn").click();
       while (document.getElementById("settingsModalOverlay").classList.contains("show")) await new Promise((resolve) => setTimeout(resolve, 50));
-      return JSON.parse(localStorage.getItem("vditor_settings")).mdFileAssociationEnabled;`);
+      return JSON.parse(localStorage.getItem("vditor_settings")).mdFileAssociationEnabled;`,
+    );
     assert.equal(saved, false);
-    assert.equal(await readFile(settingsFile, "utf8"), '{\n  "mdFileAssociationEnabled": false\n}');
+    assert.equal(await readFile(settingsFile, 'utf8'), '{\n  "mdFileAssociationEnabled": false\n}');
   } finally {
     await first.close({ keepHome: true });
   }
@@ -58,24 +61,27 @@ test("the association checkbox shows and stores the desktop preference", async (
 test("night mode asks for the window's dark decorations, day mode for the default ones", async () => {
   const session = await startDesktopSession();
   try {
-    const variants = [(await runX11Input("variant", "Quillory")).trim()];
+    const variants = [(await runX11Input('variant', 'Quillory')).trim()];
     for (const expected of [true, false]) {
-      const night = await inPage(session, `
+      const night = await inPage(
+        session,
+        `
         while (!window.quilloryTestHooks) await new Promise((resolve) => setTimeout(resolve, 50));
         window.quilloryTestHooks.toggleNightMode();
-        return window.nightMode;`);
+        return window.nightMode;`,
+      );
       assert.equal(night, expected);
       // The page's request reaches the window through the bridge; give the X server a moment.
       let variant;
       for (let tries = 0; tries < 100; tries += 1) {
-        variant = (await runX11Input("variant", "Quillory")).trim();
-        if (variant === (expected ? "dark" : "")) break;
+        variant = (await runX11Input('variant', 'Quillory')).trim();
+        if (variant === (expected ? 'dark' : '')) break;
         await new Promise((resolve) => setTimeout(resolve, 50));
       }
       variants.push(variant);
     }
-    assert.deepEqual(variants, ["", "dark", ""]);
-    assert.deepEqual(await session.invoke("window.set_theme", { theme: "blue" }), {
+    assert.deepEqual(variants, ['', 'dark', '']);
+    assert.deepEqual(await session.invoke('window.set_theme', { theme: 'blue' }), {
       ok: false,
       error: 'invalid arguments for command window.set_theme: theme must be "dark" or "light"',
     });

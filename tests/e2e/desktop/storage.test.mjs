@@ -1,9 +1,9 @@
 // The page's local storage and IndexedDB live in the local data directory and survive a restart.
-import assert from "node:assert/strict";
-import { test } from "node:test";
-import { createTemporaryHome, fixtureSiteBinary, startDesktopSession } from "../lib/desktop-session.mjs";
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { createTemporaryHome, fixtureSiteBinary, startDesktopSession } from '../lib/desktop-session.mjs';
 
-test("local storage and IndexedDB survive a restart", async () => {
+test('local storage and IndexedDB survive a restart', async () => {
   const home = await createTemporaryHome();
   const first = await startDesktopSession({ binary: fixtureSiteBinary, home });
   try {
@@ -39,7 +39,7 @@ test("local storage and IndexedDB survive a restart", async () => {
         request.onerror = () => reject(request.error);
       });
       return [localStorage.getItem("vditor_files"), value];`);
-    assert.deepEqual(kept, { ok: true, value: ['[{"name":"a.md"}]', "kept"] });
+    assert.deepEqual(kept, { ok: true, value: ['[{"name":"a.md"}]', 'kept'] });
   } finally {
     await second.close({ keepHome: false });
   }

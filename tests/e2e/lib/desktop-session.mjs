@@ -8,41 +8,39 @@
 //
 // Needs a display (run under xvfb-run) and /usr/bin/WebKitWebDriver.
 
-import { spawn } from "node:child_process";
-import { mkdtemp, mkdir, rm, writeFile } from "node:fs/promises";
-import net from "node:net";
-import os from "node:os";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { setTimeout as delay } from "node:timers/promises";
-import { Capabilities, WebDriver } from "selenium-webdriver";
-import { Executor, HttpClient } from "selenium-webdriver/http/index.js";
-import { awaitExit, descendantsOf } from "./process-tree.mjs";
+import { spawn } from 'node:child_process';
+import { mkdtemp, mkdir, rm, writeFile } from 'node:fs/promises';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { setTimeout as delay } from 'node:timers/promises';
+import { Capabilities, WebDriver } from 'selenium-webdriver';
+import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
+import { awaitExit, descendantsOf } from './process-tree.mjs';
 
-export { isRunning } from "./process-tree.mjs";
+export { isRunning } from './process-tree.mjs';
 
-const repositoryRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
+const repositoryRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 
 // The program with the web UI packed in, and its twin that serves the host's test fixture site.
-export const desktopBinary =
-  process.env.QUILLORY_DESKTOP_BINARY ?? path.join(repositoryRoot, "build/bin/quillory");
+export const desktopBinary = process.env.QUILLORY_DESKTOP_BINARY ?? path.join(repositoryRoot, 'build/bin/quillory');
 export const fixtureSiteBinary =
-  process.env.QUILLORY_FIXTURE_SITE_BINARY ??
-  path.join(repositoryRoot, "build/host/quillory-fixture-site");
+  process.env.QUILLORY_FIXTURE_SITE_BINARY ?? path.join(repositoryRoot, 'build/host/quillory-fixture-site');
 
-const webDriverExecutable = process.env.QUILLORY_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
+const webDriverExecutable = process.env.QUILLORY_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
 const startupTimeoutMs = 60_000;
 
 // A temporary home with the XDG folders inside it; `folders.config` holds the program's settings
 // folder parent, `folders.data` its local data parent.
 export async function createTemporaryHome() {
-  const root = await mkdtemp(path.join(os.tmpdir(), "quillory-e2e-"));
+  const root = await mkdtemp(path.join(os.tmpdir(), 'quillory-e2e-'));
   const folders = {
     root,
-    config: path.join(root, "config"),
-    data: path.join(root, "data"),
-    cache: path.join(root, "cache"),
-    runtime: path.join(root, "runtime"),
+    config: path.join(root, 'config'),
+    data: path.join(root, 'data'),
+    cache: path.join(root, 'cache'),
+    runtime: path.join(root, 'runtime'),
   };
   for (const folder of [folders.config, folders.data, folders.cache, folders.runtime]) {
     await mkdir(folder, { recursive: true, mode: 0o700 });
@@ -53,9 +51,9 @@ export async function createTemporaryHome() {
 // Files and folders the user chose in an earlier run (the program keeps such grants in its
 // settings folder); the file commands act on them and on the program's own data folder only.
 export async function grantPaths(home, paths) {
-  const folder = path.join(home.config, "app.quillory.md");
+  const folder = path.join(home.config, 'app.quillory.md');
   await mkdir(folder, { recursive: true });
-  await writeFile(path.join(folder, "file-grants.json"), JSON.stringify({ grantedPaths: paths }));
+  await writeFile(path.join(folder, 'file-grants.json'), JSON.stringify({ grantedPaths: paths }));
 }
 
 export function homeEnvironment(home) {
@@ -66,13 +64,13 @@ export function homeEnvironment(home) {
     XDG_CACHE_HOME: home.cache,
     XDG_RUNTIME_DIR: home.runtime,
     // GTK keeps its dialogs' settings in memory instead of asking for a session bus.
-    GSETTINGS_BACKEND: "memory",
+    GSETTINGS_BACKEND: 'memory',
   };
 }
 
 async function freePort() {
   const server = net.createServer();
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
   await new Promise((resolve) => server.close(resolve));
   return port;
@@ -92,16 +90,16 @@ async function waitUntilReady(url, driverProcess) {
     }
     await delay(50);
   }
-  throw new Error("WebKitWebDriver did not start");
+  throw new Error('WebKitWebDriver did not start');
 }
 
 async function stopProcess(child) {
   if (child.exitCode !== null || child.signalCode !== null) return;
-  const exited = new Promise((resolve) => child.once("exit", resolve));
-  child.kill("SIGTERM");
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  child.kill('SIGTERM');
   const stopped = await Promise.race([exited.then(() => true), delay(10_000).then(() => false)]);
   if (!stopped) {
-    child.kill("SIGKILL");
+    child.kill('SIGKILL');
     await exited;
   }
 }
@@ -120,7 +118,7 @@ export async function startDesktopSession({
   const port = await freePort();
   const driverProcess = spawn(webDriverExecutable, [`--port=${port}`], {
     env: { ...process.env, ...homeEnvironment(folders), ...env },
-    stdio: ["ignore", "ignore", "inherit"],
+    stdio: ['ignore', 'ignore', 'inherit'],
   });
   const url = `http://127.0.0.1:${port}`;
   let driver;
@@ -130,7 +128,7 @@ export async function startDesktopSession({
     // the program's own name only once it runs.
     driver = await WebDriver.createSession(
       new Executor(new HttpClient(url)),
-      new Capabilities({ "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } }),
+      new Capabilities({ 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } }),
     );
     await driver.manage().setTimeouts({ script: startupTimeoutMs, pageLoad: startupTimeoutMs });
     await waitForPage(driver, hostInterface);
@@ -165,9 +163,9 @@ export async function startDesktopSession({
 async function waitForPage(driver, hostInterface) {
   const loaded = "document.readyState === 'complete'";
   await driver.wait(
-    () => driver.executeScript(`return ${loaded}${hostInterface ? " && !!window.__QUILLORY__" : ""};`),
+    () => driver.executeScript(`return ${loaded}${hostInterface ? ' && !!window.__QUILLORY__' : ''};`),
     startupTimeoutMs,
-    hostInterface ? "the application page did not load with the host interface" : "no page loaded",
+    hostInterface ? 'the application page did not load with the host interface' : 'no page loaded',
   );
 }
 
@@ -183,26 +181,26 @@ export function runInPage(driver, body, ...values) {
 }
 
 export function invokeFromPage(driver, command, args) {
-  return runInPage(driver, "return await window.__QUILLORY__.invoke(values[0], values[1]);", command, args);
+  return runInPage(driver, 'return await window.__QUILLORY__.invoke(values[0], values[1]);', command, args);
 }
 
 // The X helper (x11-input.c) that answers native dialogs, sends the window manager's close and
 // reads the window's theme variant.
 export const x11Input =
-  process.env.QUILLORY_X11_INPUT ?? path.join(repositoryRoot, "build/tests/e2e/desktop/quillory-e2e-x11-input");
+  process.env.QUILLORY_X11_INPUT ?? path.join(repositoryRoot, 'build/tests/e2e/desktop/quillory-e2e-x11-input');
 
 // Resolves with what the helper printed.
 export function runX11Input(...args) {
   return new Promise((resolve, reject) => {
-    const child = spawn(x11Input, args, { stdio: ["ignore", "pipe", "inherit"] });
-    let output = "";
-    child.stdout.setEncoding("utf8");
-    child.stdout.on("data", (chunk) => {
+    const child = spawn(x11Input, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+    let output = '';
+    child.stdout.setEncoding('utf8');
+    child.stdout.on('data', (chunk) => {
       output += chunk;
     });
-    child.once("error", reject);
-    child.once("close", (code) =>
-      code === 0 ? resolve(output) : reject(new Error(`x11-input ${args.join(" ")} exited with ${code}`)),
+    child.once('error', reject);
+    child.once('close', (code) =>
+      code === 0 ? resolve(output) : reject(new Error(`x11-input ${args.join(' ')} exited with ${code}`)),
     );
   });
 }

@@ -7,8 +7,14 @@ let nameCounter = 0;
 
 /** One request to the service's API as the page sends it (POST when there is a body); answers the parsed JSON. */
 export async function callApi(origin, path, { token, body } = {}) {
-  const headers = { ...(body && { 'Content-Type': 'application/json' }), ...(token && { Authorization: `Bearer ${token}` }) };
-  const response = await fetch(`${origin}/api${path}`, body ? { method: 'POST', headers, body: JSON.stringify(body) } : { headers });
+  const headers = {
+    ...(body && { 'Content-Type': 'application/json' }),
+    ...(token && { Authorization: `Bearer ${token}` }),
+  };
+  const response = await fetch(
+    `${origin}/api${path}`,
+    body ? { method: 'POST', headers, body: JSON.stringify(body) } : { headers },
+  );
   return response.json();
 }
 
@@ -30,13 +36,17 @@ export async function registerUser(origin, { prefix = 'u', password = PASSWORD }
 
 /** Local storage that starts the page logged in as `user`, talking to the service that made it. */
 export function loggedInStorage(user) {
-  return { vditor_user: JSON.stringify({ username: user.username, token: user.token }), apiBaseUrl: `${user.origin}/api` };
+  return {
+    vditor_user: JSON.stringify({ username: user.username, token: user.token }),
+    apiBaseUrl: `${user.origin}/api`,
+  };
 }
 
 /** The service's API for a test's own requests (not the page's), on behalf of a `user` it made. */
 export function serviceApi(origin) {
   const call = (path, body, token) => callApi(origin, path, { body, token });
-  const query = (user, filename) => new URLSearchParams({ username: user.username, ...(filename !== undefined && { filename }) });
+  const query = (user, filename) =>
+    new URLSearchParams({ username: user.username, ...(filename !== undefined && { filename }) });
   return {
     call,
     register: (prefix = 'sync') => registerUser(origin, { prefix }),

@@ -15,10 +15,26 @@ const wasmDir = process.env.TEXT_ENGINE_WASM_DIR ?? join(repository, 'build/wasm
 const runner = process.env.TEXT_ENGINE_PARITY_RUNNER ?? join(repository, 'build/bin/text_engine_parity_runner');
 
 const OPERATIONS = [
-  'diff', 'merge3', 'compareVersions', 'indexDocument', 'removeDocument', 'clearIndex', 'search',
-  'findInText', 'replaceAllText', 'extractTags', 'slashPalette', 'slashPaletteSettings', 'analyze',
-  'similarity', 'normalizePath', 'parentPath', 'basenamePath', 'pathBasename',
-  'isHiddenCrossSearchFile', 'collectFolderPaths',
+  'diff',
+  'merge3',
+  'compareVersions',
+  'indexDocument',
+  'removeDocument',
+  'clearIndex',
+  'search',
+  'findInText',
+  'replaceAllText',
+  'extractTags',
+  'slashPalette',
+  'slashPaletteSettings',
+  'analyze',
+  'similarity',
+  'normalizePath',
+  'parentPath',
+  'basenamePath',
+  'pathBasename',
+  'isHiddenCrossSearchFile',
+  'collectFolderPaths',
 ];
 
 // A document of `lines` lines from a small vocabulary, and a copy with every `every`-th line
@@ -36,15 +52,39 @@ const [similarBefore, similarAfter] = generatedPair(3000, 97);
 
 // Calls in order on one engine; `expect` is a known answer (parsed JSON, or the bare string).
 const CASES = [
-  { method: 'diff', args: ['a\nb', 'a\nc'], expect: { summary: { added: 1, deleted: 1, beforeLines: 2, afterLines: 2 }, ops: [{ type: 'equal', text: 'a' }, { type: 'delete', text: 'b' }, { type: 'add', text: 'c' }] } },
+  {
+    method: 'diff',
+    args: ['a\nb', 'a\nc'],
+    expect: {
+      summary: { added: 1, deleted: 1, beforeLines: 2, afterLines: 2 },
+      ops: [
+        { type: 'equal', text: 'a' },
+        { type: 'delete', text: 'b' },
+        { type: 'add', text: 'c' },
+      ],
+    },
+  },
   { method: 'diff', args: ['中文\r\n😀\n', '中文\n😀\n\u0000'] },
   { method: 'diff', args: [bigBefore, bigAfter] },
   { method: 'diff', args: [similarBefore, similarAfter] },
   { method: 'diff', args: ['', ''] },
-  { method: 'merge3', args: ['x', 'y', 'z', 'manual'], expect: { mergedText: '<<<<<<< LOCAL\ny\n=======\nz\n>>>>>>> REMOTE', conflictCount: 1, hasConflict: true, conflicts: [{ line: 1, local: 'y', remote: 'z' }] } },
+  {
+    method: 'merge3',
+    args: ['x', 'y', 'z', 'manual'],
+    expect: {
+      mergedText: '<<<<<<< LOCAL\ny\n=======\nz\n>>>>>>> REMOTE',
+      conflictCount: 1,
+      hasConflict: true,
+      conflicts: [{ line: 1, local: 'y', remote: 'z' }],
+    },
+  },
   { method: 'merge3', args: ['b\n中', 'l\n中', 'r\n中', 'local'] },
   { method: 'merge3', args: ['b', 'l', 'r', 'remote'] },
-  { method: 'compareVersions', args: ['a\nb', 'a\nc\nd'], expect: { hasChanges: true, added: 1, removed: 0, changed: 1 } },
+  {
+    method: 'compareVersions',
+    args: ['a\nb', 'a\nc\nd'],
+    expect: { hasChanges: true, added: 1, removed: 0, changed: 1 },
+  },
   { method: 'indexDocument', args: ['notes/中文.md', '今天 Note 😀 note NOTES'] },
   { method: 'indexDocument', args: ['notes/b.md', 'Another note, lower case'] },
   { method: 'indexDocument', args: ['notes/c.md', 'nothing here'] },
@@ -56,13 +96,36 @@ const CASES = [
   { method: 'search', args: ['note', 20, false, false] },
   { method: 'clearIndex', args: [] },
   { method: 'search', args: ['note', 20, false, false], expect: { query: 'note', results: [], total: 0 } },
-  { method: 'findInText', args: ['😀a😀A', 'a', false], expect: { query: 'a', count: 2, matches: [{ start: 4, end: 5, snippet: '😀a😀A' }, { start: 9, end: 10, snippet: '😀a😀A' }] } },
+  {
+    method: 'findInText',
+    args: ['😀a😀A', 'a', false],
+    expect: {
+      query: 'a',
+      count: 2,
+      matches: [
+        { start: 4, end: 5, snippet: '😀a😀A' },
+        { start: 9, end: 10, snippet: '😀a😀A' },
+      ],
+    },
+  },
   { method: 'findInText', args: ['😀a😀A', 'a', true] },
   { method: 'findInText', args: ['中文中文', '文', true] },
   { method: 'findInText', args: ['abc', '', false] },
-  { method: 'replaceAllText', args: ['Cat cat 中CAT', 'cat', '猫', false], expect: { text: '猫 猫 中猫', replaced: 3 } },
-  { method: 'replaceAllText', args: ['Cat cat 中CAT', 'cat', '猫', true], expect: { text: 'Cat 猫 中CAT', replaced: 1 } },
-  { method: 'extractTags', args: ['---\ntags: [Work, \'Ideas\']\n---\n#todo #x #中文'], expect: { tags: ['ideas', 'todo', 'work', '中文'], count: 4 } },
+  {
+    method: 'replaceAllText',
+    args: ['Cat cat 中CAT', 'cat', '猫', false],
+    expect: { text: '猫 猫 中猫', replaced: 3 },
+  },
+  {
+    method: 'replaceAllText',
+    args: ['Cat cat 中CAT', 'cat', '猫', true],
+    expect: { text: 'Cat 猫 中CAT', replaced: 1 },
+  },
+  {
+    method: 'extractTags',
+    args: ["---\ntags: [Work, 'Ideas']\n---\n#todo #x #中文"],
+    expect: { tags: ['ideas', 'todo', 'work', '中文'], count: 4 },
+  },
   { method: 'slashPalette', args: ['导出pdf', 'zh', 24, false] },
   { method: 'slashPalette', args: ['', ' English ', 3, true] },
   { method: 'slashPalette', args: ['new file', 'en', 0, false] },
@@ -75,7 +138,11 @@ const CASES = [
   { method: 'basenamePath', args: ['a/b/'], expect: '' },
   { method: 'pathBasename', args: ['a\\b.md'], expect: 'b.md' },
   { method: 'isHiddenCrossSearchFile', args: ['notes/.draft.md'], expect: { hidden: true } },
-  { method: 'collectFolderPaths', args: ['file\tx/y/z.md\nfolder\t中文'], expect: { folders: ['', 'x', 'x/y', '中文'] } },
+  {
+    method: 'collectFolderPaths',
+    args: ['file\tx/y/z.md\nfolder\t中文'],
+    expect: { folders: ['', 'x', 'x/y', '中文'] },
+  },
 ];
 
 let module;
@@ -134,7 +201,12 @@ test('every call answers what the native engine answers', () => {
 
 test('strings keep NUL, emoji and Chinese text; a lone surrogate arrives as U+FFFD', () => {
   assert.equal(engine.normalizePath(' a\u0000b 😀中 '), 'a\u0000b 😀中');
-  assert.deepEqual(JSON.parse(engine.analyze('a\uD800b')), { lines: 1, words: 3, chars: 5, fingerprint: JSON.parse(engine.analyze('a\uFFFDb')).fingerprint });
+  assert.deepEqual(JSON.parse(engine.analyze('a\uD800b')), {
+    lines: 1,
+    words: 3,
+    chars: 5,
+    fingerprint: JSON.parse(engine.analyze('a\uFFFDb')).fingerprint,
+  });
   assert.equal(engine.pathBasename('x/\uDC00'), '\uFFFD');
 });
 
@@ -142,7 +214,11 @@ test('strings keep NUL, emoji and Chinese text; a lone surrogate arrives as U+FF
 test('a large diff runs in the WebAssembly build and keeps both texts', () => {
   const [before, afterText] = generatedPair(70000, 20);
   const { summary, ops } = JSON.parse(engine.diff(before, afterText));
-  const side = (skipped) => ops.filter((op) => op.type !== skipped).map((op) => op.text).join('\n');
+  const side = (skipped) =>
+    ops
+      .filter((op) => op.type !== skipped)
+      .map((op) => op.text)
+      .join('\n');
   assert.equal(side('add'), before);
   assert.equal(side('delete'), afterText);
   assert.equal(summary.added, ops.filter((op) => op.type === 'add').length);

@@ -20,7 +20,10 @@ function buildPanel(): Node[] {
     dialog?.close();
     deleteAccountDialog.show();
   });
-  return [modalHeader('userSettings', 'closeUserSettingsBtn'), el('div', { className: 'account-actions' }, [changePassword, deleteAccount])];
+  return [
+    modalHeader('userSettings', 'closeUserSettingsBtn'),
+    el('div', { className: 'account-actions' }, [changePassword, deleteAccount]),
+  ];
 }
 
 export function showUserSettingsModal(): void {

@@ -11,11 +11,22 @@ async function changePassword(values: Record<string, string>) {
   const current = values.currentPassword ?? '';
   const next = values.newPassword ?? '';
   if (!user) return { message: '', state: 'plain' as const, close: true };
-  if (!current || !next || !values.confirmNewPassword) return { message: text('enterUsernameAndPassword', '请输入用户名和密码'), state: 'error' as const };
-  if (next !== values.confirmNewPassword) return { message: text('passwordNotMatch', '两次输入的新密码不一致'), state: 'error' as const };
+  if (!current || !next || !values.confirmNewPassword)
+    return { message: text('enterUsernameAndPassword', '请输入用户名和密码'), state: 'error' as const };
+  if (next !== values.confirmNewPassword)
+    return { message: text('passwordNotMatch', '两次输入的新密码不一致'), state: 'error' as const };
   try {
-    const answer = await postJson('/auth/change_password', { username: user.username, current_password: current, new_password: next });
-    if (answer.code !== 200) return { message: (typeof answer.message === 'string' && answer.message) || text('passwordChangedFailed', '密码修改失败'), state: 'error' as const };
+    const answer = await postJson('/auth/change_password', {
+      username: user.username,
+      current_password: current,
+      new_password: next,
+    });
+    if (answer.code !== 200)
+      return {
+        message:
+          (typeof answer.message === 'string' && answer.message) || text('passwordChangedFailed', '密码修改失败'),
+        state: 'error' as const,
+      };
     await rememberPassword(next);
     return { message: text('passwordChangedSuccess', '密码修改成功'), state: 'success' as const };
   } catch (error) {
@@ -29,9 +40,27 @@ export const changePasswordDialog = formDialog({
   titleKey: 'changePassword',
   closeId: 'closeChangePasswordBtn',
   fields: [
-    { id: 'currentPassword', labelKey: 'currentPassword', type: 'password', placeholderKey: 'enterCurrentPassword', autocomplete: 'current-password' },
-    { id: 'newPassword', labelKey: 'newPassword', type: 'password', placeholderKey: 'enterNewPassword', autocomplete: 'new-password' },
-    { id: 'confirmNewPassword', labelKey: 'confirmNewPassword', type: 'password', placeholderKey: 'enterConfirmNewPassword', autocomplete: 'new-password' },
+    {
+      id: 'currentPassword',
+      labelKey: 'currentPassword',
+      type: 'password',
+      placeholderKey: 'enterCurrentPassword',
+      autocomplete: 'current-password',
+    },
+    {
+      id: 'newPassword',
+      labelKey: 'newPassword',
+      type: 'password',
+      placeholderKey: 'enterNewPassword',
+      autocomplete: 'new-password',
+    },
+    {
+      id: 'confirmNewPassword',
+      labelKey: 'confirmNewPassword',
+      type: 'password',
+      placeholderKey: 'enterConfirmNewPassword',
+      autocomplete: 'new-password',
+    },
   ],
   messageId: 'changePasswordMessage',
   cancelId: 'cancelChangePasswordBtn',

@@ -10,7 +10,8 @@ import { dispatch, libraryState } from '../library/store';
 import { formDialog } from './formDialog';
 
 function confirmationRefusal(typed: string, username: string): string | null {
-  if (!typed) return isEnglish() ? 'Please enter your username to confirm account deletion' : '请输入用户名以确认注销账户';
+  if (!typed)
+    return isEnglish() ? 'Please enter your username to confirm account deletion' : '请输入用户名以确认注销账户';
   if (typed !== username) return text('deleteAccountConfirmMismatch', '输入的用户名不正确');
   return null;
 }
@@ -20,11 +21,20 @@ async function deleteAccount(values: Record<string, string>) {
   if (!user) return { message: '', state: 'plain' as const, close: true };
   const refusal = confirmationRefusal(values.deleteAccountConfirmUsername ?? '', user.username);
   if (refusal) return { message: refusal, state: 'error' as const };
-  if (!window.confirm(text('deleteAccountConfirmMessage', '您确定要注销账户吗？此操作不可撤销，将删除您的所有文件和历史记录。'))) return { message: '', state: 'plain' as const };
+  if (
+    !window.confirm(
+      text('deleteAccountConfirmMessage', '您确定要注销账户吗？此操作不可撤销，将删除您的所有文件和历史记录。'),
+    )
+  )
+    return { message: '', state: 'plain' as const };
   try {
     const password = (await getStoredPassword()) ?? '';
     const answer = await postJson('/auth/delete_account', { username: user.username, password });
-    if (answer.code !== 200) return { message: (typeof answer.message === 'string' && answer.message) || text('deleteAccountFailed', '注销账户失败'), state: 'error' as const };
+    if (answer.code !== 200)
+      return {
+        message: (typeof answer.message === 'string' && answer.message) || text('deleteAccountFailed', '注销账户失败'),
+        state: 'error' as const,
+      };
     forgetUser('accountDeleted');
     // The account's documents are gone from the service; the device's copies go with them.
     dispatch({ type: 'remove', ids: libraryState().files.map((entry) => entry.id) });
@@ -41,7 +51,15 @@ export const deleteAccountDialog = formDialog({
   titleKey: 'deleteAccount',
   closeId: 'closeDeleteAccountBtn',
   warningKey: 'deleteAccountWarning',
-  fields: [{ id: 'deleteAccountConfirmUsername', labelKey: 'username', type: 'text', placeholderKey: 'deleteAccountConfirmUsername', autocomplete: 'off' }],
+  fields: [
+    {
+      id: 'deleteAccountConfirmUsername',
+      labelKey: 'username',
+      type: 'text',
+      placeholderKey: 'deleteAccountConfirmUsername',
+      autocomplete: 'off',
+    },
+  ],
   messageId: 'deleteAccountMessage',
   cancelId: 'cancelDeleteAccountBtn',
   submitId: 'deleteAccountBtn',

@@ -17,11 +17,21 @@ export function translated<K extends 'span' | 'h3' | 'p' | 'label' | 'button' | 
 export function modalHeader(titleKey: DictionaryKey, closeId: string, titleId?: string): HTMLElement {
   return el('div', { className: 'modal-header' }, [
     translated('h3', titleKey, titleId ? { id: titleId } : {}),
-    el('button', { id: closeId, className: 'modal-close', html: '&times;', attrs: { type: 'button', 'data-i18n-title': 'close', title: label('close') } }),
+    el('button', {
+      id: closeId,
+      className: 'modal-close',
+      html: '&times;',
+      attrs: { type: 'button', 'data-i18n-title': 'close', title: label('close') },
+    }),
   ]);
 }
 
-export function textInput(id: string, type: 'text' | 'password', placeholderKey: DictionaryKey, autocomplete: string): HTMLInputElement {
+export function textInput(
+  id: string,
+  type: 'text' | 'password',
+  placeholderKey: DictionaryKey,
+  autocomplete: string,
+): HTMLInputElement {
   return el('input', {
     id,
     className: 'form-control',
@@ -30,7 +40,11 @@ export function textInput(id: string, type: 'text' | 'password', placeholderKey:
 }
 
 export function formField(labelKey: DictionaryKey, input: HTMLInputElement, extra: (Node | null)[] = []): HTMLElement {
-  return el('div', { className: 'form-group' }, [translated('label', labelKey, { attrs: { for: input.id } }), input, ...extra]);
+  return el('div', { className: 'form-group' }, [
+    translated('label', labelKey, { attrs: { for: input.id } }),
+    input,
+    ...extra,
+  ]);
 }
 
 export function button(id: string, key: DictionaryKey, className: string): HTMLButtonElement {

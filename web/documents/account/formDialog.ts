@@ -6,7 +6,19 @@
 import { openDialog, type Dialog } from '../../shell/dialogs/dialog';
 import { byId, el } from '../../shell/dom';
 import type { DictionaryKey } from '../../shell/i18n';
-import { button, clearFields, fieldValue, fillPanel, formField, messageLine, modalHeader, setMessageLine, textInput, translated, type LineState } from './dialogParts';
+import {
+  button,
+  clearFields,
+  fieldValue,
+  fillPanel,
+  formField,
+  messageLine,
+  modalHeader,
+  setMessageLine,
+  textInput,
+  translated,
+  type LineState,
+} from './dialogParts';
 
 export interface FormField {
   id: string;
@@ -37,13 +49,20 @@ export interface FormDialog {
 }
 
 function build(spec: FormDialogSpec, submit: () => void): HTMLElement | null {
-  const overlay = fillPanel(spec.overlayId, 'account-modal', () => [
-    modalHeader(spec.titleKey, spec.closeId),
-    spec.warningKey ? translated('p', spec.warningKey, { className: 'account-warning' }) : null,
-    ...spec.fields.map((field) => formField(field.labelKey, textInput(field.id, field.type, field.placeholderKey, field.autocomplete))),
-    messageLine(spec.messageId),
-    el('div', { className: 'modal-buttons' }, [button(spec.cancelId, 'cancel', 'modal-secondary-btn'), button(spec.submitId, spec.submitKey, spec.danger ? 'modal-danger-btn' : 'modal-primary-btn')]),
-  ].filter((node): node is HTMLElement => node !== null));
+  const overlay = fillPanel(spec.overlayId, 'account-modal', () =>
+    [
+      modalHeader(spec.titleKey, spec.closeId),
+      spec.warningKey ? translated('p', spec.warningKey, { className: 'account-warning' }) : null,
+      ...spec.fields.map((field) =>
+        formField(field.labelKey, textInput(field.id, field.type, field.placeholderKey, field.autocomplete)),
+      ),
+      messageLine(spec.messageId),
+      el('div', { className: 'modal-buttons' }, [
+        button(spec.cancelId, 'cancel', 'modal-secondary-btn'),
+        button(spec.submitId, spec.submitKey, spec.danger ? 'modal-danger-btn' : 'modal-primary-btn'),
+      ]),
+    ].filter((node): node is HTMLElement => node !== null),
+  );
   byId(spec.submitId)?.addEventListener('click', submit);
   return overlay;
 }
@@ -76,7 +95,11 @@ export function formDialog(spec: FormDialogSpec): FormDialog {
       if (!overlay || dialog) return;
       clearFields(ids);
       setMessageLine(spec.messageId, '', 'plain');
-      dialog = openDialog<void>(overlay, { dismissValue: undefined, closeButtons: [byId(spec.closeId), byId(spec.cancelId)], focus: byId(ids[0] ?? '') });
+      dialog = openDialog<void>(overlay, {
+        dismissValue: undefined,
+        closeButtons: [byId(spec.closeId), byId(spec.cancelId)],
+        focus: byId(ids[0] ?? ''),
+      });
       void dialog.result.then(() => {
         dialog = null;
       });

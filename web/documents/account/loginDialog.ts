@@ -11,7 +11,17 @@ import { liveText } from '../library/editorContent';
 import { currentEntry, dispatch } from '../library/store';
 import { loadLibraryFromServer } from '../tree/startDocument';
 import { fieldHint } from './accountRules';
-import { button, fieldValue, fillPanel, formField, messageLine, modalHeader, setMessageLine, textInput, translated } from './dialogParts';
+import {
+  button,
+  fieldValue,
+  fillPanel,
+  formField,
+  messageLine,
+  modalHeader,
+  setMessageLine,
+  textInput,
+  translated,
+} from './dialogParts';
 import { logIn, register } from './loginFlow';
 import { loadStrengthScorer, updateStrengthMeter } from './strengthMeter';
 
@@ -23,13 +33,21 @@ function hintLine(id: string, key: DictionaryKey): HTMLElement {
 }
 
 function registerForm(): HTMLElement {
-  const meter = el('div', { id: 'passwordStrengthContainer', className: 'password-strength', style: { display: 'none' } }, [
-    translated('span', 'passwordStrength', { className: 'password-strength-label' }),
-    el('div', { className: 'password-strength-bar' }, [el('div', { id: 'passwordStrengthFill', className: 'password-strength-fill' })]),
-    el('span', { id: 'passwordStrengthText', className: 'password-strength-text' }),
-  ]);
+  const meter = el(
+    'div',
+    { id: 'passwordStrengthContainer', className: 'password-strength', style: { display: 'none' } },
+    [
+      translated('span', 'passwordStrength', { className: 'password-strength-label' }),
+      el('div', { className: 'password-strength-bar' }, [
+        el('div', { id: 'passwordStrengthFill', className: 'password-strength-fill' }),
+      ]),
+      el('span', { id: 'passwordStrengthText', className: 'password-strength-text' }),
+    ],
+  );
   return el('div', { id: 'registerForm', className: 'auth-form' }, [
-    formField('username', textInput('registerUsername', 'text', 'enterUsername', 'username'), [hintLine('registerUsernameHint', 'usernameRequirements')]),
+    formField('username', textInput('registerUsername', 'text', 'enterUsername', 'username'), [
+      hintLine('registerUsernameHint', 'usernameRequirements'),
+    ]),
     formField('password', textInput('registerPassword', 'password', 'enterPassword', 'new-password'), [
       hintLine('registerPasswordHint', 'passwordRequirements'),
       meter,
@@ -95,7 +113,9 @@ function showHint(hintId: string, hint: ReturnType<typeof fieldHint>): void {
 }
 
 function bindLiveHints(): void {
-  byId('registerUsername')?.addEventListener('input', () => showHint('registerUsernameHint', fieldHint('username', fieldValue('registerUsername'))));
+  byId('registerUsername')?.addEventListener('input', () =>
+    showHint('registerUsernameHint', fieldHint('username', fieldValue('registerUsername'))),
+  );
   byId('registerPassword')?.addEventListener('input', () => {
     const password = fieldValue('registerPassword');
     void loadStrengthScorer();
@@ -122,7 +142,8 @@ async function finishSignIn(announcement: string): Promise<void> {
   hideLoginModal();
   showMessage(announcement, 'success');
   const open = currentEntry();
-  if (open?.type === 'file' && window.vditor) dispatch({ type: 'save', id: open.id, content: liveText(open), at: Date.now() });
+  if (open?.type === 'file' && window.vditor)
+    dispatch({ type: 'save', id: open.id, content: liveText(open), at: Date.now() });
   try {
     await loadLibraryFromServer(open?.name);
   } catch (error) {
@@ -151,7 +172,11 @@ async function submitRegister(): Promise<void> {
       setMessageLine('registerMessage', outcome.message, 'error');
       return;
     case 'existingWrongPassword':
-      setMessageLine('registerMessage', text('userExistsPasswordIncorrect', '用户已存在，密码错误，请前往登录'), 'error');
+      setMessageLine(
+        'registerMessage',
+        text('userExistsPasswordIncorrect', '用户已存在，密码错误，请前往登录'),
+        'error',
+      );
       await after(SETTLE_DELAY_MS);
       switchLoginTab('login');
       return;
@@ -203,7 +228,11 @@ export function showLoginModal(): void {
   if (!overlay) return;
   switchLoginTab('register');
   if (dialog) return;
-  dialog = openDialog<void>(overlay, { dismissValue: undefined, closeButtons: [byId('loginModalCloseBtn')], focus: byId('registerUsername') });
+  dialog = openDialog<void>(overlay, {
+    dismissValue: undefined,
+    closeButtons: [byId('loginModalCloseBtn')],
+    focus: byId('registerUsername'),
+  });
   void dialog.result.then(() => {
     dialog = null;
   });

@@ -49,10 +49,19 @@ export async function register(username: string, password: string, inviteCode: s
   const refusal = registrationRefusal(username, password);
   if (refusal) return { kind: 'refused', message: refusal };
   try {
-    const answer = await postJson('/auth/register', { username, password, ...(inviteCode && { invite_code: inviteCode }) });
-    if (answer.code === 200) return (await logIn(username, password)).ok ? { kind: 'registered' } : { kind: 'registeredOnly' };
-    if (answer.code === 409) return (await logIn(username, password)).ok ? { kind: 'existingSignedIn' } : { kind: 'existingWrongPassword' };
-    return { kind: 'refused', message: (typeof answer.message === 'string' && answer.message) || text('registerFailed', '注册失败') };
+    const answer = await postJson('/auth/register', {
+      username,
+      password,
+      ...(inviteCode && { invite_code: inviteCode }),
+    });
+    if (answer.code === 200)
+      return (await logIn(username, password)).ok ? { kind: 'registered' } : { kind: 'registeredOnly' };
+    if (answer.code === 409)
+      return (await logIn(username, password)).ok ? { kind: 'existingSignedIn' } : { kind: 'existingWrongPassword' };
+    return {
+      kind: 'refused',
+      message: (typeof answer.message === 'string' && answer.message) || text('registerFailed', '注册失败'),
+    };
   } catch (error) {
     console.error('注册错误:', error);
     return { kind: 'refused', message: networkError() };

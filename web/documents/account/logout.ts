@@ -12,7 +12,10 @@ import { syncAllFiles } from '../sync/syncAll';
 import { showLoginModal } from './loginDialog';
 
 export async function logout(): Promise<void> {
-  if (Object.keys(libraryState().unsaved).length > 0 && (await customConfirm(text('unsavedFilesSave', '有文件尚未保存，是否保存？')))) {
+  if (
+    Object.keys(libraryState().unsaved).length > 0 &&
+    (await customConfirm(text('unsavedFilesSave', '有文件尚未保存，是否保存？')))
+  ) {
     try {
       await syncAllFiles();
     } catch (error) {

@@ -7,7 +7,17 @@ export { parseJsonResponse } from './parseJsonResponse';
 export { apiUrl, postJson } from './requests';
 export type { ServiceAnswer } from './responses';
 export { authenticatedFetch, handleTokenExpired, refreshToken, verifyToken } from './session';
-export { currentUser, forgetUser, getStoredPassword, onSessionChange, rememberPassword, rememberToken, rememberUser, requestLoginDialog, restoreStoredUser } from './storedUser';
+export {
+  currentUser,
+  forgetUser,
+  getStoredPassword,
+  onSessionChange,
+  rememberPassword,
+  rememberToken,
+  rememberUser,
+  requestLoginDialog,
+  restoreStoredUser,
+} from './storedUser';
 export type { SessionEvent, SignOutReason } from './storedUser';
 export type { CurrentUser } from './userRecord';
 export { isTokenError } from './tokenErrors';

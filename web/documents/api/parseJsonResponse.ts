@@ -9,7 +9,10 @@ export async function parseJsonResponse(response: Response): Promise<ServiceAnsw
   try {
     body = await response.text();
   } catch (error) {
-    return { code: 500, message: `响应解析失败: ${error instanceof Error && error.message ? error.message : '无效 JSON'}` };
+    return {
+      code: 500,
+      message: `响应解析失败: ${error instanceof Error && error.message ? error.message : '无效 JSON'}`,
+    };
   }
   const { answer, rateLimited } = interpretAnswer(response.status, response.url, body);
   if (rateLimited) {

@@ -22,7 +22,9 @@ function openKeyDatabase(): Promise<IDBDatabase> {
 }
 
 async function storedKey(database: IDBDatabase): Promise<CryptoKey | undefined> {
-  const value: unknown = await inTransaction(database, STORE, 'readonly', (transaction) => requestResult(transaction.objectStore(STORE).get(KEY_NAME)));
+  const value: unknown = await inTransaction(database, STORE, 'readonly', (transaction) =>
+    requestResult(transaction.objectStore(STORE).get(KEY_NAME)),
+  );
   return value instanceof CryptoKey ? value : undefined;
 }
 
@@ -87,7 +89,11 @@ export async function sealSecret(secret: string): Promise<SealedSecret> {
 /** Decrypts a sealed text; rejects when it was sealed elsewhere or has been tampered with. */
 export async function openSecret(sealed: SealedSecret): Promise<string> {
   const key = await vaultKey();
-  const plain = await crypto.subtle.decrypt({ name: 'AES-GCM', iv: fromBase64(sealed.iv) }, key, fromBase64(sealed.data));
+  const plain = await crypto.subtle.decrypt(
+    { name: 'AES-GCM', iv: fromBase64(sealed.iv) },
+    key,
+    fromBase64(sealed.data),
+  );
   return new TextDecoder().decode(plain);
 }
 

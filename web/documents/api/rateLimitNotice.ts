@@ -9,8 +9,20 @@ const NOTICE_ID = 'rateLimitNotice';
 
 function texts(english: boolean) {
   return english
-    ? { title: 'Rate Limit Exceeded', fallback: 'Too many requests. Please try again later.', tip: 'Tip: Log in to get higher rate limits.', login: 'Log In', ok: 'OK' }
-    : { title: '请求过于频繁', fallback: '您的操作太频繁了，请稍后再试。', tip: '提示：登录账号可获得更高的请求额度。', login: '去登录', ok: '知道了' };
+    ? {
+        title: 'Rate Limit Exceeded',
+        fallback: 'Too many requests. Please try again later.',
+        tip: 'Tip: Log in to get higher rate limits.',
+        login: 'Log In',
+        ok: 'OK',
+      }
+    : {
+        title: '请求过于频繁',
+        fallback: '您的操作太频繁了，请稍后再试。',
+        tip: '提示：登录账号可获得更高的请求额度。',
+        login: '去登录',
+        ok: '知道了',
+      };
 }
 
 /** Shows the notice with the server's message (as text); a notice already shown is replaced. */
@@ -37,7 +49,10 @@ export function showRateLimitNotice(serverMessage: unknown): void {
   const card = el('div', { className: 'rate-limit-card', attrs: { role: 'alertdialog' } }, [
     el('div', { className: 'rate-limit-icon', text: '⏱️' }),
     el('h3', { text: words.title }),
-    el('p', { className: 'rate-limit-message', text: typeof serverMessage === 'string' && serverMessage ? serverMessage : words.fallback }),
+    el('p', {
+      className: 'rate-limit-message',
+      text: typeof serverMessage === 'string' && serverMessage ? serverMessage : words.fallback,
+    }),
     guestTip,
     el('button', { className: 'rate-limit-ok', text: words.ok, attrs: { type: 'button' }, on: { click: close } }),
   ]);

@@ -13,7 +13,10 @@ describe('interpretAnswer: pages instead of JSON', () => {
     [200, 'https://x.org/api/files', '接口返回了非 JSON 内容'],
   ])('status %i at %s', (status, url, reason) => {
     const { answer, rateLimited } = interpretAnswer(status, url, `  ${PAGE}\n`);
-    expect(answer).toEqual({ code: 500, message: `${reason}。响应预览: <!DOCTYPE html> <html> <body> Not Found </body></html>` });
+    expect(answer).toEqual({
+      code: 500,
+      message: `${reason}。响应预览: <!DOCTYPE html> <html> <body> Not Found </body></html>`,
+    });
     expect(rateLimited).toBe(false);
   });
 
@@ -34,7 +37,10 @@ describe('interpretAnswer: pages instead of JSON', () => {
 describe('interpretAnswer: JSON', () => {
   it('returns the parsed object, extra fields included', () => {
     const body = JSON.stringify({ code: 200, message: 'ok', data: { token: 't' }, totalSize: 3 });
-    expect(interpretAnswer(200, '', body)).toEqual({ answer: { code: 200, message: 'ok', data: { token: 't' }, totalSize: 3 }, rateLimited: false });
+    expect(interpretAnswer(200, '', body)).toEqual({
+      answer: { code: 200, message: 'ok', data: { token: 't' }, totalSize: 3 },
+      rateLimited: false,
+    });
   });
 
   it.each([

@@ -22,7 +22,8 @@ function looksLikePage(body: string): boolean {
 }
 
 function pageMessage(status: number, url: string): string {
-  if (status === 404 && url.includes('/api/index.php')) return '接口地址未找到(404)，请确认 API 路径是否为 /api/index.php';
+  if (status === 404 && url.includes('/api/index.php'))
+    return '接口地址未找到(404)，请确认 API 路径是否为 /api/index.php';
   if (status === 404) return '接口地址未找到(404)，请检查服务器 API 服务是否正常运行';
   if (status === 500) return '服务器内部错误(500)，请查看服务器或 api/error.log';
   if (status >= 400) return `请求异常(${status})`;
@@ -43,7 +44,10 @@ function isObject(value: unknown): value is Record<string, unknown> {
 export function interpretAnswer(status: number, url: string, rawBody: string): InterpretedAnswer {
   const body = rawBody.trim();
   if (looksLikePage(body)) {
-    return { answer: { code: 500, message: `${pageMessage(status, url)}。响应预览: ${bodyPreview(body)}` }, rateLimited: false };
+    return {
+      answer: { code: 500, message: `${pageMessage(status, url)}。响应预览: ${bodyPreview(body)}` },
+      rateLimited: false,
+    };
   }
   let parsed: unknown;
   try {

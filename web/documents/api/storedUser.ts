@@ -43,7 +43,11 @@ async function withPassword(user: CurrentUser, password: string): Promise<Curren
 
 /** At start: the user record the device kept, if any. */
 export function restoreStoredUser(): void {
-  const stored = readStoredJson<CurrentUser | null>(STORAGE_KEYS.user, null, (value) => !!value && typeof value === 'object' && typeof (value as CurrentUser).username === 'string');
+  const stored = readStoredJson<CurrentUser | null>(
+    STORAGE_KEYS.user,
+    null,
+    (value) => !!value && typeof value === 'object' && typeof (value as CurrentUser).username === 'string',
+  );
   if (stored) dispatch({ type: 'signIn', user: stored });
   if (stored && legacyPassword(stored) !== null) void getStoredPassword();
 }

@@ -22,11 +22,25 @@ const compact = (diff: DiffRow[], folding = true) =>
     .join(' ');
 
 describe('comparison rows', () => {
-  const diff = [row('same', 'a', 'a'), row('same', 'b', 'b'), row('removed', 'old', ''), row('added', '', 'new'), row('added', '', 'more'), row('same', 'z', 'z')];
+  const diff = [
+    row('same', 'a', 'a'),
+    row('same', 'b', 'b'),
+    row('removed', 'old', ''),
+    row('added', '', 'new'),
+    row('added', '', 'more'),
+    row('same', 'z', 'z'),
+  ];
   it('numbers both sides and folds each unchanged run into one row that keeps its lines', () => {
     expect(compact(diff)).toBe('[1:2] -3:old +3:new +4:more [2:1]');
     const folded = comparisonRows(diff)[0];
-    expect(folded).toEqual({ kind: 'folded', id: 1, pairs: [{ leftLineNo: 1, rightLineNo: 1, left: 'a', right: 'a' }, { leftLineNo: 2, rightLineNo: 2, left: 'b', right: 'b' }] });
+    expect(folded).toEqual({
+      kind: 'folded',
+      id: 1,
+      pairs: [
+        { leftLineNo: 1, rightLineNo: 1, left: 'a', right: 'a' },
+        { leftLineNo: 2, rightLineNo: 2, left: 'b', right: 'b' },
+      ],
+    });
   });
   it('without folding every unchanged line is its own row; identical texts give one row', () => {
     expect(compact(diff, false)).toBe('=1/1 =2/2 -3:old +3:new +4:more =4/5');

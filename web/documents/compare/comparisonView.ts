@@ -20,17 +20,23 @@ function contentCell(value: string | null): HTMLElement {
 }
 
 function sameRow(pair: LinePair, expandedFrom?: number): HTMLElement {
-  return el('tr', { className: `diff-line diff-same${expandedFrom ? ' diff-same-unfolded' : ''}`, attrs: { 'data-expanded-from': expandedFrom ? `diff-collapse-${expandedFrom}` : null } }, [
-    numberCell(pair.leftLineNo),
-    contentCell(pair.left),
-    numberCell(pair.rightLineNo),
-    contentCell(pair.right),
-  ]);
+  return el(
+    'tr',
+    {
+      className: `diff-line diff-same${expandedFrom ? ' diff-same-unfolded' : ''}`,
+      attrs: { 'data-expanded-from': expandedFrom ? `diff-collapse-${expandedFrom}` : null },
+    },
+    [numberCell(pair.leftLineNo), contentCell(pair.left), numberCell(pair.rightLineNo), contentCell(pair.right)],
+  );
 }
 
 function foldedRow(id: number, pairs: LinePair[]): HTMLElement {
   const label = text('diffFolded', '[已折叠 {count} 行相同内容，点击展开]').replace('{count}', String(pairs.length));
-  const row = el('tr', { className: 'diff-line diff-collapsed', attrs: { 'data-collapse-id': `diff-collapse-${id}` } }, [el('td', { text: label, attrs: { colspan: 4 } })]);
+  const row = el(
+    'tr',
+    { className: 'diff-line diff-collapsed', attrs: { 'data-collapse-id': `diff-collapse-${id}` } },
+    [el('td', { text: label, attrs: { colspan: 4 } })],
+  );
   let expanded: HTMLElement[] = [];
   row.addEventListener('click', () => {
     if (row.classList.toggle('is-expanded')) {
@@ -55,13 +61,25 @@ export function comparisonTable(before: string, after: string): HTMLElement {
         case 'same':
           return sameRow(row.pair);
         case 'removed':
-          return el('tr', { className: 'diff-line diff-removed' }, [numberCell(row.leftLineNo), contentCell(row.text), numberCell('-'), contentCell(null)]);
+          return el('tr', { className: 'diff-line diff-removed' }, [
+            numberCell(row.leftLineNo),
+            contentCell(row.text),
+            numberCell('-'),
+            contentCell(null),
+          ]);
         case 'added':
-          return el('tr', { className: 'diff-line diff-added' }, [numberCell('-'), contentCell(null), numberCell(row.rightLineNo), contentCell(row.text)]);
+          return el('tr', { className: 'diff-line diff-added' }, [
+            numberCell('-'),
+            contentCell(null),
+            numberCell(row.rightLineNo),
+            contentCell(row.text),
+          ]);
         case 'folded':
           return foldedRow(row.id, row.pairs);
         case 'noDifferences':
-          return el('tr', { className: 'diff-line diff-collapsed' }, [el('td', { text: text('diffNoDifferences', '无差异内容'), attrs: { colspan: 4 } })]);
+          return el('tr', { className: 'diff-line diff-collapsed' }, [
+            el('td', { text: text('diffNoDifferences', '无差异内容'), attrs: { colspan: 4 } }),
+          ]);
       }
     }),
   );
@@ -80,7 +98,10 @@ export interface ComparisonOptions {
 }
 
 function versionHeader(label: string, time: string, timeId: string): HTMLElement {
-  return el('div', { className: 'diff-version-header' }, [el('span', { className: 'diff-version-label', text: label }), el('span', { id: timeId, className: 'diff-version-time', text: time })]);
+  return el('div', { className: 'diff-version-header' }, [
+    el('span', { className: 'diff-version-label', text: label }),
+    el('span', { id: timeId, className: 'diff-version-time', text: time }),
+  ]);
 }
 
 /**
@@ -97,13 +118,33 @@ export function showComparison(options: ComparisonOptions): Dialog<void> | null 
     showMessage(errorMessage(error), 'error');
     return null;
   }
-  const closeTop = el('button', { id: 'closeDiffBtn', className: 'modal-close', text: '×', attrs: { type: 'button', title: text('close', '关闭') } });
-  const closeBottom = el('button', { id: 'closeDiffModalBtn', className: 'btn btn-secondary', text: text('close', '关闭'), attrs: { type: 'button' } });
+  const closeTop = el('button', {
+    id: 'closeDiffBtn',
+    className: 'modal-close',
+    text: '×',
+    attrs: { type: 'button', title: text('close', '关闭') },
+  });
+  const closeBottom = el('button', {
+    id: 'closeDiffModalBtn',
+    className: 'btn btn-secondary',
+    text: text('close', '关闭'),
+    attrs: { type: 'button' },
+  });
   overlay.replaceChildren(
     el('div', { className: 'modal diff-modal' }, [
-      el('div', { className: 'modal-header' }, [el('h3', { text: text('diffTitle', '文件差异对比') }), el('span', { id: 'diffFileName', className: 'diff-file-name', text: options.subject }), closeTop]),
-      el('div', { className: 'diff-info', text: options.hint ?? text('diffInfo', '左侧为旧内容，右侧为新内容；相同的连续行已折叠。') }),
-      el('div', { className: 'diff-headers' }, [versionHeader(options.leftLabel, options.leftTime, 'diffLocalTime'), versionHeader(options.rightLabel, options.rightTime, 'diffServerTime')]),
+      el('div', { className: 'modal-header' }, [
+        el('h3', { text: text('diffTitle', '文件差异对比') }),
+        el('span', { id: 'diffFileName', className: 'diff-file-name', text: options.subject }),
+        closeTop,
+      ]),
+      el('div', {
+        className: 'diff-info',
+        text: options.hint ?? text('diffInfo', '左侧为旧内容，右侧为新内容；相同的连续行已折叠。'),
+      }),
+      el('div', { className: 'diff-headers' }, [
+        versionHeader(options.leftLabel, options.leftTime, 'diffLocalTime'),
+        versionHeader(options.rightLabel, options.rightTime, 'diffServerTime'),
+      ]),
       el('div', { id: 'diffContent', className: 'diff-content' }, [table]),
       el('div', { className: 'modal-actions' }, [closeBottom]),
     ]),
@@ -116,7 +157,13 @@ export function formatTime(time: number): string {
 }
 
 /** A conflict's two texts: this device's on the left, the service's on the right. */
-export function showDiffModal(conflict: { filename: string; localContent: string; serverContent: string; localModified: number; serverModified: number }): void {
+export function showDiffModal(conflict: {
+  filename: string;
+  localContent: string;
+  serverContent: string;
+  localModified: number;
+  serverModified: number;
+}): void {
   showComparison({
     subject: conflict.filename,
     before: conflict.localContent,

@@ -1,7 +1,12 @@
 // The question asked when the service holds a newer copy than the draft a page left behind.
 
 /** The conflict question's text, laid out as the user reads it in either language. */
-export function conflictQuestion(fileName: string, draftTime: string, serverTime: string | null, english: boolean): string {
+export function conflictQuestion(
+  fileName: string,
+  draftTime: string,
+  serverTime: string | null,
+  english: boolean,
+): string {
   if (english) {
     return [
       `The file "${fileName}" has been modified on both sides:`,

@@ -70,7 +70,10 @@ export function isOwnDraft(draft: Pick<Draft, 'sessionId'>, appSessionId: string
 }
 
 /** The document a draft belongs to: by id, else by name; folders never match. */
-export function findDraftDocument(files: readonly FileEntry[], draft: Pick<Draft, 'fileId' | 'fileName'>): FileEntry | null {
+export function findDraftDocument(
+  files: readonly FileEntry[],
+  draft: Pick<Draft, 'fileId' | 'fileName'>,
+): FileEntry | null {
   const documents = files.filter((entry) => entry.type === 'file');
   return (
     documents.find((entry) => entry.id === draft.fileId) ??
@@ -81,9 +84,7 @@ export function findDraftDocument(files: readonly FileEntry[], draft: Pick<Draft
 
 /** What a start can tell without the service. */
 export type LocalVerdict =
-  | { kind: 'none' }
-  | { kind: 'identical' }
-  | { kind: 'ask-server'; document: FileEntry | null };
+  { kind: 'none' } | { kind: 'identical' } | { kind: 'ask-server'; document: FileEntry | null };
 
 export interface LocalFacts {
   draft: Draft | null;
@@ -111,7 +112,12 @@ export function localVerdict(facts: LocalFacts): LocalVerdict {
  * The status once the server copy's time is known (null: unknown or unreachable). A server copy
  * newer than the draft is a conflict; otherwise the draft is restored without asking.
  */
-export function recoveryStatus(verdict: LocalVerdict, draft: Draft | null, info: DraftInfo | null, cloudModified: number | null): RecoveryStatus {
+export function recoveryStatus(
+  verdict: LocalVerdict,
+  draft: Draft | null,
+  info: DraftInfo | null,
+  cloudModified: number | null,
+): RecoveryStatus {
   if (verdict.kind === 'none' || !draft) return NO_DRAFT;
   if (verdict.kind === 'identical') return { ...NO_DRAFT, hasDraft: true, draftInfo: info };
   const hasConflict = cloudModified !== null && cloudModified > draft.timestamp;

@@ -8,7 +8,17 @@ import { liveText, setEditorContentForFile } from '../library/editorContent';
 import { isVisibleDocument } from '../library/entries';
 import { currentEntry, dispatch, libraryState, subscribe } from '../library/store';
 import { fetchServerSnapshot } from '../sync/syncFile';
-import { NO_DRAFT, findDraftDocument, isOwnDraft, isRecoverable, localVerdict, recoveryStatus, type Draft, type DraftInfo, type RecoveryStatus } from './draftModel';
+import {
+  NO_DRAFT,
+  findDraftDocument,
+  isOwnDraft,
+  isRecoverable,
+  localVerdict,
+  recoveryStatus,
+  type Draft,
+  type DraftInfo,
+  type RecoveryStatus,
+} from './draftModel';
 import { deleteDraft, readDraft, writeDraft } from './draftStore';
 
 /** Marks the drafts this page writes; set once per page. */
@@ -19,7 +29,8 @@ const BACKUP_DELAY_MS = 300;
 // The editor rebuilds its DOM while it starts; watching it earlier would report that as typing.
 const OBSERVE_DELAY_MS = 2000;
 
-export type RecoverResult = { action: 'recreate'; draft: Draft } | { action: 'restored'; fileName: string; draft: Draft };
+export type RecoverResult =
+  { action: 'recreate'; draft: Draft } | { action: 'restored'; fileName: string; draft: Draft };
 
 let dirty = false;
 let backupTimer: ReturnType<typeof setTimeout> | null = null;
@@ -32,7 +43,14 @@ function snapshotWorthKeeping(): Draft | null {
   const content = liveText(entry);
   if (!libraryState().unsaved[entry.id] && content === (entry.content ?? '')) return null;
   const now = Date.now();
-  return { fileId: entry.id, fileName: entry.name, content, timestamp: now, lastModified: now, sessionId: appSessionId };
+  return {
+    fileId: entry.id,
+    fileName: entry.name,
+    content,
+    timestamp: now,
+    lastModified: now,
+    sessionId: appSessionId,
+  };
 }
 
 /** Writes the draft now when there is anything worth keeping; a refused write keeps the flag set. */
@@ -121,8 +139,15 @@ export async function checkDraftRecoveryStatus(): Promise<RecoveryStatus> {
   try {
     const draft = await readDraft();
     const state = libraryState();
-    const verdict = localVerdict({ draft, appSessionId, files: state.files, openFileId: state.currentFileId, unsavedChanges: state.unsaved });
-    if (verdict.kind !== 'ask-server' || !draft) return recoveryStatus(verdict, draft, draft && draftInfoOf(draft), null);
+    const verdict = localVerdict({
+      draft,
+      appSessionId,
+      files: state.files,
+      openFileId: state.currentFileId,
+      unsavedChanges: state.unsaved,
+    });
+    if (verdict.kind !== 'ask-server' || !draft)
+      return recoveryStatus(verdict, draft, draft && draftInfoOf(draft), null);
     const cloudModified = verdict.document ? await serverCopyTime(verdict.document.name) : null;
     return recoveryStatus(verdict, draft, draftInfoOf(draft), cloudModified);
   } catch (error) {

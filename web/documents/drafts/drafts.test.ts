@@ -69,7 +69,12 @@ describe('stored draft', () => {
     expect(parseDraft(text)).toBeNull();
   });
   it('keeps an empty text: deleting everything is an edit too', () => {
-    expect(parseDraft(JSON.stringify({ fileId: 'a', content: '', timestamp: 7 }))).toMatchObject({ fileId: 'a', content: '', timestamp: 7, sessionId: '' });
+    expect(parseDraft(JSON.stringify({ fileId: 'a', content: '', timestamp: 7 }))).toMatchObject({
+      fileId: 'a',
+      content: '',
+      timestamp: 7,
+      sessionId: '',
+    });
   });
 });
 

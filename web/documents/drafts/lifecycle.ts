@@ -15,7 +15,13 @@ import { currentEntry, dispatch, libraryState } from '../library/store';
 import { syncCurrentFileWithBeacon } from '../sync/beacon';
 import { saveCurrentFile } from '../sync/save';
 import * as drafts from './draftRecovery';
-import { IDLE_LEAVE_STATE, LEAVE_SAVE_INTERVAL_MS, finishedLeaveSave, mayStartLeaveSave, startedLeaveSave } from './leaveThrottle';
+import {
+  IDLE_LEAVE_STATE,
+  LEAVE_SAVE_INTERVAL_MS,
+  finishedLeaveSave,
+  mayStartLeaveSave,
+  startedLeaveSave,
+} from './leaveThrottle';
 import { checkAndOfferDraftRecovery } from './recoveryFlow';
 
 let leaveState = IDLE_LEAVE_STATE;
@@ -28,7 +34,8 @@ function hasUnsavedChanges(): boolean {
 /** A document opened from disk is written back to its file; in a plain browser there is no file to write. */
 async function externalAutoSave(reason: string): Promise<void> {
   const entry = currentEntry();
-  if (!entry || !libraryState().unsaved[entry.id] || !entry.isExternalLocal || entry.localFileMode === 'browser-file') return;
+  if (!entry || !libraryState().unsaved[entry.id] || !entry.isExternalLocal || entry.localFileMode === 'browser-file')
+    return;
   try {
     await saveCurrentFile(false);
   } catch (error) {
@@ -141,7 +148,10 @@ function lostFocus(event: HostEvent | boolean | null | undefined): boolean {
   if (event === false) return true;
   if (!event || typeof event !== 'object') return false;
   const payload = event.payload as unknown;
-  return payload === false || (!!payload && typeof payload === 'object' && (payload as { focused?: unknown }).focused === false);
+  return (
+    payload === false ||
+    (!!payload && typeof payload === 'object' && (payload as { focused?: unknown }).focused === false)
+  );
 }
 
 let closeRequestHandled = false;
@@ -168,10 +178,14 @@ function bindDesktopEvents(): void {
   const current = shellCurrentWindow();
   if (!current) return;
   try {
-    current.onCloseRequested?.(() => void onCloseRequested())?.catch((error: unknown) => console.error('[Lifecycle] close request binding failed:', error));
-    current.onFocusChanged?.((event) => {
-      if (lostFocus(event)) leaveSave('desktop-blur');
-    })?.catch((error: unknown) => console.error('[Lifecycle] focus binding failed:', error));
+    current
+      .onCloseRequested?.(() => void onCloseRequested())
+      ?.catch((error: unknown) => console.error('[Lifecycle] close request binding failed:', error));
+    current
+      .onFocusChanged?.((event) => {
+        if (lostFocus(event)) leaveSave('desktop-blur');
+      })
+      ?.catch((error: unknown) => console.error('[Lifecycle] focus binding failed:', error));
   } catch (error) {
     console.error('[Lifecycle] desktop window binding failed:', error);
   }

@@ -22,10 +22,18 @@ function showResult(current: FileEntry, other: FileEntry): void {
     console.error('文件对比失败', error);
     return;
   }
-  const close = el('button', { id: 'closeFileDiffResultBtn', className: 'history-layer-close', text: '×', attrs: { type: 'button', title: say('close'), 'aria-label': say('close') } });
+  const close = el('button', {
+    id: 'closeFileDiffResultBtn',
+    className: 'history-layer-close',
+    text: '×',
+    attrs: { type: 'button', title: say('close'), 'aria-label': say('close') },
+  });
   const box = el('div', { className: 'history-compare-box' }, [
     el('div', { className: 'history-compare-header' }, [
-      el('div', {}, [el('h3', { text: say('diffTitle') }), el('div', { className: 'history-compare-subtitle', text: `${current.name} ↔ ${other.name}` })]),
+      el('div', {}, [
+        el('h3', { text: say('diffTitle') }),
+        el('div', { className: 'history-compare-subtitle', text: `${current.name} ↔ ${other.name}` }),
+      ]),
       close,
     ]),
     el('div', { className: 'history-compare-hint', text: say('diffHint') }),
@@ -54,7 +62,12 @@ export async function showFileDiffDialog(): Promise<void> {
   }
   const others = comparableDocuments(libraryState().files, current.id);
   const list = el('div', { className: 'history-file-pick-list' });
-  const cancel = el('button', { id: 'cancelFileDiffBtn', className: 'history-plain-btn', text: say('cancel'), attrs: { type: 'button' } });
+  const cancel = el('button', {
+    id: 'cancelFileDiffBtn',
+    className: 'history-plain-btn',
+    text: say('cancel'),
+    attrs: { type: 'button' },
+  });
   const box = el('div', { className: 'history-file-pick-box' }, [
     el('h3', { text: say('selectFile') }),
     el('p', {}, [say('currentPrefix'), el('strong', { text: current.name })]),
@@ -68,7 +81,11 @@ export async function showFileDiffDialog(): Promise<void> {
     return;
   }
   for (const other of others) {
-    const row = el('div', { className: 'diff-file-item', text: other.name, attrs: { 'data-file-id': other.id, role: 'button', tabindex: 0 } });
+    const row = el('div', {
+      className: 'diff-file-item',
+      text: other.name,
+      attrs: { 'data-file-id': other.id, role: 'button', tabindex: 0 },
+    });
     row.addEventListener('click', () => {
       layer.close();
       showResult(current, other);

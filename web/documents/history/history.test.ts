@@ -5,7 +5,12 @@ import { comparableDocuments } from './fileCompare';
 
 describe('change summary counts', () => {
   it('reads missing counts as zero', () => {
-    expect(changeCounts({ hasChanges: true, added: 2 })).toEqual({ hasChanges: true, added: 2, removed: 0, changed: 0 });
+    expect(changeCounts({ hasChanges: true, added: 2 })).toEqual({
+      hasChanges: true,
+      added: 2,
+      removed: 0,
+      changed: 0,
+    });
     expect(changeCounts(null).hasChanges).toBe(false);
   });
 });

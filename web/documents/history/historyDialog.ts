@@ -45,8 +45,18 @@ function ensureDialogParts(): { list: HTMLElement; name: HTMLElement; toolbar: H
         el('span', { id: 'historySelectAllText', text: say('selectAll') }),
       ]),
       el('span', { id: 'historySelectedCount', className: 'history-selected-count' }),
-      el('button', { id: 'historyBatchDeleteBtn', className: 'history-danger-btn', text: say('batchDelete'), attrs: { type: 'button' } }),
-      el('button', { id: 'historyClearAllBtn', className: 'history-plain-btn', text: say('clearAll'), attrs: { type: 'button' } }),
+      el('button', {
+        id: 'historyBatchDeleteBtn',
+        className: 'history-danger-btn',
+        text: say('batchDelete'),
+        attrs: { type: 'button' },
+      }),
+      el('button', {
+        id: 'historyClearAllBtn',
+        className: 'history-plain-btn',
+        text: say('clearAll'),
+        attrs: { type: 'button' },
+      }),
     ]);
     list.before(name, info, toolbar);
     bindToolbar();
@@ -201,12 +211,16 @@ function versionRow(version: HistoryVersion, index: number, fileId: string, file
       });
     }),
   ]);
-  return el('div', { className: `history-version${isCurrent ? ' history-version-current' : ''}`, attrs: { 'data-version-id': id } }, [
-    el('div', { className: 'history-version-head' }, [box, title]),
-    el('div', { className: 'history-version-time', text: formatTime(version.timestamp) }),
-    el('div', { className: 'history-version-excerpt', text: excerpt(version.content) }),
-    actions,
-  ]);
+  return el(
+    'div',
+    { className: `history-version${isCurrent ? ' history-version-current' : ''}`, attrs: { 'data-version-id': id } },
+    [
+      el('div', { className: 'history-version-head' }, [box, title]),
+      el('div', { className: 'history-version-time', text: formatTime(version.timestamp) }),
+      el('div', { className: 'history-version-excerpt', text: excerpt(version.content) }),
+      actions,
+    ],
+  );
 }
 
 /** Opens the dialog for a document and lists its versions, newest first. */
@@ -225,7 +239,12 @@ export async function showHistoryModal(fileId: string, filename: string): Promis
       dialog = null;
     });
   }
-  parts.list.replaceChildren(el('div', { className: 'history-loading' }, [el('i', { className: 'fas fa-spinner fa-spin' }), ` ${say('loading')}`]));
+  parts.list.replaceChildren(
+    el('div', { className: 'history-loading' }, [
+      el('i', { className: 'fas fa-spinner fa-spin' }),
+      ` ${say('loading')}`,
+    ]),
+  );
   refreshToolbar();
   try {
     const versions = await getFileHistory(filename);
@@ -238,6 +257,8 @@ export async function showHistoryModal(fileId: string, filename: string): Promis
     parts.list.replaceChildren(...versions.map((version, index) => versionRow(version, index, fileId, filename)));
     refreshToolbar();
   } catch (error) {
-    parts.list.replaceChildren(el('div', { className: 'history-empty', text: say('loadFailed') + errorMessage(error) }));
+    parts.list.replaceChildren(
+      el('div', { className: 'history-empty', text: say('loadFailed') + errorMessage(error) }),
+    );
   }
 }

@@ -7,7 +7,15 @@ import { say } from './texts';
 
 /** Opens a layer (`shade` is the black's opacity) holding `box`; it answers once closed. */
 export function openLayer(options: { id?: string; shade: number; zIndex: number; box: HTMLElement }): Dialog<void> {
-  const root = el('div', { id: options.id, className: 'history-layer', style: { background: `rgba(0, 0, 0, ${options.shade})`, zIndex: String(options.zIndex) } }, [options.box]);
+  const root = el(
+    'div',
+    {
+      id: options.id,
+      className: 'history-layer',
+      style: { background: `rgba(0, 0, 0, ${options.shade})`, zIndex: String(options.zIndex) },
+    },
+    [options.box],
+  );
   return openDialog<void>(root, { dismissValue: undefined });
 }
 
@@ -22,14 +30,20 @@ export interface ConfirmLayerOptions {
 
 /** A confirmation layer (70 % black, above the dialogs) with Cancel and a red confirm button; answers whether it was carried out. */
 export function confirmLayer(options: ConfirmLayerOptions): Promise<boolean> {
-  const confirm = el('button', { className: 'history-danger-btn', text: options.confirmText, attrs: { type: 'button' } });
+  const confirm = el('button', {
+    className: 'history-danger-btn',
+    text: options.confirmText,
+    attrs: { type: 'button' },
+  });
   const cancel = el('button', { className: 'history-plain-btn', text: say('cancel'), attrs: { type: 'button' } });
   const box = el('div', { className: 'history-confirm-box' }, [
     el('h3', { className: 'history-danger-heading', text: options.heading }),
     ...options.body,
     el('div', { className: 'history-confirm-buttons' }, [cancel, confirm]),
   ]);
-  const root = el('div', { className: 'history-layer', style: { background: 'rgba(0, 0, 0, 0.7)', zIndex: '10001' } }, [box]);
+  const root = el('div', { className: 'history-layer', style: { background: 'rgba(0, 0, 0, 0.7)', zIndex: '10001' } }, [
+    box,
+  ]);
   const layer = openDialog<boolean>(root, { dismissValue: false, closeButtons: [cancel] });
   confirm.addEventListener('click', () => {
     confirm.disabled = true;

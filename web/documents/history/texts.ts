@@ -45,11 +45,23 @@ const TEXTS = {
   historyVersion: ['历史版本 ', 'History Version '],
   foldedHint: ['仅显示差异（相同内容已自动折叠）。', 'Showing differences only (unchanged lines are folded).'],
   identical: ['内容完全相同', 'Content is identical'],
-  lineChanges: ['行数变化: 新增 {added} 行，删除 {removed} 行，修改 {changed} 行', 'Line changes: added {added} lines, removed {removed} lines, modified {changed} lines'],
-  restoreQuestion: ['确定要恢复到此版本吗？\n当前编辑器的内容将被替换。', 'Are you sure you want to restore to this version?\nThe current editor content will be replaced.'],
+  lineChanges: [
+    '行数变化: 新增 {added} 行，删除 {removed} 行，修改 {changed} 行',
+    'Line changes: added {added} lines, removed {removed} lines, modified {changed} lines',
+  ],
+  restoreQuestion: [
+    '确定要恢复到此版本吗？\n当前编辑器的内容将被替换。',
+    'Are you sure you want to restore to this version?\nThe current editor content will be replaced.',
+  ],
   restoring: ['正在恢复历史版本...', 'Restoring history version...'],
-  noRestoreNeeded: ['当前内容与所选版本相同，无需恢复', 'Current content is the same as the selected version, no need to restore'],
-  restoreSummary: ['即将恢复历史版本，以下是变化摘要：\n{summary}\n\n确定要恢复吗？', 'About to restore history version, here is the change summary:\n{summary}\n\nAre you sure you want to restore?'],
+  noRestoreNeeded: [
+    '当前内容与所选版本相同，无需恢复',
+    'Current content is the same as the selected version, no need to restore',
+  ],
+  restoreSummary: [
+    '即将恢复历史版本，以下是变化摘要：\n{summary}\n\n确定要恢复吗？',
+    'About to restore history version, here is the change summary:\n{summary}\n\nAre you sure you want to restore?',
+  ],
   serverRestoreFailed: ['服务器恢复失败，将在本地恢复', 'Server restore failed, will restore locally'],
   fileNotFound: ['文件不存在', 'File not found'],
   restored: ['已恢复到此版本（版本ID: {id}）', 'Restored to this version (Version ID: {id}）'],

@@ -59,7 +59,12 @@ async function restoreOnServer(filename: string, versionId: number): Promise<voi
  * summary). The service restores first; when it refuses, the device still restores and the
  * document stays unsynced for the next synchronisation. Answers whether it restored.
  */
-export async function restoreFromHistory(filename: string, versionId: number, content: string, fileId: string): Promise<boolean> {
+export async function restoreFromHistory(
+  filename: string,
+  versionId: number,
+  content: string,
+  fileId: string,
+): Promise<boolean> {
   try {
     if (!(await confirmed(say('restoreQuestion')))) return false;
     showMessage(say('restoring'), 'info');
@@ -72,7 +77,10 @@ export async function restoreFromHistory(filename: string, versionId: number, co
     if (!(await confirmed(say('restoreSummary', { summary: summary.message })))) return false;
     await restoreOnServer(filename, versionId);
     if (!findEntry(fileId)) throw new Error(say('fileNotFound'));
-    dispatch({ type: 'update', patches: { [fileId]: { content, lastModified: Date.now(), isSynced: !currentUser() } } });
+    dispatch({
+      type: 'update',
+      patches: { [fileId]: { content, lastModified: Date.now(), isSynced: !currentUser() } },
+    });
     if (fileId === libraryState().currentFileId) {
       setEditorContentForFile(fileId, content);
       showMessage(say('restored', { id: versionId }), 'success');
@@ -98,7 +106,10 @@ export function deleteHistoryVersion(filename: string, versionId: number): Promi
     onConfirm: async () => {
       try {
         const answer = await deleteVersionsOnServer(filename, versionId);
-        if (answer.code !== 200) throw new Error(typeof answer.message === 'string' && answer.message ? answer.message : say('deleteFailedReason'));
+        if (answer.code !== 200)
+          throw new Error(
+            typeof answer.message === 'string' && answer.message ? answer.message : say('deleteFailedReason'),
+          );
       } catch (error) {
         showMessage(say('deleteFailed') + errorMessage(error), 'error');
         return false;

@@ -35,7 +35,12 @@ export async function createHistoryVersion(filename: string, content: string): P
   const current = user();
   if (!current) return false;
   try {
-    const answer = await postWithToken('/files/history/create', { username: current.username, filename, content, timestamp: Date.now() });
+    const answer = await postWithToken('/files/history/create', {
+      username: current.username,
+      filename,
+      content,
+      timestamp: Date.now(),
+    });
     return answer.code === 200;
   } catch (error) {
     console.error('创建历史版本失败', error);
@@ -45,7 +50,12 @@ export async function createHistoryVersion(filename: string, content: string): P
 
 function isVersion(value: unknown): value is HistoryVersion {
   const record = value as HistoryVersion | null;
-  return !!record && typeof record === 'object' && Number.isFinite(Number(record.version_id)) && typeof record.content === 'string';
+  return (
+    !!record &&
+    typeof record === 'object' &&
+    Number.isFinite(Number(record.version_id)) &&
+    typeof record.content === 'string'
+  );
 }
 
 /** The document's versions, newest first; [] for a guest or on any failure. */
@@ -75,5 +85,9 @@ export function deleteVersionsOnServer(filename: string, versionId: number): Pro
 }
 
 export function deleteSelectedOnServer(filename: string, versionIds: number[]): Promise<ServiceAnswer> {
-  return postWithToken('/files/history/delete', { username: user()?.username ?? '', filename, version_ids: versionIds });
+  return postWithToken('/files/history/delete', {
+    username: user()?.username ?? '',
+    filename,
+    version_ids: versionIds,
+  });
 }

@@ -86,16 +86,23 @@ export function isWriteEmpty(write: LibraryWrite): boolean {
 
 /** Applies one write in one transaction; resolves once it has committed. */
 export async function writeLibrary(write: LibraryWrite, positionOf: (id: string) => number): Promise<void> {
-  await inTransaction(await libraryDatabase(), [STORES.entries, STORES.sync, STORES.meta], 'readwrite', (transaction) => {
-    const entries = transaction.objectStore(STORES.entries);
-    const sync = transaction.objectStore(STORES.sync);
-    for (const entry of write.putEntries) entries.put({ position: positionOf(entry.id), entry } satisfies EntryRecord);
-    for (const id of write.deleteEntries) entries.delete(id);
-    for (const record of write.putSync) sync.put(record);
-    for (const id of write.deleteSync) sync.delete(id);
-    if (write.syncAccount !== undefined) transaction.objectStore(STORES.meta).put(write.syncAccount, META_SYNC_ACCOUNT);
-    if (write.deletions !== undefined) transaction.objectStore(STORES.meta).put(write.deletions, META_DELETIONS);
-  });
+  await inTransaction(
+    await libraryDatabase(),
+    [STORES.entries, STORES.sync, STORES.meta],
+    'readwrite',
+    (transaction) => {
+      const entries = transaction.objectStore(STORES.entries);
+      const sync = transaction.objectStore(STORES.sync);
+      for (const entry of write.putEntries)
+        entries.put({ position: positionOf(entry.id), entry } satisfies EntryRecord);
+      for (const id of write.deleteEntries) entries.delete(id);
+      for (const record of write.putSync) sync.put(record);
+      for (const id of write.deleteSync) sync.delete(id);
+      if (write.syncAccount !== undefined)
+        transaction.objectStore(STORES.meta).put(write.syncAccount, META_SYNC_ACCOUNT);
+      if (write.deletions !== undefined) transaction.objectStore(STORES.meta).put(write.deletions, META_DELETIONS);
+    },
+  );
 }
 
 export interface ReadLibrary {
@@ -106,7 +113,10 @@ export interface ReadLibrary {
   unreadable: number;
 }
 
-function syncMaps(records: readonly unknown[], ids: ReadonlySet<string>): Pick<StoredLibrary, 'synced' | 'syncedAt' | 'pending'> {
+function syncMaps(
+  records: readonly unknown[],
+  ids: ReadonlySet<string>,
+): Pick<StoredLibrary, 'synced' | 'syncedAt' | 'pending'> {
   const synced: Record<string, string> = {};
   const syncedAt: Record<string, number> = {};
   const pending: Record<string, true> = {};
@@ -121,11 +131,17 @@ function syncMaps(records: readonly unknown[], ids: ReadonlySet<string>): Pick<S
 
 function readDeletions(value: unknown): Record<string, string | null> {
   if (!value || typeof value !== 'object') return {};
-  return Object.fromEntries(Object.entries(value).filter(([, base]) => base === null || typeof base === 'string')) as Record<string, string | null>;
+  return Object.fromEntries(
+    Object.entries(value).filter(([, base]) => base === null || typeof base === 'string'),
+  ) as Record<string, string | null>;
 }
 
 /** Moves records that cannot be entries aside, so no later write can replace them unseen. */
-async function setAside(database: IDBDatabase, keys: readonly IDBValidKey[], records: readonly unknown[]): Promise<void> {
+async function setAside(
+  database: IDBDatabase,
+  keys: readonly IDBValidKey[],
+  records: readonly unknown[],
+): Promise<void> {
   if (keys.length === 0) return;
   await inTransaction(database, [STORES.entries, STORES.unreadable], 'readwrite', (transaction) => {
     keys.forEach((key, index) => {
@@ -138,14 +154,18 @@ async function setAside(database: IDBDatabase, keys: readonly IDBValidKey[], rec
 /** Everything the device keeps of the library. */
 export async function readLibrary(hasHostBridge: boolean): Promise<ReadLibrary> {
   const database = await libraryDatabase();
-  const [keys, records, syncRecords, account, deletions] = await inTransaction(database, [STORES.entries, STORES.sync, STORES.meta], 'readonly', (transaction) =>
-    Promise.all([
-      requestResult(transaction.objectStore(STORES.entries).getAllKeys()),
-      requestResult(transaction.objectStore(STORES.entries).getAll()),
-      requestResult(transaction.objectStore(STORES.sync).getAll()),
-      requestResult(transaction.objectStore(STORES.meta).get(META_SYNC_ACCOUNT)),
-      requestResult(transaction.objectStore(STORES.meta).get(META_DELETIONS)),
-    ]),
+  const [keys, records, syncRecords, account, deletions] = await inTransaction(
+    database,
+    [STORES.entries, STORES.sync, STORES.meta],
+    'readonly',
+    (transaction) =>
+      Promise.all([
+        requestResult(transaction.objectStore(STORES.entries).getAllKeys()),
+        requestResult(transaction.objectStore(STORES.entries).getAll()),
+        requestResult(transaction.objectStore(STORES.sync).getAll()),
+        requestResult(transaction.objectStore(STORES.meta).get(META_SYNC_ACCOUNT)),
+        requestResult(transaction.objectStore(STORES.meta).get(META_DELETIONS)),
+      ]),
   );
   const kept: EntryRecord[] = [];
   const badKeys: IDBValidKey[] = [];
@@ -164,7 +184,12 @@ export async function readLibrary(hasHostBridge: boolean): Promise<ReadLibrary> 
   const files = kept.map((record) => record.entry);
   const ids = new Set(files.map((entry) => entry.id));
   return {
-    stored: { files, ...syncMaps(syncRecords, ids), deletions: readDeletions(deletions), syncAccount: typeof account === 'string' ? account : null },
+    stored: {
+      files,
+      ...syncMaps(syncRecords, ids),
+      deletions: readDeletions(deletions),
+      syncAccount: typeof account === 'string' ? account : null,
+    },
     positions: new Map(kept.map((record, index) => [record.entry.id, index])),
     unreadable: badKeys.length,
   };
@@ -172,7 +197,9 @@ export async function readLibrary(hasHostBridge: boolean): Promise<ReadLibrary> 
 
 export async function wasMigrated(): Promise<boolean> {
   const database = await libraryDatabase();
-  const value = await inTransaction(database, STORES.meta, 'readonly', (transaction) => requestResult(transaction.objectStore(STORES.meta).get(META_MIGRATED)));
+  const value = await inTransaction(database, STORES.meta, 'readonly', (transaction) =>
+    requestResult(transaction.objectStore(STORES.meta).get(META_MIGRATED)),
+  );
   return value === true;
 }
 
@@ -180,14 +207,27 @@ export async function wasMigrated(): Promise<boolean> {
  * Stores a library read from the old local-storage keys, with its pending marks, and notes that
  * the move is done, all in one transaction: the old keys may be removed once this resolves.
  */
-export async function storeMigratedLibrary(files: readonly FileEntry[], pending: Readonly<Record<string, true>>, unreadable: readonly unknown[], syncAccount: string | null): Promise<void> {
-  await inTransaction(await libraryDatabase(), [STORES.entries, STORES.sync, STORES.meta, STORES.unreadable], 'readwrite', (transaction) => {
-    files.forEach((entry, position) => transaction.objectStore(STORES.entries).put({ position, entry } satisfies EntryRecord));
-    for (const id of Object.keys(pending)) transaction.objectStore(STORES.sync).put({ id, pending: true } satisfies SyncRecord);
-    for (const record of unreadable) transaction.objectStore(STORES.unreadable).add({ key: null, record });
-    if (syncAccount !== null) transaction.objectStore(STORES.meta).put(syncAccount, META_SYNC_ACCOUNT);
-    transaction.objectStore(STORES.meta).put(true, META_MIGRATED);
-  });
+export async function storeMigratedLibrary(
+  files: readonly FileEntry[],
+  pending: Readonly<Record<string, true>>,
+  unreadable: readonly unknown[],
+  syncAccount: string | null,
+): Promise<void> {
+  await inTransaction(
+    await libraryDatabase(),
+    [STORES.entries, STORES.sync, STORES.meta, STORES.unreadable],
+    'readwrite',
+    (transaction) => {
+      files.forEach((entry, position) =>
+        transaction.objectStore(STORES.entries).put({ position, entry } satisfies EntryRecord),
+      );
+      for (const id of Object.keys(pending))
+        transaction.objectStore(STORES.sync).put({ id, pending: true } satisfies SyncRecord);
+      for (const record of unreadable) transaction.objectStore(STORES.unreadable).add({ key: null, record });
+      if (syncAccount !== null) transaction.objectStore(STORES.meta).put(syncAccount, META_SYNC_ACCOUNT);
+      transaction.objectStore(STORES.meta).put(true, META_MIGRATED);
+    },
+  );
 }
 
 /** The draft backup: one record for the open document, replaced as the user types. */
@@ -199,7 +239,9 @@ export async function writeDraftRecord(draft: unknown): Promise<void> {
 
 export async function readDraftRecord(): Promise<unknown> {
   const database = await libraryDatabase();
-  return inTransaction(database, STORES.drafts, 'readonly', (transaction) => requestResult(transaction.objectStore(STORES.drafts).get(DRAFT_KEY)));
+  return inTransaction(database, STORES.drafts, 'readonly', (transaction) =>
+    requestResult(transaction.objectStore(STORES.drafts).get(DRAFT_KEY)),
+  );
 }
 
 export async function deleteDraftRecord(): Promise<void> {

@@ -3,7 +3,14 @@
 
 import { ensureVditorInitialized } from '../../shell/editor/instance';
 import type { FileEntry } from './entries';
-import { enterLongFileMode, isLongFileActiveFor, isLongText, leaveLongFileMode, longFileTextArea, replaceLongFileText } from './longFile';
+import {
+  enterLongFileMode,
+  isLongFileActiveFor,
+  isLongText,
+  leaveLongFileMode,
+  longFileTextArea,
+  replaceLongFileText,
+} from './longFile';
 import { libraryState } from './store';
 
 type EngineHolder = { lute?: { Md2VditorDOM?: unknown } };

@@ -43,13 +43,21 @@ export function normaliseStoredEntry(item: unknown, hasHostBridge: boolean): Fil
   const record = item as Record<string, unknown>;
   if (typeof record.id !== 'string' || !record.id || typeof record.name !== 'string') return null;
   const type = record.type === 'folder' ? 'folder' : 'file';
-  const entry = { ...record, type, content: typeof record.content === 'string' ? record.content : '' } as FileEntry & Record<string, unknown>;
+  const entry = { ...record, type, content: typeof record.content === 'string' ? record.content : '' } as FileEntry &
+    Record<string, unknown>;
   if (!entry.isExternalLocal) return entry;
-  return { ...entry, isSynced: false, localFileMode: entry.localFileMode || (hasHostBridge ? 'electron' : 'browser-file') };
+  return {
+    ...entry,
+    isSynced: false,
+    localFileMode: entry.localFileMode || (hasHostBridge ? 'electron' : 'browser-file'),
+  };
 }
 
 /** Every usable record of a stored list, in order; the rest are counted as unreadable. */
-export function normaliseStoredEntries(stored: readonly unknown[], hasHostBridge: boolean): { entries: FileEntry[]; unreadable: unknown[] } {
+export function normaliseStoredEntries(
+  stored: readonly unknown[],
+  hasHostBridge: boolean,
+): { entries: FileEntry[]; unreadable: unknown[] } {
   const entries: FileEntry[] = [];
   const unreadable: unknown[] = [];
   for (const item of stored) {
@@ -61,7 +69,11 @@ export function normaliseStoredEntries(stored: readonly unknown[], hasHostBridge
 }
 
 /** The document to open at start, or null (setting `defaultFileOpening`). */
-export function chooseStartDocument(entries: readonly FileEntry[], opening: unknown, lastOpenedId: string | null): FileEntry | null {
+export function chooseStartDocument(
+  entries: readonly FileEntry[],
+  opening: unknown,
+  lastOpenedId: string | null,
+): FileEntry | null {
   if (opening === 'fileList') return null;
   if (opening !== 'firstFile' && lastOpenedId !== null) {
     const last = entries.find((entry) => entry.id === lastOpenedId);

@@ -39,11 +39,19 @@ export class IndexedDBManager {
   }
 
   private async run<T>(mode: IDBTransactionMode, operation: (store: IDBObjectStore) => IDBRequest<T>): Promise<T> {
-    return inTransaction(await this.initDB(), STORE, mode, (transaction) => requestResult(operation(transaction.objectStore(STORE))));
+    return inTransaction(await this.initDB(), STORE, mode, (transaction) =>
+      requestResult(operation(transaction.objectStore(STORE))),
+    );
   }
 
   /** Writes (replaces) the record of `url`; `lastModified` defaults to now, `etag` to null. */
-  async saveFile(url: string, data: ArrayBuffer, contentType: string, lastModified?: number, etag: string | null = null): Promise<void> {
+  async saveFile(
+    url: string,
+    data: ArrayBuffer,
+    contentType: string,
+    lastModified?: number,
+    etag: string | null = null,
+  ): Promise<void> {
     const now = Date.now();
     const record: StoredResource = { url, data, contentType, lastModified: lastModified ?? now, etag, createdAt: now };
     await this.run('readwrite', (store) => store.put(record));

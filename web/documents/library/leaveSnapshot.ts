@@ -15,13 +15,18 @@ interface LeaveSnapshot {
 
 function isSnapshot(value: unknown): value is LeaveSnapshot {
   const record = value as LeaveSnapshot | null;
-  return !!record && typeof record.id === 'string' && typeof record.content === 'string' && typeof record.at === 'number';
+  return (
+    !!record && typeof record.id === 'string' && typeof record.content === 'string' && typeof record.at === 'number'
+  );
 }
 
 /** Keeps `content` of document `entry` for the next start; called while the page is left. */
 export function keepLeaveSnapshot(entry: FileEntry, content: string): void {
   if (entry.type !== 'file') return;
-  writeStored(STORAGE_KEYS.leaveSnapshot, JSON.stringify({ id: entry.id, content, at: Date.now() } satisfies LeaveSnapshot));
+  writeStored(
+    STORAGE_KEYS.leaveSnapshot,
+    JSON.stringify({ id: entry.id, content, at: Date.now() } satisfies LeaveSnapshot),
+  );
 }
 
 /**

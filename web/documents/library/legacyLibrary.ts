@@ -15,14 +15,22 @@ function pendingMarks(text: string | null, ids: ReadonlySet<string>): Record<str
   try {
     const value: unknown = JSON.parse(text);
     if (!value || typeof value !== 'object' || Array.isArray(value)) return {};
-    return Object.fromEntries(Object.entries(value).filter(([id, flag]) => flag === true && ids.has(id)).map(([id]) => [id, true as const]));
+    return Object.fromEntries(
+      Object.entries(value)
+        .filter(([id, flag]) => flag === true && ids.has(id))
+        .map(([id]) => [id, true as const]),
+    );
   } catch {
     return {};
   }
 }
 
 /** The library kept under the old keys, read as the earlier versions read it. */
-export function readLegacyLibrary(libraryText: string | null, pendingText: string | null, hasHostBridge: boolean): LegacyLibrary {
+export function readLegacyLibrary(
+  libraryText: string | null,
+  pendingText: string | null,
+  hasHostBridge: boolean,
+): LegacyLibrary {
   if (libraryText === null) return { kind: 'none' };
   let value: unknown;
   try {
@@ -39,5 +47,10 @@ export function readLegacyLibrary(libraryText: string | null, pendingText: strin
     seen.add(unique.id);
     return unique;
   });
-  return { kind: 'library', entries, unreadable, pending: pendingMarks(pendingText, new Set(entries.map((entry) => entry.id))) };
+  return {
+    kind: 'library',
+    entries,
+    unreadable,
+    pending: pendingMarks(pendingText, new Set(entries.map((entry) => entry.id))),
+  };
 }

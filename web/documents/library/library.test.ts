@@ -6,7 +6,13 @@ import { isLongText } from './longFile';
 import { ordersFileChange, parseOrders } from './orders';
 import { welcomeDocument } from './welcome';
 
-const doc = (id: string, name: string, extra: Partial<FileEntry> = {}): FileEntry => ({ id, name, type: 'file', content: '', ...extra });
+const doc = (id: string, name: string, extra: Partial<FileEntry> = {}): FileEntry => ({
+  id,
+  name,
+  type: 'file',
+  content: '',
+  ...extra,
+});
 
 describe('id forms', () => {
   it('entries made here: milliseconds and nine base-36 characters', () => {
@@ -22,14 +28,23 @@ describe('id forms', () => {
 
 describe('stored entries', () => {
   it('an entry without a type is a document; records that cannot be entries are set apart', () => {
-    const { entries, unreadable } = normaliseStoredEntries([{ id: '1', name: 'a' }, { id: '2', name: 'b', type: 'folder' }, null, 'junk', { name: 'no id' }], false);
+    const { entries, unreadable } = normaliseStoredEntries(
+      [{ id: '1', name: 'a' }, { id: '2', name: 'b', type: 'folder' }, null, 'junk', { name: 'no id' }],
+      false,
+    );
     expect(entries.map((entry) => `${entry.name}:${entry.type}:${entry.content}`)).toEqual(['a:file:', 'b:folder:']);
     expect(unreadable).toEqual([null, 'junk', { name: 'no id' }]);
   });
   it('documents from disk never look synced and get a mode by runtime', () => {
     const stored = [{ id: 'local-1', name: 'r.md', type: 'file', isExternalLocal: true, isSynced: true }];
-    expect(normaliseStoredEntries(stored, true).entries[0]).toMatchObject({ isSynced: false, localFileMode: 'electron' });
-    expect(normaliseStoredEntries(stored, false).entries[0]).toMatchObject({ isSynced: false, localFileMode: 'browser-file' });
+    expect(normaliseStoredEntries(stored, true).entries[0]).toMatchObject({
+      isSynced: false,
+      localFileMode: 'electron',
+    });
+    expect(normaliseStoredEntries(stored, false).entries[0]).toMatchObject({
+      isSynced: false,
+      localFileMode: 'browser-file',
+    });
     const withMode = [{ ...stored[0], localFileMode: 'browser-fsa' }];
     expect(normaliseStoredEntries(withMode, true).entries[0]!.localFileMode).toBe('browser-fsa');
   });
@@ -37,13 +52,26 @@ describe('stored entries', () => {
 
 describe('the library an earlier version kept in local storage', () => {
   it('is read as that version read it, with the pending marks of its documents', () => {
-    const text = JSON.stringify([{ id: '1', name: 'a', content: 'A' }, { id: 'local-1', name: 'r.md', isExternalLocal: true, isSynced: true }, { id: '2', name: 'd', type: 'folder' }, 7]);
+    const text = JSON.stringify([
+      { id: '1', name: 'a', content: 'A' },
+      { id: 'local-1', name: 'r.md', isExternalLocal: true, isSynced: true },
+      { id: '2', name: 'd', type: 'folder' },
+      7,
+    ]);
     const legacy = readLegacyLibrary(text, JSON.stringify({ 1: true, gone: true, 2: false }), false);
     expect(legacy).toEqual({
       kind: 'library',
       entries: [
         { id: '1', name: 'a', type: 'file', content: 'A' },
-        { id: 'local-1', name: 'r.md', type: 'file', content: '', isExternalLocal: true, isSynced: false, localFileMode: 'browser-file' },
+        {
+          id: 'local-1',
+          name: 'r.md',
+          type: 'file',
+          content: '',
+          isExternalLocal: true,
+          isSynced: false,
+          localFileMode: 'browser-file',
+        },
         { id: '2', name: 'd', type: 'folder', content: '' },
       ],
       unreadable: [7],
@@ -58,7 +86,14 @@ describe('the library an earlier version kept in local storage', () => {
     expect(readLegacyLibrary(text, '{not json', false)).toEqual(expected);
   });
   it('a repeated id gets a new one, so no record overwrites another', () => {
-    const legacy = readLegacyLibrary(JSON.stringify([{ id: 'x', name: 'a' }, { id: 'x', name: 'b' }]), null, false);
+    const legacy = readLegacyLibrary(
+      JSON.stringify([
+        { id: 'x', name: 'a' },
+        { id: 'x', name: 'b' },
+      ]),
+      null,
+      false,
+    );
     if (legacy.kind !== 'library') throw new Error(legacy.kind);
     expect(legacy.entries.map((entry) => entry.name)).toEqual(['a', 'b']);
     expect(new Set(legacy.entries.map((entry) => entry.id)).size).toBe(2);
@@ -96,7 +131,10 @@ describe('welcome document', () => {
       lastModified: 5,
       isSynced: false,
     });
-    expect(welcomeDocument(false, 5)).toMatchObject({ name: '未命名文档', content: '# 欢迎使用 Quillory\n\n这是一个新的文档。\n\n开始编写吧！' });
+    expect(welcomeDocument(false, 5)).toMatchObject({
+      name: '未命名文档',
+      content: '# 欢迎使用 Quillory\n\n这是一个新的文档。\n\n开始编写吧！',
+    });
   });
 });
 
@@ -109,7 +147,19 @@ describe('order file', () => {
   it('is created by the first write, unsynced, with the merged map; later writes update it', () => {
     expect(ordersFileChange([doc('a', 'a')], { a: 0 }, { b: 10 }, () => 'new', 7)).toEqual({
       id: 'new',
-      change: { type: 'add', entries: [{ id: 'new', name: ORDERS_FILE_NAME, type: 'file', content: '{"a":0,"b":10}', lastModified: 7, isSynced: false }] },
+      change: {
+        type: 'add',
+        entries: [
+          {
+            id: 'new',
+            name: ORDERS_FILE_NAME,
+            type: 'file',
+            content: '{"a":0,"b":10}',
+            lastModified: 7,
+            isSynced: false,
+          },
+        ],
+      },
     });
     expect(ordersFileChange([doc('o', ORDERS_FILE_NAME)], { a: 0, b: 10 }, { a: 30 }, () => 'other', 8)).toEqual({
       id: 'o',

@@ -30,10 +30,27 @@ export function findOrdersFile(entries: readonly FileEntry[]): FileEntry | undef
  * The change that adds `changes` to the manual order `current` in the order file (created on
  * first use), and the order file's id.
  */
-export function ordersFileChange(entries: readonly FileEntry[], current: OrderMap, changes: OrderMap, newId: () => string, now: number = Date.now()): { change: LibraryChange; id: string } {
+export function ordersFileChange(
+  entries: readonly FileEntry[],
+  current: OrderMap,
+  changes: OrderMap,
+  newId: () => string,
+  now: number = Date.now(),
+): { change: LibraryChange; id: string } {
   const content = JSON.stringify({ ...current, ...changes });
   const file = findOrdersFile(entries);
-  if (file) return { id: file.id, change: { type: 'update', patches: { [file.id]: { content, lastModified: now, isSynced: false } } } };
-  const created: FileEntry = { id: newId(), name: ORDERS_FILE_NAME, type: 'file', content, lastModified: now, isSynced: false };
+  if (file)
+    return {
+      id: file.id,
+      change: { type: 'update', patches: { [file.id]: { content, lastModified: now, isSynced: false } } },
+    };
+  const created: FileEntry = {
+    id: newId(),
+    name: ORDERS_FILE_NAME,
+    type: 'file',
+    content,
+    lastModified: now,
+    isSynced: false,
+  };
   return { id: created.id, change: { type: 'add', entries: [created] } };
 }

@@ -28,14 +28,26 @@ export function libraryWrite(stored: LibraryState, target: LibraryState): Librar
   const putSync: SyncRecord[] = [];
   const deleteSync: string[] = [];
   if (stored.synced !== target.synced || stored.syncedAt !== target.syncedAt || stored.pending !== target.pending) {
-    const ids = new Set([...Object.keys(stored.synced), ...Object.keys(stored.pending), ...Object.keys(target.synced), ...Object.keys(target.pending)]);
+    const ids = new Set([
+      ...Object.keys(stored.synced),
+      ...Object.keys(stored.pending),
+      ...Object.keys(target.synced),
+      ...Object.keys(target.pending),
+    ]);
     for (const id of ids) {
       const base = target.synced[id];
       const baseModified = target.syncedAt[id];
       const pending = target.pending[id];
-      if (base === stored.synced[id] && baseModified === stored.syncedAt[id] && pending === stored.pending[id]) continue;
+      if (base === stored.synced[id] && baseModified === stored.syncedAt[id] && pending === stored.pending[id])
+        continue;
       if (base === undefined && pending === undefined) deleteSync.push(id);
-      else putSync.push({ id, ...(base !== undefined && { base }), ...(baseModified !== undefined && { baseModified }), ...(pending && { pending }) });
+      else
+        putSync.push({
+          id,
+          ...(base !== undefined && { base }),
+          ...(baseModified !== undefined && { baseModified }),
+          ...(pending && { pending }),
+        });
     }
   }
   return {

@@ -26,10 +26,15 @@ function tell(message: string): void {
  */
 async function migrateLegacyLibrary(): Promise<void> {
   if (await wasMigrated()) return;
-  const legacy = readLegacyLibrary(readStored(STORAGE_KEYS.legacyLibrary), readStored(STORAGE_KEYS.legacyPendingSync), isDesktopProgram());
+  const legacy = readLegacyLibrary(
+    readStored(STORAGE_KEYS.legacyLibrary),
+    readStored(STORAGE_KEYS.legacyPendingSync),
+    isDesktopProgram(),
+  );
   if (legacy.kind === 'damaged') {
     writeStored(STORAGE_KEYS.unreadableLibrary, legacy.text);
-    if (readStored(STORAGE_KEYS.unreadableLibrary) !== legacy.text) throw new Error('the unreadable library could not be kept aside');
+    if (readStored(STORAGE_KEYS.unreadableLibrary) !== legacy.text)
+      throw new Error('the unreadable library could not be kept aside');
     tell(text('libraryUnreadableKeptAside', '本地文档库无法读取，已原样保留在 vditor_files_unreadable 中'));
   }
   const entries = legacy.kind === 'library' ? legacy.entries : [];
@@ -42,9 +47,23 @@ async function migrateLegacyLibrary(): Promise<void> {
 
 /** The library the earlier version kept, read-only, for a page whose IndexedDB is refused. */
 function legacyLibraryInMemory(): void {
-  const legacy = readLegacyLibrary(readStored(STORAGE_KEYS.legacyLibrary), readStored(STORAGE_KEYS.legacyPendingSync), isDesktopProgram());
+  const legacy = readLegacyLibrary(
+    readStored(STORAGE_KEYS.legacyLibrary),
+    readStored(STORAGE_KEYS.legacyPendingSync),
+    isDesktopProgram(),
+  );
   if (legacy.kind !== 'library') return;
-  dispatch({ type: 'restore', stored: { files: legacy.entries, synced: {}, syncedAt: {}, pending: legacy.pending, deletions: {}, syncAccount: libraryState().user?.username ?? null } });
+  dispatch({
+    type: 'restore',
+    stored: {
+      files: legacy.entries,
+      synced: {},
+      syncedAt: {},
+      pending: legacy.pending,
+      deletions: {},
+      syncAccount: libraryState().user?.username ?? null,
+    },
+  });
 }
 
 /**
@@ -53,7 +72,9 @@ function legacyLibraryInMemory(): void {
  */
 function askToKeepStorage(): void {
   if (isDesktopProgram() || typeof navigator.storage?.persist !== 'function') return;
-  navigator.storage.persist().catch((error: unknown) => console.warn('[library] persistent storage was not granted:', error));
+  navigator.storage
+    .persist()
+    .catch((error: unknown) => console.warn('[library] persistent storage was not granted:', error));
 }
 
 let restoring: Promise<void> | null = null;
@@ -72,7 +93,13 @@ export function restoreLibrary(): Promise<void> {
       startPersisting(libraryState(), positions);
       applyLeaveSnapshot();
       askToKeepStorage();
-      if (unreadable > 0) tell(text('libraryRecordsKeptAside', '有 {count} 条文档记录无法读取，已另行保留').replace('{count}', String(unreadable)));
+      if (unreadable > 0)
+        tell(
+          text('libraryRecordsKeptAside', '有 {count} 条文档记录无法读取，已另行保留').replace(
+            '{count}',
+            String(unreadable),
+          ),
+        );
     } catch (error) {
       tell(`${text('libraryUnavailable', '无法在本设备上保存文档库，本次修改只保留在页面中：')}${errorMessage(error)}`);
       legacyLibraryInMemory();

@@ -116,7 +116,10 @@ function without<T>(map: Readonly<Record<string, T>>, ids: ReadonlySet<string>):
   return freeze(Object.fromEntries(Object.entries(map).filter(([id]) => !ids.has(id))));
 }
 
-function patchEntries(files: readonly FileEntry[], patches: Readonly<Record<string, EntryPatch>>): readonly FileEntry[] {
+function patchEntries(
+  files: readonly FileEntry[],
+  patches: Readonly<Record<string, EntryPatch>>,
+): readonly FileEntry[] {
   let changed = false;
   const next = files.map((entry) => {
     const patch = patches[entry.id];
@@ -191,9 +194,21 @@ function reconcile(state: LibraryState, outcome: Reconciliation): LibraryState {
     synced[entry.id] = entry.content ?? '';
     syncedAt[entry.id] = entry.lastModified ?? 0;
   }
-  const next = { ...state, files: patchEntries(state.files, patches), synced: freeze(synced), syncedAt: freeze(syncedAt), pending: freeze(pending), unsaved: freeze(unsaved) };
+  const next = {
+    ...state,
+    files: patchEntries(state.files, patches),
+    synced: freeze(synced),
+    syncedAt: freeze(syncedAt),
+    pending: freeze(pending),
+    unsaved: freeze(unsaved),
+  };
   const removed = removeEntries(next, outcome.remove);
-  return outcome.add.length === 0 ? removed : { ...removed, files: freeze([...removed.files, ...outcome.add.map((entry) => freeze({ ...entry, isSynced: true }))]) };
+  return outcome.add.length === 0
+    ? removed
+    : {
+        ...removed,
+        files: freeze([...removed.files, ...outcome.add.map((entry) => freeze({ ...entry, isSynced: true }))]),
+      };
 }
 
 /** The value after `change`; `state` itself is never modified. */
@@ -222,18 +237,39 @@ export function applyChange(state: LibraryState, change: LibraryChange): Library
       const changed = (entry.content ?? '') !== change.content;
       return {
         ...state,
-        files: patchOne(state, change.id, { content: change.content, lastModified: change.at, ...(changed && { isSynced: false }) }),
+        files: patchOne(state, change.id, {
+          content: change.content,
+          lastModified: change.at,
+          ...(changed && { isSynced: false }),
+        }),
         unsaved: withFlag(state.unsaved, change.id, undefined),
       };
     }
     case 'add':
-      return change.entries.length === 0 ? state : { ...state, files: freeze([...state.files, ...change.entries.map(freeze)]) };
+      return change.entries.length === 0
+        ? state
+        : { ...state, files: freeze([...state.files, ...change.entries.map(freeze)]) };
     case 'update': {
       // The base belongs to a name on the service: a renamed entry is new there.
-      const renamed = state.files.filter((entry) => change.patches[entry.id]?.name !== undefined && change.patches[entry.id]!.name !== entry.name).map((entry) => entry.id);
-      const patches = renamed.length === 0 ? change.patches : { ...change.patches, ...Object.fromEntries(renamed.map((id) => [id, { ...change.patches[id], isSynced: false }])) };
+      const renamed = state.files
+        .filter(
+          (entry) => change.patches[entry.id]?.name !== undefined && change.patches[entry.id]!.name !== entry.name,
+        )
+        .map((entry) => entry.id);
+      const patches =
+        renamed.length === 0
+          ? change.patches
+          : {
+              ...change.patches,
+              ...Object.fromEntries(renamed.map((id) => [id, { ...change.patches[id], isSynced: false }])),
+            };
       const renamedIds = new Set(renamed);
-      return { ...state, files: patchEntries(state.files, patches), synced: without(state.synced, renamedIds), syncedAt: without(state.syncedAt, renamedIds) };
+      return {
+        ...state,
+        files: patchEntries(state.files, patches),
+        synced: without(state.synced, renamedIds),
+        syncedAt: without(state.syncedAt, renamedIds),
+      };
     }
     case 'remove':
       return removeEntries(state, change.ids);
@@ -255,7 +291,11 @@ export function applyChange(state: LibraryState, change: LibraryChange): Library
       if (!state.files.some((entry) => entry.id === change.id)) return state;
       return {
         ...state,
-        files: patchOne(state, change.id, { content: change.content, lastModified: change.lastModified, isSynced: true }),
+        files: patchOne(state, change.id, {
+          content: change.content,
+          lastModified: change.lastModified,
+          isSynced: true,
+        }),
         synced: withFlag(state.synced, change.id, change.content),
         syncedAt: withFlag(state.syncedAt, change.id, change.lastModified),
         pending: withFlag(state.pending, change.id, undefined),

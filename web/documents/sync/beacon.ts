@@ -16,9 +16,12 @@ function sendWithoutWaiting(body: string): void {
     queued = false;
   }
   if (queued) return;
-  fetch(saveAddress(), { method: 'POST', headers: { 'Content-Type': 'application/json' }, body, keepalive: true }).catch((error: unknown) =>
-    console.error('Beacon fetch failed:', error),
-  );
+  fetch(saveAddress(), {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body,
+    keepalive: true,
+  }).catch((error: unknown) => console.error('Beacon fetch failed:', error));
 }
 
 /**

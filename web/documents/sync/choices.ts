@@ -38,7 +38,11 @@ export interface MergeLineConflict {
  * so block k starts at output line (line − 1) + 4k; a merged text that does not hold the blocks
  * where they must be is refused rather than guessed at.
  */
-export function settleMerge(mergedText: string, conflicts: readonly MergeLineConflict[], choices: readonly LineChoice[]): string {
+export function settleMerge(
+  mergedText: string,
+  conflicts: readonly MergeLineConflict[],
+  choices: readonly LineChoice[],
+): string {
   const lines = mergedText.split('\n');
   const out: string[] = [];
   let cursor = 0;
@@ -93,13 +97,21 @@ export function settleConflicts(resolved: readonly ResolvedConflict[], files: re
         break;
       case 'local':
         settled.keepAsVersion.push({ filename: conflict.filename, content: conflict.serverContent });
-        settled.replace.push({ id: entry.id, content: conflict.localContent, base: { text: conflict.serverContent, at: conflict.serverModified } });
+        settled.replace.push({
+          id: entry.id,
+          content: conflict.localContent,
+          base: { text: conflict.serverContent, at: conflict.serverModified },
+        });
         settled.send.push(entry.id);
         break;
       case 'merge':
         if (conflict.mergedText === undefined) throw new Error(`no merged text for ${conflict.filename}`);
         settled.keepAsVersion.push({ filename: conflict.filename, content: conflict.serverContent });
-        settled.replace.push({ id: entry.id, content: conflict.mergedText, base: { text: conflict.serverContent, at: conflict.serverModified } });
+        settled.replace.push({
+          id: entry.id,
+          content: conflict.mergedText,
+          base: { text: conflict.serverContent, at: conflict.serverModified },
+        });
         settled.send.push(entry.id);
         break;
     }

@@ -9,18 +9,40 @@ import { byId, el } from '../../shell/dom';
 import { text } from '../../shell/i18n/lookup';
 import { showMessage } from '../../shell/messages';
 import { formatTime, showDiffModal } from '../compare/comparisonView';
-import { closingResolution, defaultResolution, settleMerge, type LineChoice, type MergeLineConflict, type Resolution, type ResolvedConflict } from './choices';
+import {
+  closingResolution,
+  defaultResolution,
+  settleMerge,
+  type LineChoice,
+  type MergeLineConflict,
+  type Resolution,
+  type ResolvedConflict,
+} from './choices';
 import type { ContentConflict, SyncConflict } from './decisions';
 import { showMergePreview, type MergeProposal } from './mergePreview';
 
 /** The engine's three-way merge of a conflict; throws with the reason when it cannot run. */
 export function mergeProposal(conflict: ContentConflict): MergeProposal {
-  const answer = textEngine.merge3(conflict.base, conflict.localContent, conflict.serverContent, 'manual') as { code?: number; message?: string; data?: { mergedText?: unknown; conflicts?: unknown } };
+  const answer = textEngine.merge3(conflict.base, conflict.localContent, conflict.serverContent, 'manual') as {
+    code?: number;
+    message?: string;
+    data?: { mergedText?: unknown; conflicts?: unknown };
+  };
   if (answer?.code !== 200 || !answer.data) throw new Error(answer?.message || 'smart merge unavailable');
   const conflicts = Array.isArray(answer.data.conflicts)
-    ? (answer.data.conflicts as { line?: unknown; local?: unknown; remote?: unknown }[]).map((item) => ({ line: Number(item.line), local: String(item.local ?? ''), remote: String(item.remote ?? '') }))
+    ? (answer.data.conflicts as { line?: unknown; local?: unknown; remote?: unknown }[]).map((item) => ({
+        line: Number(item.line),
+        local: String(item.local ?? ''),
+        remote: String(item.remote ?? ''),
+      }))
     : [];
-  return { filename: conflict.filename, local: conflict.localContent, server: conflict.serverContent, mergedText: String(answer.data.mergedText ?? ''), conflicts };
+  return {
+    filename: conflict.filename,
+    local: conflict.localContent,
+    server: conflict.serverContent,
+    mergedText: String(answer.data.mergedText ?? ''),
+    conflicts,
+  };
 }
 
 function mergedText(proposal: MergeProposal, choices: readonly LineChoice[]): string {
@@ -28,27 +50,45 @@ function mergedText(proposal: MergeProposal, choices: readonly LineChoice[]): st
 }
 
 function radio(index: number, value: Resolution, label: string, checked: boolean): HTMLElement {
-  return el('label', { className: 'conflict-radio' }, [el('input', { attrs: { type: 'radio', name: `conflict-${index}`, value, checked } }), ` ${label}`]);
+  return el('label', { className: 'conflict-radio' }, [
+    el('input', { attrs: { type: 'radio', name: `conflict-${index}`, value, checked } }),
+    ` ${label}`,
+  ]);
 }
 
 interface RowState {
   choices: LineChoice[];
 }
 
-function conflictRow(conflict: SyncConflict, index: number, openName: string | undefined, state: RowState): HTMLElement {
+function conflictRow(
+  conflict: SyncConflict,
+  index: number,
+  openName: string | undefined,
+  state: RowState,
+): HTMLElement {
   const isOpen = conflict.filename === openName;
   const prefix = isOpen ? '📝 ' : conflict.type === 'delete' ? '⚠️ ' : '';
-  const title = el('strong', { text: `${prefix}${conflict.filename}`, style: !isOpen && conflict.type === 'delete' ? 'color:#d32f2f' : '' });
+  const title = el('strong', {
+    text: `${prefix}${conflict.filename}`,
+    style: !isOpen && conflict.type === 'delete' ? 'color:#d32f2f' : '',
+  });
   const main = el('div', { className: `conflict-main${isOpen ? ' is-current-file' : ''}` }, [
     title,
     isOpen ? el('span', { className: 'current-file-tag', text: text('currentlyEditing', '当前正在编辑') }) : null,
   ]);
   const chosen = defaultResolution(conflict, openName);
-  const localTime = el('div', { className: 'conflict-time', text: `${text('localModifiedTime', '本地修改时间: ')}${formatTime(conflict.localModified)}` });
+  const localTime = el('div', {
+    className: 'conflict-time',
+    text: `${text('localModifiedTime', '本地修改时间: ')}${formatTime(conflict.localModified)}`,
+  });
   if (conflict.type === 'delete') {
     return el('div', { className: 'conflict-option' }, [
       main,
-      el('div', { className: 'conflict-deleted', text: text('fileDeletedOnServer', '该文件在服务器上已经删除'), style: 'color:#d32f2f' }),
+      el('div', {
+        className: 'conflict-deleted',
+        text: text('fileDeletedOnServer', '该文件在服务器上已经删除'),
+        style: 'color:#d32f2f',
+      }),
       localTime,
       el('div', { className: 'conflict-choices' }, [
         radio(index, 'upload', text('reuploadToServer', '重新上传到服务器'), chosen === 'upload'),
@@ -56,9 +96,17 @@ function conflictRow(conflict: SyncConflict, index: number, openName: string | u
       ]),
     ]);
   }
-  const diffButton = el('button', { className: 'diff-view-btn', attrs: { type: 'button', title: text('viewDifferences', '查看差异') }, html: '<i class="fas fa-code-compare"></i>' });
+  const diffButton = el('button', {
+    className: 'diff-view-btn',
+    attrs: { type: 'button', title: text('viewDifferences', '查看差异') },
+    html: '<i class="fas fa-code-compare"></i>',
+  });
   diffButton.addEventListener('click', () => showDiffModal(conflict));
-  const previewButton = el('button', { className: 'merge-preview-btn', attrs: { type: 'button', title: text('smartMergePreviewTitle', '智能合并预览') }, html: '<i class="fas fa-code-merge"></i>' });
+  const previewButton = el('button', {
+    className: 'merge-preview-btn',
+    attrs: { type: 'button', title: text('smartMergePreviewTitle', '智能合并预览') },
+    html: '<i class="fas fa-code-merge"></i>',
+  });
   const choices = el('div', { className: 'conflict-choices' }, [
     radio(index, 'local', text('useLocalVersion', '使用本地版本'), chosen === 'local'),
     radio(index, 'server', text('useServerVersion', '使用服务器版本'), chosen === 'server'),
@@ -73,7 +121,10 @@ function conflictRow(conflict: SyncConflict, index: number, openName: string | u
     try {
       proposal = mergeProposal(conflict);
     } catch (error) {
-      showMessage(`${text('mergePreviewFailed', '合并预览失败：')}${error instanceof Error ? error.message : String(error)}`, 'error');
+      showMessage(
+        `${text('mergePreviewFailed', '合并预览失败：')}${error instanceof Error ? error.message : String(error)}`,
+        'error',
+      );
       return;
     }
     void showMergePreview(proposal, state.choices).then((settled) => {
@@ -83,15 +134,39 @@ function conflictRow(conflict: SyncConflict, index: number, openName: string | u
   return el('div', { className: 'conflict-option' }, [
     main,
     localTime,
-    el('div', { className: 'conflict-time', text: `${text('serverModifiedTime', '服务器修改时间: ')}${formatTime(conflict.serverModified)}` }),
+    el('div', {
+      className: 'conflict-time',
+      text: `${text('serverModifiedTime', '服务器修改时间: ')}${formatTime(conflict.serverModified)}`,
+    }),
     choices,
   ]);
 }
 
-function dialogPanel(): { panel: HTMLElement; list: HTMLElement; cancel: HTMLElement; close: HTMLElement; resolve: HTMLElement } {
-  const close = el('button', { id: 'closeConflictBtn', className: 'modal-close', attrs: { type: 'button', title: text('close', '关闭') }, text: '×' });
-  const cancel = el('button', { id: 'cancelConflictBtn', className: 'btn btn-secondary', attrs: { type: 'button' }, text: text('cancel', '取消') });
-  const resolve = el('button', { id: 'resolveConflictsBtn', className: 'btn btn-primary', attrs: { type: 'button' }, text: text('resolveConflicts', '确认解决冲突') });
+function dialogPanel(): {
+  panel: HTMLElement;
+  list: HTMLElement;
+  cancel: HTMLElement;
+  close: HTMLElement;
+  resolve: HTMLElement;
+} {
+  const close = el('button', {
+    id: 'closeConflictBtn',
+    className: 'modal-close',
+    attrs: { type: 'button', title: text('close', '关闭') },
+    text: '×',
+  });
+  const cancel = el('button', {
+    id: 'cancelConflictBtn',
+    className: 'btn btn-secondary',
+    attrs: { type: 'button' },
+    text: text('cancel', '取消'),
+  });
+  const resolve = el('button', {
+    id: 'resolveConflictsBtn',
+    className: 'btn btn-primary',
+    attrs: { type: 'button' },
+    text: text('resolveConflicts', '确认解决冲突'),
+  });
   const list = el('div', { id: 'conflictList', className: 'conflict-list' });
   const panel = el('div', { className: 'modal conflict-modal' }, [
     el('div', { className: 'modal-header' }, [el('h3', { text: text('fileConflict', '发现文件冲突') }), close]),
@@ -106,7 +181,8 @@ function dialogPanel(): { panel: HTMLElement; list: HTMLElement; cancel: HTMLEle
 /** One conflict with its resolution; a merge carries its text with every line settled. */
 function resolve(conflict: SyncConflict, resolution: Resolution, state: RowState): ResolvedConflict {
   if (conflict.type === 'delete') return { ...conflict, resolution: resolution === 'upload' ? 'upload' : 'delete' };
-  if (resolution === 'merge') return { ...conflict, resolution, mergedText: mergedText(mergeProposal(conflict), state.choices) };
+  if (resolution === 'merge')
+    return { ...conflict, resolution, mergedText: mergedText(mergeProposal(conflict), state.choices) };
   return { ...conflict, resolution: resolution === 'local' ? 'local' : 'server' };
 }
 
@@ -114,24 +190,34 @@ function resolve(conflict: SyncConflict, resolution: Resolution, state: RowState
  * Shows the dialog and answers the resolved conflicts: the chosen ones when the user confirms,
  * the closing defaults when they close it. A merge the engine cannot make keeps the dialog open.
  */
-export function showConflictModal(conflicts: readonly SyncConflict[], openName: string | undefined): Promise<ResolvedConflict[]> {
+export function showConflictModal(
+  conflicts: readonly SyncConflict[],
+  openName: string | undefined,
+): Promise<ResolvedConflict[]> {
   const overlay = byId('conflictModalOverlay') ?? el('div', { id: 'conflictModalOverlay', className: 'modal-overlay' });
   const parts = dialogPanel();
   const states = conflicts.map((): RowState => ({ choices: [] }));
   parts.list.append(...conflicts.map((conflict, index) => conflictRow(conflict, index, openName, states[index]!)));
   overlay.replaceChildren(parts.panel);
-  const dialog = openDialog<ResolvedConflict[] | null>(overlay, { dismissValue: null, closeButtons: [parts.cancel, parts.close] });
+  const dialog = openDialog<ResolvedConflict[] | null>(overlay, {
+    dismissValue: null,
+    closeButtons: [parts.cancel, parts.close],
+  });
   parts.resolve.addEventListener('click', () => {
     try {
       dialog.close(
         conflicts.map((conflict, index) => {
-          const picked = overlay.querySelector<HTMLInputElement>(`input[name="conflict-${index}"]:checked`)?.value as Resolution | undefined;
+          const picked = overlay.querySelector<HTMLInputElement>(`input[name="conflict-${index}"]:checked`)?.value as
+            Resolution | undefined;
           return resolve(conflict, picked ?? defaultResolution(conflict, openName), states[index]!);
         }),
       );
     } catch (error) {
       console.error('应用冲突解决失败:', error);
-      showMessage(`${text('mergePreviewFailed', '合并预览失败：')}${error instanceof Error ? error.message : String(error)}`, 'error');
+      showMessage(
+        `${text('mergePreviewFailed', '合并预览失败：')}${error instanceof Error ? error.message : String(error)}`,
+        'error',
+      );
     }
   });
   return dialog.result.then((chosen) => {

@@ -88,12 +88,33 @@ export interface SyncPlan {
   conflicts: SyncConflict[];
 }
 
-function conflictFor(entry: FileEntry, verdict: 'contentConflict' | 'deleteConflict', local: string, remote: ServerEntry | undefined, base: string | undefined, now: number): SyncConflict {
+function conflictFor(
+  entry: FileEntry,
+  verdict: 'contentConflict' | 'deleteConflict',
+  local: string,
+  remote: ServerEntry | undefined,
+  base: string | undefined,
+  now: number,
+): SyncConflict {
   const localModified = entry.lastModified ?? now;
   if (verdict === 'deleteConflict' || !remote) {
-    return { type: 'delete', filename: entry.name, localContent: local, localModified, changedHere: base === undefined || local !== base };
+    return {
+      type: 'delete',
+      filename: entry.name,
+      localContent: local,
+      localModified,
+      changedHere: base === undefined || local !== base,
+    };
   }
-  return { type: 'content', filename: entry.name, localContent: local, localModified, serverContent: remote.content, serverModified: remote.lastModified, base: base ?? '' };
+  return {
+    type: 'content',
+    filename: entry.name,
+    localContent: local,
+    localModified,
+    serverContent: remote.content,
+    serverModified: remote.lastModified,
+    base: base ?? '',
+  };
 }
 
 /** Whether a folder still holds a document this device keeps: then the folder stays too. */
@@ -125,7 +146,12 @@ export function planSync(facts: LibraryFacts, server: readonly ServerEntry[]): S
       kept.push(entry);
       continue;
     }
-    const verdict = decideDocument({ local, remote: remote ? remote.content : null, base, wasSynced: entry.isSynced === true });
+    const verdict = decideDocument({
+      local,
+      remote: remote ? remote.content : null,
+      base,
+      wasSynced: entry.isSynced === true,
+    });
     if (verdict === 'deletedElsewhere') {
       plan.remove.push(entry.id);
       continue;
@@ -134,7 +160,10 @@ export function planSync(facts: LibraryFacts, server: readonly ServerEntry[]): S
     if (verdict === 'agreed') plan.agreed.push({ id: entry.id, text: local, at: remote!.lastModified });
     else if (verdict === 'send') plan.send.push(entry.id);
     else if (verdict === 'take' && remote) plan.take.push({ id: entry.id, remote });
-    else plan.conflicts.push(conflictFor(entry, verdict === 'take' ? 'contentConflict' : verdict, local, remote, base, facts.now));
+    else
+      plan.conflicts.push(
+        conflictFor(entry, verdict === 'take' ? 'contentConflict' : verdict, local, remote, base, facts.now),
+      );
   }
   for (const folder of folders) {
     const onService = server.find((record) => record.name === folder.name);
@@ -147,6 +176,15 @@ export function planSync(facts: LibraryFacts, server: readonly ServerEntry[]): S
 }
 
 /** Documents a background pass sends: changed here since the base, pending, or never sent. */
-export function documentsToSend(files: readonly FileEntry[], synced: Readonly<Record<string, string>>, pending: Readonly<Record<string, true>>, textOf: (entry: FileEntry) => string): FileEntry[] {
-  return files.filter((entry) => isMirroredDocument(entry) && (!!pending[entry.id] || synced[entry.id] === undefined || textOf(entry) !== synced[entry.id]));
+export function documentsToSend(
+  files: readonly FileEntry[],
+  synced: Readonly<Record<string, string>>,
+  pending: Readonly<Record<string, true>>,
+  textOf: (entry: FileEntry) => string,
+): FileEntry[] {
+  return files.filter(
+    (entry) =>
+      isMirroredDocument(entry) &&
+      (!!pending[entry.id] || synced[entry.id] === undefined || textOf(entry) !== synced[entry.id]),
+  );
 }

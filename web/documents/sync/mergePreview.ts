@@ -21,12 +21,32 @@ export interface MergeProposal {
 
 function lines(content: string, pane: PaneKind, conflicts: readonly MergeLineConflict[]): HTMLElement[] {
   const classes = lineHighlights(content, pane, conflicts);
-  return content.split('\n').map((line, index) => el('div', { className: `merge-preview-line ${classes[index]}`.trim(), text: line || '\u00a0' }));
+  return content
+    .split('\n')
+    .map((line, index) =>
+      el('div', { className: `merge-preview-line ${classes[index]}`.trim(), text: line || '\u00a0' }),
+    );
 }
 
-function codePane(id: string, label: string, content: string, pane: PaneKind, conflicts: readonly MergeLineConflict[]): { pane: HTMLElement; code: HTMLElement } {
-  const code = el('div', { id, className: 'merge-preview-code merge-preview-code-scroll', attrs: { 'aria-readonly': 'true' } }, lines(content, pane, conflicts));
-  return { pane: el('div', { className: 'merge-preview-pane' }, [el('div', { className: 'merge-preview-pane-title', text: label }), code]), code };
+function codePane(
+  id: string,
+  label: string,
+  content: string,
+  pane: PaneKind,
+  conflicts: readonly MergeLineConflict[],
+): { pane: HTMLElement; code: HTMLElement } {
+  const code = el(
+    'div',
+    { id, className: 'merge-preview-code merge-preview-code-scroll', attrs: { 'aria-readonly': 'true' } },
+    lines(content, pane, conflicts),
+  );
+  return {
+    pane: el('div', { className: 'merge-preview-pane' }, [
+      el('div', { className: 'merge-preview-pane-title', text: label }),
+      code,
+    ]),
+    code,
+  };
 }
 
 const CHOICE_LABELS: Record<LineChoice, [DictionaryKey, string]> = {
@@ -35,7 +55,13 @@ const CHOICE_LABELS: Record<LineChoice, [DictionaryKey, string]> = {
   both: ['mergeChooseBoth', '两者都保留'],
 };
 
-function conflictItem(conflict: MergeLineConflict, index: number, choice: LineChoice, choose: (choice: LineChoice) => void, scroll: () => void): HTMLElement {
+function conflictItem(
+  conflict: MergeLineConflict,
+  index: number,
+  choice: LineChoice,
+  choose: (choice: LineChoice) => void,
+  scroll: () => void,
+): HTMLElement {
   const buttons = (Object.keys(CHOICE_LABELS) as LineChoice[]).map((value) => {
     const [key, fallback] = CHOICE_LABELS[value];
     return el('button', {
@@ -55,11 +81,15 @@ function conflictItem(conflict: MergeLineConflict, index: number, choice: LineCh
       },
     });
   });
-  const item = el('div', { className: 'merge-preview-conflict-item', attrs: { 'data-conflict-index': index, 'data-line': conflict.line } }, [
-    el('div', { text: text('mergeConflictLine', '第 {line} 行').replace('{line}', String(conflict.line)) }),
-    el('div', { text: `L: ${conflict.local} | R: ${conflict.remote}` }),
-    el('div', { className: 'merge-preview-choices' }, buttons),
-  ]);
+  const item = el(
+    'div',
+    { className: 'merge-preview-conflict-item', attrs: { 'data-conflict-index': index, 'data-line': conflict.line } },
+    [
+      el('div', { text: text('mergeConflictLine', '第 {line} 行').replace('{line}', String(conflict.line)) }),
+      el('div', { text: `L: ${conflict.local} | R: ${conflict.remote}` }),
+      el('div', { className: 'merge-preview-choices' }, buttons),
+    ],
+  );
   item.addEventListener('click', () => {
     item.parentElement?.querySelectorAll('.is-active').forEach((active) => active.classList.remove('is-active'));
     item.classList.add('is-active');
@@ -73,12 +103,29 @@ export function showMergePreview(proposal: MergeProposal, choices: readonly Line
   const chosen = proposal.conflicts.map((_, index) => choices[index] ?? 'both');
   const { conflicts } = proposal;
   const local = codePane('mergePreviewLocalCode', text('localVersion', '本地版本'), proposal.local, 'local', conflicts);
-  const server = codePane('mergePreviewServerCode', text('serverVersion', '服务器版本'), proposal.server, 'server', conflicts);
-  const merged = codePane('mergePreviewMergedCode', text('mergedResult', '合并结果'), settleMerge(proposal.mergedText, conflicts, chosen), 'merged', conflicts);
-  const refreshMerged = () => merged.code.replaceChildren(...lines(settleMerge(proposal.mergedText, conflicts, chosen), 'merged', conflicts));
+  const server = codePane(
+    'mergePreviewServerCode',
+    text('serverVersion', '服务器版本'),
+    proposal.server,
+    'server',
+    conflicts,
+  );
+  const merged = codePane(
+    'mergePreviewMergedCode',
+    text('mergedResult', '合并结果'),
+    settleMerge(proposal.mergedText, conflicts, chosen),
+    'merged',
+    conflicts,
+  );
+  const refreshMerged = () =>
+    merged.code.replaceChildren(...lines(settleMerge(proposal.mergedText, conflicts, chosen), 'merged', conflicts));
   const codes = [local.code, server.code, merged.code];
   const scrollTo = (line: number) => {
-    for (const code of codes) code.scrollTo({ top: relativeScrollTop(line, code.childElementCount, code.scrollHeight, code.clientHeight), behavior: 'smooth' });
+    for (const code of codes)
+      code.scrollTo({
+        top: relativeScrollTop(line, code.childElementCount, code.scrollHeight, code.clientHeight),
+        behavior: 'smooth',
+      });
   };
   const list =
     conflicts.length > 0
@@ -99,11 +146,22 @@ export function showMergePreview(proposal: MergeProposal, choices: readonly Line
           ),
         )
       : null;
-  const closeButton = el('button', { id: 'closeMergePreviewBtn', className: 'modal-close', attrs: { type: 'button' }, text: '×' });
+  const closeButton = el('button', {
+    id: 'closeMergePreviewBtn',
+    className: 'modal-close',
+    attrs: { type: 'button' },
+    text: '×',
+  });
   const layer = el('div', { className: 'modal-overlay show merge-preview-overlay' }, [
     el('div', { className: 'merge-preview-panel' }, [
-      el('div', { className: 'modal-header' }, [el('h3', { text: `${text('smartMergePreview', '智能合并预览')} - ${proposal.filename}` }), closeButton]),
-      el('div', { className: 'merge-preview-count', text: `${text('mergeConflictCount', '冲突数：')}${conflicts.length}` }),
+      el('div', { className: 'modal-header' }, [
+        el('h3', { text: `${text('smartMergePreview', '智能合并预览')} - ${proposal.filename}` }),
+        closeButton,
+      ]),
+      el('div', {
+        className: 'merge-preview-count',
+        text: `${text('mergeConflictCount', '冲突数：')}${conflicts.length}`,
+      }),
       list,
       el('div', { className: 'merge-preview-panes' }, [local.pane, server.pane, merged.pane]),
     ]),

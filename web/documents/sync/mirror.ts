@@ -86,7 +86,8 @@ export function deletionsOf(entries: readonly FileEntry[]): Record<string, strin
   const { synced } = libraryState();
   const deletions: Record<string, string | null> = {};
   for (const entry of entries) {
-    if (!entry.isExternalLocal) deletions[serverName(entry)] = entry.type === 'folder' ? null : (synced[entry.id] ?? null);
+    if (!entry.isExternalLocal)
+      deletions[serverName(entry)] = entry.type === 'folder' ? null : (synced[entry.id] ?? null);
   }
   return deletions;
 }

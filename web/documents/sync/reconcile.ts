@@ -35,7 +35,10 @@ export interface PassResult {
  */
 export function applyServerList(server: readonly ServerEntry[]): PassResult {
   const state = libraryState();
-  const plan = planSync({ files: state.files, synced: state.synced, textOf: liveText, editShares: editShareNames(), now: Date.now() }, server);
+  const plan = planSync(
+    { files: state.files, synced: state.synced, textOf: liveText, editShares: editShareNames(), now: Date.now() },
+    server,
+  );
   const queued = new Set(Object.keys(state.deletions));
   // A name this device deleted and has not yet removed there is not new: its deletion is on the way.
   const add = plan.add.filter((record) => !queued.has(record.type === 'folder' ? `${record.name}/` : record.name));
@@ -45,12 +48,23 @@ export function applyServerList(server: readonly ServerEntry[]): PassResult {
       take: plan.take.map(({ id, remote }) => ({ id, content: remote.content, lastModified: remote.lastModified })),
       agreed: plan.agreed,
       remove: plan.remove,
-      add: add.map((record) => ({ id: createEntryId(), name: record.name, type: record.type, content: record.content, lastModified: record.lastModified, isSynced: true })),
+      add: add.map((record) => ({
+        id: createEntryId(),
+        name: record.name,
+        type: record.type,
+        content: record.content,
+        lastModified: record.lastModified,
+        isSynced: true,
+      })),
     },
   });
   const open = state.currentFileId;
   if (open && plan.take.some((item) => item.id === open)) showIfOpen(open);
-  return { conflicts: plan.conflicts, send: plan.send, changed: plan.take.length + plan.remove.length + add.length > 0 };
+  return {
+    conflicts: plan.conflicts,
+    send: plan.send,
+    changed: plan.take.length + plan.remove.length + add.length > 0,
+  };
 }
 
 /**

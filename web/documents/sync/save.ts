@@ -39,7 +39,12 @@ function storableText(value: string): string {
   }
 }
 
-async function sendAfterLocalSave(id: string, name: string, savedText: string, explicit: boolean): Promise<SaveOutcome> {
+async function sendAfterLocalSave(
+  id: string,
+  name: string,
+  savedText: string,
+  explicit: boolean,
+): Promise<SaveOutcome> {
   let outcome;
   try {
     outcome = await syncEntry(id, !explicit);
@@ -54,7 +59,8 @@ async function sendAfterLocalSave(id: string, name: string, savedText: string, e
   }
   if (outcome !== 'stored' && outcome !== 'taken') return outcome === 'removed' ? 'device' : 'pending';
   // The service keeps a version only when the text differs from its newest one.
-  if (explicit) await createHistoryVersion(name, savedText).catch((error: unknown) => console.error('创建历史版本失败', error));
+  if (explicit)
+    await createHistoryVersion(name, savedText).catch((error: unknown) => console.error('创建历史版本失败', error));
   return 'service';
 }
 

@@ -12,7 +12,11 @@ function username(): string {
 }
 
 function postAuthenticated(path: string, body: Record<string, unknown>): Promise<ServiceAnswer> {
-  return authenticatedFetch(apiUrl(path), { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ username: username(), ...body }) });
+  return authenticatedFetch(apiUrl(path), {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ username: username(), ...body }),
+  });
 }
 
 export function listServerFiles(): Promise<ServiceAnswer> {
@@ -20,7 +24,9 @@ export function listServerFiles(): Promise<ServiceAnswer> {
 }
 
 export function readServerFile(filename: string): Promise<ServiceAnswer> {
-  return authenticatedFetch(apiUrl(`/files/content?username=${encodeURIComponent(username())}&filename=${encodeURIComponent(filename)}`));
+  return authenticatedFetch(
+    apiUrl(`/files/content?username=${encodeURIComponent(username())}&filename=${encodeURIComponent(filename)}`),
+  );
 }
 
 /**
@@ -28,17 +34,30 @@ export function readServerFile(filename: string): Promise<ServiceAnswer> {
  * service refuses with 409 when it holds another copy by now; null saves whatever it holds.
  */
 export function saveServerFile(filename: string, content: string, expected: number | null): Promise<ServiceAnswer> {
-  return postAuthenticated('/files/save', { filename, content, ...(expected !== null && { expected_last_modified: expected }) });
+  return postAuthenticated('/files/save', {
+    filename,
+    content,
+    ...(expected !== null && { expected_last_modified: expected }),
+  });
 }
 
 /** Deletes `filename`; with `expected`, only the copy of that time (409 for another). */
 export function deleteServerFile(filename: string, expected: number | null): Promise<ServiceAnswer> {
-  return postAuthenticated('/files/delete', { filename, ...(expected !== null && { expected_last_modified: expected }) });
+  return postAuthenticated('/files/delete', {
+    filename,
+    ...(expected !== null && { expected_last_modified: expected }),
+  });
 }
 
 /** The save request's body when the page is being left; the token travels in it. */
 export function beaconBody(filename: string, content: string, expected: number | null): string {
-  return JSON.stringify({ username: username(), token: currentUser()?.token ?? '', filename, content, ...(expected !== null && { expected_last_modified: expected }) });
+  return JSON.stringify({
+    username: username(),
+    token: currentUser()?.token ?? '',
+    filename,
+    content,
+    ...(expected !== null && { expected_last_modified: expected }),
+  });
 }
 
 export function saveAddress(): string {

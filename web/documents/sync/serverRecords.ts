@@ -29,7 +29,12 @@ export function normaliseServerRecord(record: Record<string, unknown>, now: numb
   const isFolder = name.endsWith('/') || FOLDER_MARKERS.has(content.trim());
   if (name.endsWith('/')) name = name.replace(/\/+$/, '');
   if (!name) return null;
-  return { name, type: isFolder ? 'folder' : 'file', content: isFolder ? '' : content, lastModified: recordTime(record, now) };
+  return {
+    name,
+    type: isFolder ? 'folder' : 'file',
+    content: isFolder ? '' : content,
+    lastModified: recordTime(record, now),
+  };
 }
 
 function parentPaths(name: string): string[] {
@@ -50,6 +55,11 @@ export function normaliseServerRecords(records: unknown, now: number, parentsAre
 }
 
 /** The name and content a library entry is stored under on the service. */
-export function serverForm(entry: Pick<FileEntry, 'name' | 'type'>, text: string): { filename: string; content: string } {
-  return entry.type === 'folder' ? { filename: `${entry.name}/`, content: FOLDER_MARKER } : { filename: entry.name, content: text };
+export function serverForm(
+  entry: Pick<FileEntry, 'name' | 'type'>,
+  text: string,
+): { filename: string; content: string } {
+  return entry.type === 'folder'
+    ? { filename: `${entry.name}/`, content: FOLDER_MARKER }
+    : { filename: entry.name, content: text };
 }

@@ -25,7 +25,8 @@ export async function refreshEditShareCache(force = false): Promise<Record<strin
     const byFilename: Record<string, ShareRecord> = {};
     if (answer.code === 200 && Array.isArray(shares)) {
       for (const share of shares as ShareRecord[]) {
-        if (share?.mode === 'edit' && !share.is_expired && typeof share.filename === 'string' && share.filename) byFilename[share.filename] = share;
+        if (share?.mode === 'edit' && !share.is_expired && typeof share.filename === 'string' && share.filename)
+          byFilename[share.filename] = share;
       }
     }
     cache = { updatedAt: Date.now(), byFilename };

@@ -6,9 +6,22 @@ import { lineHighlights, relativeScrollTop } from './mergeHighlight';
 import { normaliseServerRecords, serverForm, type ServerEntry } from './serverRecords';
 
 const NOW = 1_700_000_000_000;
-const doc = (id: string, name: string, extra: Partial<FileEntry> = {}): FileEntry => ({ id, name, type: 'file', content: '', ...extra });
-const remote = (name: string, content: string, extra: Partial<ServerEntry> = {}): ServerEntry => ({ name, type: 'file', content, lastModified: 5, ...extra });
-const compact = (entries: { name: string; type: string; content?: string }[]) => entries.map((e) => `${e.name}:${e.type}:${e.content ?? ''}`).join(' ');
+const doc = (id: string, name: string, extra: Partial<FileEntry> = {}): FileEntry => ({
+  id,
+  name,
+  type: 'file',
+  content: '',
+  ...extra,
+});
+const remote = (name: string, content: string, extra: Partial<ServerEntry> = {}): ServerEntry => ({
+  name,
+  type: 'file',
+  content,
+  lastModified: 5,
+  ...extra,
+});
+const compact = (entries: { name: string; type: string; content?: string }[]) =>
+  entries.map((e) => `${e.name}:${e.type}:${e.content ?? ''}`).join(' ');
 
 describe('server records', () => {
   it('folders by trailing slash or marker, leading slash dropped, parent paths become folders', () => {
@@ -28,22 +41,41 @@ describe('server records', () => {
     expect(normaliseServerRecords({ files: [] }, NOW)).toEqual([]);
   });
   it('a folder is sent as its path with "/" and the marker', () => {
-    expect(serverForm({ name: 'a/b', type: 'folder' }, 'ignored')).toEqual({ filename: 'a/b/', content: '{"meta":"folder"}' });
+    expect(serverForm({ name: 'a/b', type: 'folder' }, 'ignored')).toEqual({
+      filename: 'a/b/',
+      content: '{"meta":"folder"}',
+    });
     expect(serverForm({ name: 'a/c', type: 'file' }, 'text')).toEqual({ filename: 'a/c', content: 'text' });
   });
 });
 
-describe('one document: what the local text, the service\'s and the base decide', () => {
+describe("one document: what the local text, the service's and the base decide", () => {
   it.each<[string, DocumentFacts, string]>([
     ['both hold the same text', { local: 'a', remote: 'a', base: 'old', wasSynced: true }, 'agreed'],
     ['only this device changed it', { local: 'mine', remote: 'base', base: 'base', wasSynced: true }, 'send'],
     ['only the service changed it', { local: 'base', remote: 'theirs', base: 'base', wasSynced: true }, 'take'],
     ['both changed it', { local: 'mine', remote: 'theirs', base: 'base', wasSynced: true }, 'contentConflict'],
-    ['no base and different texts: nobody can tell who changed it', { local: 'mine', remote: 'theirs', base: undefined, wasSynced: true }, 'contentConflict'],
+    [
+      'no base and different texts: nobody can tell who changed it',
+      { local: 'mine', remote: 'theirs', base: undefined, wasSynced: true },
+      'contentConflict',
+    ],
     ['new here, never on the service', { local: 'new', remote: null, base: undefined, wasSynced: false }, 'send'],
-    ['deleted elsewhere, unchanged here', { local: 'base', remote: null, base: 'base', wasSynced: true }, 'deletedElsewhere'],
-    ['deleted elsewhere after this device changed it', { local: 'mine', remote: null, base: 'base', wasSynced: true }, 'deleteConflict'],
-    ['gone from the service, no base, once synced (earlier versions)', { local: 'x', remote: null, base: undefined, wasSynced: true }, 'deleteConflict'],
+    [
+      'deleted elsewhere, unchanged here',
+      { local: 'base', remote: null, base: 'base', wasSynced: true },
+      'deletedElsewhere',
+    ],
+    [
+      'deleted elsewhere after this device changed it',
+      { local: 'mine', remote: null, base: 'base', wasSynced: true },
+      'deleteConflict',
+    ],
+    [
+      'gone from the service, no base, once synced (earlier versions)',
+      { local: 'x', remote: null, base: undefined, wasSynced: true },
+      'deleteConflict',
+    ],
     ['an empty base is a base', { local: '', remote: null, base: '', wasSynced: true }, 'deletedElsewhere'],
   ])('%s', (_, facts, verdict) => {
     expect(decideDocument(facts)).toBe(verdict);
@@ -51,7 +83,11 @@ describe('one document: what the local text, the service\'s and the base decide'
 });
 
 describe('a pass over the library', () => {
-  const facts = (files: FileEntry[], synced: Record<string, string>, extra: Partial<LibraryFacts> = {}): LibraryFacts => ({
+  const facts = (
+    files: FileEntry[],
+    synced: Record<string, string>,
+    extra: Partial<LibraryFacts> = {},
+  ): LibraryFacts => ({
     files,
     synced,
     textOf: (entry) => entry.content ?? '',
@@ -71,7 +107,14 @@ describe('a pass over the library', () => {
       doc('disk', 'took', { content: 'on disk', isExternalLocal: true }),
     ];
     const synced = { same: 'x', took: 'base', sent: 'base', both: 'base', gone: 'base', kept: 'base' };
-    const server = [remote('same', 'x'), remote('took', 'theirs'), remote('sent', 'base'), remote('both', 'theirs'), remote('elsewhere', 'made there'), remote('dir', '', { type: 'folder' })];
+    const server = [
+      remote('same', 'x'),
+      remote('took', 'theirs'),
+      remote('sent', 'base'),
+      remote('both', 'theirs'),
+      remote('elsewhere', 'made there'),
+      remote('dir', '', { type: 'folder' }),
+    ];
     const plan = planSync(facts(files, synced), server);
     expect(plan.agreed).toEqual([{ id: 'same', text: 'x', at: 5 }]);
     expect(plan.take.map((item) => `${item.id}<-${item.remote.content}`)).toEqual(['took<-theirs']);
@@ -79,17 +122,30 @@ describe('a pass over the library', () => {
     expect(plan.remove).toEqual(['gone']);
     expect(plan.add.map((record) => record.name)).toEqual(['elsewhere', 'dir']);
     expect(plan.conflicts).toEqual([
-      { type: 'content', filename: 'both', localContent: 'mine', localModified: 3, serverContent: 'theirs', serverModified: 5, base: 'base' },
+      {
+        type: 'content',
+        filename: 'both',
+        localContent: 'mine',
+        localModified: 3,
+        serverContent: 'theirs',
+        serverModified: 5,
+        base: 'base',
+      },
       { type: 'delete', filename: 'kept', localContent: 'mine', localModified: NOW, changedHere: true },
     ]);
   });
-  it('a document shared for editing takes the service\'s text without a question', () => {
-    const plan = planSync(facts([doc('s', 'shared', { content: 'mine' })], { s: 'base' }, { editShares: new Set(['shared']) }), [remote('shared', 'theirs')]);
+  it("a document shared for editing takes the service's text without a question", () => {
+    const plan = planSync(
+      facts([doc('s', 'shared', { content: 'mine' })], { s: 'base' }, { editShares: new Set(['shared']) }),
+      [remote('shared', 'theirs')],
+    );
     expect(plan.take.map((item) => item.id)).toEqual(['s']);
     expect(plan.conflicts).toEqual([]);
   });
   it('the live text of the open document decides, not the stored one', () => {
-    const plan = planSync(facts([doc('o', 'open', { content: 'base' })], { o: 'base' }, { textOf: () => 'typed' }), [remote('open', 'theirs')]);
+    const plan = planSync(facts([doc('o', 'open', { content: 'base' })], { o: 'base' }, { textOf: () => 'typed' }), [
+      remote('open', 'theirs'),
+    ]);
     expect(plan.conflicts.map((conflict) => conflict.type)).toEqual(['content']);
   });
   it('a folder the service dropped goes unless a kept document lies below it', () => {
@@ -104,7 +160,13 @@ describe('a pass over the library', () => {
     expect(plan.send).toEqual(['d', 'f2', 'f3']);
   });
   it('a background pass sends documents changed, pending or never sent', () => {
-    const files = [doc('a', 'a', { content: 'x' }), doc('b', 'b', { content: 'changed' }), doc('c', 'c', { content: 'x' }), doc('d', 'd'), doc('e', 'e', { isExternalLocal: true })];
+    const files = [
+      doc('a', 'a', { content: 'x' }),
+      doc('b', 'b', { content: 'changed' }),
+      doc('c', 'c', { content: 'x' }),
+      doc('d', 'd'),
+      doc('e', 'e', { isExternalLocal: true }),
+    ];
     const sent = documentsToSend(files, { a: 'x', b: 'x', c: 'x' }, { c: true }, (entry) => entry.content ?? '');
     expect(sent.map((entry) => entry.id)).toEqual(['b', 'c', 'd']);
   });
@@ -125,23 +187,58 @@ describe('settling conflicts', () => {
   ] as const)('choices %j give %s, never a conflict marker', (choices, expected) => {
     expect(settleMerge(merged, conflicts, choices).split('\n').join('|')).toBe(expected);
   });
-  it('marker-like lines of the user\'s own text stay as they are', () => {
+  it("marker-like lines of the user's own text stay as they are", () => {
     const text = ['=======', ...block('>>>>>>> REMOTE', 'x'), '<<<<<<< LOCAL'].join('\n');
-    expect(settleMerge(text, [{ line: 2, local: '>>>>>>> REMOTE', remote: 'x' }], ['both'])).toBe('=======\n>>>>>>> REMOTE\nx\n<<<<<<< LOCAL');
+    expect(settleMerge(text, [{ line: 2, local: '>>>>>>> REMOTE', remote: 'x' }], ['both'])).toBe(
+      '=======\n>>>>>>> REMOTE\nx\n<<<<<<< LOCAL',
+    );
   });
   it('a merged text whose blocks are not where the engine said is refused', () => {
     expect(() => settleMerge('a\nb', conflicts, [])).toThrow('merge conflict 1 is not where the engine reported it');
   });
   it('default and closing choices keep what would otherwise be lost', () => {
-    const content = { type: 'content' as const, filename: 'd', localContent: 'l', localModified: 1, serverContent: 's', serverModified: 2, base: 'b' };
+    const content = {
+      type: 'content' as const,
+      filename: 'd',
+      localContent: 'l',
+      localModified: 1,
+      serverContent: 's',
+      serverModified: 2,
+      base: 'b',
+    };
     const changed = { type: 'delete' as const, filename: 'd', localContent: 'l', localModified: 1, changedHere: true };
-    expect([defaultResolution(content, 'd'), defaultResolution(content, 'other'), defaultResolution(changed, 'd'), defaultResolution({ ...changed, changedHere: false }, 'd')]).toEqual(['local', 'server', 'upload', 'delete']);
+    expect([
+      defaultResolution(content, 'd'),
+      defaultResolution(content, 'other'),
+      defaultResolution(changed, 'd'),
+      defaultResolution({ ...changed, changedHere: false }, 'd'),
+    ]).toEqual(['local', 'server', 'upload', 'delete']);
     expect([closingResolution(content), closingResolution(changed)]).toEqual(['server', 'upload']);
   });
   it('each choice becomes library changes, sends and the versions that keep the set-aside text', () => {
-    const files = [doc('1', 'keep-mine'), doc('2', 'take-theirs'), doc('3', 'merged'), doc('4', 'reupload'), doc('5', 'drop')];
-    const content = (filename: string) => ({ type: 'content' as const, filename, localContent: `${filename} local`, localModified: 1, serverContent: `${filename} server`, serverModified: 9, base: 'b' });
-    const removed = (filename: string) => ({ type: 'delete' as const, filename, localContent: `${filename} local`, localModified: 1, changedHere: true });
+    const files = [
+      doc('1', 'keep-mine'),
+      doc('2', 'take-theirs'),
+      doc('3', 'merged'),
+      doc('4', 'reupload'),
+      doc('5', 'drop'),
+    ];
+    const content = (filename: string) => ({
+      type: 'content' as const,
+      filename,
+      localContent: `${filename} local`,
+      localModified: 1,
+      serverContent: `${filename} server`,
+      serverModified: 9,
+      base: 'b',
+    });
+    const removed = (filename: string) => ({
+      type: 'delete' as const,
+      filename,
+      localContent: `${filename} local`,
+      localModified: 1,
+      changedHere: true,
+    });
     const resolved: ResolvedConflict[] = [
       { ...content('keep-mine'), resolution: 'local' },
       { ...content('take-theirs'), resolution: 'server' },
@@ -158,16 +255,33 @@ describe('settling conflicts', () => {
     expect(settled.take).toEqual([{ id: '2', content: 'take-theirs server', lastModified: 9 }]);
     expect(settled.remove).toEqual(['5']);
     expect(settled.send).toEqual(['1', '3', '4']);
-    expect(settled.keepAsVersion.map((version) => version.content)).toEqual(['keep-mine server', 'take-theirs local', 'merged server', 'drop local']);
-    expect(() => settleConflicts([{ ...content('merged'), resolution: 'merge' }], files)).toThrow('no merged text for merged');
+    expect(settled.keepAsVersion.map((version) => version.content)).toEqual([
+      'keep-mine server',
+      'take-theirs local',
+      'merged server',
+      'drop local',
+    ]);
+    expect(() => settleConflicts([{ ...content('merged'), resolution: 'merge' }], files)).toThrow(
+      'no merged text for merged',
+    );
   });
 });
 
 describe('merge preview', () => {
-  const conflicts = [{ line: 2, local: ' mine ', remote: 'theirs' }, { line: 3, local: '', remote: 'theirs' }];
+  const conflicts = [
+    { line: 2, local: ' mine ', remote: 'theirs' },
+    { line: 3, local: '', remote: 'theirs' },
+  ];
   it('highlights lines containing the conflict values per pane', () => {
-    expect(lineHighlights('a\nmine here\ntheirs', 'local', conflicts)).toEqual(['', 'merge-preview-line-hl merge-preview-line-hl-local', '']);
-    expect(lineHighlights('theirs\nmine', 'server', conflicts)).toEqual(['merge-preview-line-hl merge-preview-line-hl-remote', '']);
+    expect(lineHighlights('a\nmine here\ntheirs', 'local', conflicts)).toEqual([
+      '',
+      'merge-preview-line-hl merge-preview-line-hl-local',
+      '',
+    ]);
+    expect(lineHighlights('theirs\nmine', 'server', conflicts)).toEqual([
+      'merge-preview-line-hl merge-preview-line-hl-remote',
+      '',
+    ]);
     expect(lineHighlights('mine|theirs\nmine\ntheirs', 'merged', conflicts)).toEqual([
       'merge-preview-line-hl merge-preview-line-hl-both',
       'merge-preview-line-hl merge-preview-line-hl-local',

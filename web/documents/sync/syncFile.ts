@@ -30,7 +30,10 @@ export async function fetchServerSnapshot(name: string): Promise<ServerSnapshot 
   const data = answer.data as { content?: unknown; last_modified?: unknown } | undefined;
   if (answer.code !== 200 || !data) throw new Error(answer.message || 'Failed to fetch server snapshot');
   const time = Number(data.last_modified);
-  return { content: typeof data.content === 'string' ? data.content : '', lastModified: data.last_modified != null && Number.isFinite(time) ? time : Date.now() };
+  return {
+    content: typeof data.content === 'string' ? data.content : '',
+    lastModified: data.last_modified != null && Number.isFinite(time) ? time : Date.now(),
+  };
 }
 
 /** A token problem: renewed, or the user signed out. True when `failure` was one. */
@@ -68,7 +71,9 @@ export function holdBack(entry: FileEntry, local: string, background: boolean, d
   if (announced.get(entry.id) === local) return;
   announced.set(entry.id, local);
   const key = deletedElsewhere ? 'remoteDeletedLocalKept' : 'remoteUpdatesKept';
-  const fallback = deletedElsewhere ? '该文件已在其他设备删除，本地修改已保留，保存时可选择重新上传' : '检测到该文件存在远端更新，已保留本地修改等待后续处理';
+  const fallback = deletedElsewhere
+    ? '该文件已在其他设备删除，本地修改已保留，保存时可选择重新上传'
+    : '检测到该文件存在远端更新，已保留本地修改等待后续处理';
   showMessage(text(key, fallback), 'warning');
 }
 
@@ -79,7 +84,11 @@ export type SyncOutcome = 'stored' | 'taken' | 'removed' | 'conflict' | 'tokenPr
  * Sends `local` as the copy that replaces the service's copy of time `expected` (0: none; null:
  * whatever it holds). 'changed' when the service holds another copy by now.
  */
-async function sendDocument(entry: FileEntry, local: string, expected: number | null): Promise<SyncOutcome | 'changed'> {
+async function sendDocument(
+  entry: FileEntry,
+  local: string,
+  expected: number | null,
+): Promise<SyncOutcome | 'changed'> {
   const { filename, content } = serverForm(entry, local);
   const answer = await saveServerFile(filename, content, expected);
   if (answer.code === 200) {
@@ -99,7 +108,12 @@ async function reconcileDocument(entry: FileEntry, background: boolean, attempts
   const current = findEntry(entry.id);
   if (!current) return 'removed';
   const local = liveText(current);
-  const verdict = decideDocument({ local, remote: snapshot?.content ?? null, base: libraryState().synced[entry.id], wasSynced: current.isSynced === true });
+  const verdict = decideDocument({
+    local,
+    remote: snapshot?.content ?? null,
+    base: libraryState().synced[entry.id],
+    wasSynced: current.isSynced === true,
+  });
   switch (verdict) {
     case 'agreed':
       dispatch({ type: 'confirmSynced', id: entry.id, text: local, at: snapshot?.lastModified ?? 0 });
@@ -113,7 +127,12 @@ async function reconcileDocument(entry: FileEntry, background: boolean, attempts
       return 'conflict';
     }
     case 'take':
-      dispatch({ type: 'takeServerCopy', id: entry.id, content: snapshot!.content, lastModified: snapshot!.lastModified });
+      dispatch({
+        type: 'takeServerCopy',
+        id: entry.id,
+        content: snapshot!.content,
+        lastModified: snapshot!.lastModified,
+      });
       showIfOpen(entry.id);
       return 'taken';
     case 'deletedElsewhere':
@@ -172,7 +191,10 @@ export async function syncEntry(id: string, background: boolean): Promise<SyncOu
  * Sends an entry. True: the service holds its content (or its newer copy was taken, or the
  * document was deleted elsewhere); false: held back (a conflict, or a token problem).
  */
-export async function syncFileToServer(id: string, options: { background?: boolean } = {}): Promise<boolean | undefined> {
+export async function syncFileToServer(
+  id: string,
+  options: { background?: boolean } = {},
+): Promise<boolean | undefined> {
   const outcome = await syncEntry(id, options.background ?? true);
   return outcome === undefined ? undefined : outcome !== 'conflict' && outcome !== 'tokenProblem';
 }

@@ -25,7 +25,11 @@ const ASSUMED_MENU_WIDTH = 200;
 const MENU_MARGIN = 10;
 const REPLACE_DELAYS_MS = [5, 50];
 
-function refuseVirtual(node: JsTreeNode, key: 'virtualFolderRenameNotAllowed' | 'virtualFolderMoveNotAllowed' | 'virtualFolderDeleteNotAllowed', act: () => unknown): () => void {
+function refuseVirtual(
+  node: JsTreeNode,
+  key: 'virtualFolderRenameNotAllowed' | 'virtualFolderMoveNotAllowed' | 'virtualFolderDeleteNotAllowed',
+  act: () => unknown,
+): () => void {
   return () => {
     if (node.data.isVirtual) void customAlert(treeText(key));
     else void act();
@@ -36,13 +40,23 @@ function refuseVirtual(node: JsTreeNode, key: 'virtualFolderRenameNotAllowed' | 
 export function menuItems(node: JsTreeNode, actions: TreeActions): Record<string, MenuItem> {
   const { path, type } = node.data;
   const items: Record<string, MenuItem> = {
-    rename: { label: treeText('rename'), action: refuseVirtual(node, 'virtualFolderRenameNotAllowed', () => actions.rename(node.id)) },
+    rename: {
+      label: treeText('rename'),
+      action: refuseVirtual(node, 'virtualFolderRenameNotAllowed', () => actions.rename(node.id)),
+    },
     move_up: { label: treeText('moveUp'), action: () => void actions.moveUp(node.id) },
     move_down: { label: treeText('moveDown'), action: () => void actions.moveDown(node.id) },
-    move: { label: treeText('move'), action: refuseVirtual(node, 'virtualFolderMoveNotAllowed', () => actions.move(node.id)) },
+    move: {
+      label: treeText('move'),
+      action: refuseVirtual(node, 'virtualFolderMoveNotAllowed', () => actions.move(node.id)),
+    },
   };
-  if (type === 'file') items.history = { label: treeText('historyTitle'), action: () => void actions.history(node.id, path) };
-  items.delete = { label: treeText('delete'), action: refuseVirtual(node, 'virtualFolderDeleteNotAllowed', () => actions.remove(node.id)) };
+  if (type === 'file')
+    items.history = { label: treeText('historyTitle'), action: () => void actions.history(node.id, path) };
+  items.delete = {
+    label: treeText('delete'),
+    action: refuseVirtual(node, 'virtualFolderDeleteNotAllowed', () => actions.remove(node.id)),
+  };
   if (type === 'folder') {
     items.new_file = { label: treeText('newFile'), separator_before: true, action: () => void actions.newFileIn(path) };
     items.new_folder = { label: treeText('newFolder'), action: () => void actions.newFolderIn(path) };

@@ -28,14 +28,23 @@ const hasDocument = (path: string) => entries().some((entry) => entry.type === '
 const hasEntry = (path: string) => entries().some((entry) => entry.name === path);
 
 function newEntry(name: string, type: 'file' | 'folder', content: string, order?: number): FileEntry {
-  return { id: createEntryId(), name, type, content, lastModified: Date.now(), isSynced: false, ...(order !== undefined && { order }) };
+  return {
+    id: createEntryId(),
+    name,
+    type,
+    content,
+    lastModified: Date.now(),
+    isSynced: false,
+    ...(order !== undefined && { order }),
+  };
 }
 
 /** Folder entries for every missing ancestor of `path`, outermost first. */
 export function missingParentFolders(path: string): FileEntry[] {
   const paths = enginePaths();
   const missing: FileEntry[] = [];
-  for (let parent = paths.parent(path); parent && !hasFolder(parent); parent = paths.parent(parent)) missing.unshift(newEntry(parent, 'folder', ''));
+  for (let parent = paths.parent(path); parent && !hasFolder(parent); parent = paths.parent(parent))
+    missing.unshift(newEntry(parent, 'folder', ''));
   return missing;
 }
 
@@ -89,7 +98,10 @@ export async function createNewFolder(): Promise<void> {
 
 /** From a folder's menu: a document inside it (the folder entry is created when only implied). */
 export async function createFileInFolder(folder: string): Promise<void> {
-  const answer = await ask(treeText('enterFileName'), uniqueNameInFolder(entries(), treeText('newFileInFolderDefault'), folder));
+  const answer = await ask(
+    treeText('enterFileName'),
+    uniqueNameInFolder(entries(), treeText('newFileInFolderDefault'), folder),
+  );
   if (!answer) return;
   const paths = enginePaths();
   const path = paths.normalize(joinPath(folder, answer));
@@ -105,7 +117,10 @@ export async function createFileInFolder(folder: string): Promise<void> {
 
 /** From a folder's menu: a folder inside it. */
 export async function createFolderInFolder(folder: string): Promise<void> {
-  const answer = await ask(treeText('enterFolderName'), uniqueNameInFolder(entries(), treeText('newFolderDefault'), folder));
+  const answer = await ask(
+    treeText('enterFolderName'),
+    uniqueNameInFolder(entries(), treeText('newFolderDefault'), folder),
+  );
   if (!answer) return;
   const path = enginePaths().normalize(joinPath(folder, answer));
   if (!path) return;

@@ -1,6 +1,12 @@
 // The file tree, opening documents, and the file operations.
 
-export { createFileInFolder, createFolderInFolder, createNewFile, createNewFolder, missingParentFolders } from './create';
+export {
+  createFileInFolder,
+  createFolderInFolder,
+  createNewFile,
+  createNewFolder,
+  missingParentFolders,
+} from './create';
 export { installTreeView, renderFileList } from './loadFiles';
 export { moveFile } from './moveDialog';
 export { expandActiveFile, openFile } from './openFile';

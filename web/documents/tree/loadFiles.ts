@@ -45,7 +45,9 @@ function firstRender(): void {
   if (screenMode().startedInFileManagement) {
     hideLoading();
     // A file-management start creates the editor only now, so the list comes first.
-    ensureVditorInitialized().catch((error: unknown) => console.error('Failed to initialize Vditor after file list ready:', error));
+    ensureVditorInitialized().catch((error: unknown) =>
+      console.error('Failed to initialize Vditor after file list ready:', error),
+    );
   }
 }
 
@@ -95,7 +97,13 @@ function sameShape(a: readonly FileEntry[], b: readonly FileEntry[]): boolean {
     const other = b[index]!;
     if (entry === other) return true;
     const ordersChanged = isOrdersFile(entry) && entry.content !== other.content;
-    return entry.id === other.id && entry.name === other.name && entry.type === other.type && entry.order === other.order && !ordersChanged;
+    return (
+      entry.id === other.id &&
+      entry.name === other.name &&
+      entry.type === other.type &&
+      entry.order === other.order &&
+      !ordersChanged
+    );
   });
 }
 

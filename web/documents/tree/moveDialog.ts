@@ -46,7 +46,12 @@ export function moveFile(id: string): void {
     el('div', { className: 'modal move-dialog' }, [
       el('h3', { text: treeText('moveTo') }),
       list,
-      el('button', { className: 'move-dialog-cancel', text: treeText('cancel'), attrs: { type: 'button' }, on: { click: close } }),
+      el('button', {
+        className: 'move-dialog-cancel',
+        text: treeText('cancel'),
+        attrs: { type: 'button' },
+        on: { click: close },
+      }),
     ]),
   );
   overlay.addEventListener('click', (event) => {

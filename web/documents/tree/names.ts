@@ -13,7 +13,10 @@ export function uniqueNameInFolder(entries: readonly FileEntry[], base: string, 
 }
 
 /** The folder prefix ("docs/") that new-entry prompts propose for the selected node. */
-export function folderPrefixFor(selected: { path: string; type: string } | null, parent: (path: string) => string): string {
+export function folderPrefixFor(
+  selected: { path: string; type: string } | null,
+  parent: (path: string) => string,
+): string {
   if (!selected) return '';
   if (selected.type === 'folder') return `${selected.path}/`;
   const folder = parent(selected.path);
@@ -30,11 +33,25 @@ export interface RenamedEntry {
  * What renaming `target` to `newPath` changes: for a folder, everything below it follows. Answers
  * the patches for the library and each renamed entry with its old and new name.
  */
-export function renamePatches(entries: readonly FileEntry[], target: FileEntry, newPath: string, now: number = Date.now()): { patches: Record<string, EntryPatch>; renamed: RenamedEntry[] } {
+export function renamePatches(
+  entries: readonly FileEntry[],
+  target: FileEntry,
+  newPath: string,
+  now: number = Date.now(),
+): { patches: Record<string, EntryPatch>; renamed: RenamedEntry[] } {
   const oldPath = target.name;
-  const affected = target.type === 'folder' ? entries.filter((entry) => replacePrefix(entry.name, oldPath, newPath) !== entry.name) : [target];
-  const renamed = affected.map((entry) => ({ entry, oldName: entry.name, newName: replacePrefix(entry.name, oldPath, newPath) }));
-  const patches: Record<string, EntryPatch> = Object.fromEntries(renamed.map(({ entry, newName }) => [entry.id, { name: newName }]));
+  const affected =
+    target.type === 'folder'
+      ? entries.filter((entry) => replacePrefix(entry.name, oldPath, newPath) !== entry.name)
+      : [target];
+  const renamed = affected.map((entry) => ({
+    entry,
+    oldName: entry.name,
+    newName: replacePrefix(entry.name, oldPath, newPath),
+  }));
+  const patches: Record<string, EntryPatch> = Object.fromEntries(
+    renamed.map(({ entry, newName }) => [entry.id, { name: newName }]),
+  );
   patches[target.id] = { ...patches[target.id], lastModified: now };
   return { patches, renamed };
 }

@@ -12,7 +12,10 @@ function inlineLine(id: string): HTMLElement | null {
   const preview = previewText(entry.content ?? '') || treeText('noContent');
   return el('span', { className: 'file-list-inline-meta' }, [
     el('span', { className: 'file-list-inline-preview', text: preview }),
-    el('span', { className: 'file-list-inline-time', text: modifiedTimeText(entry.lastModified, document.documentElement.lang || undefined) }),
+    el('span', {
+      className: 'file-list-inline-time',
+      text: modifiedTimeText(entry.lastModified, document.documentElement.lang || undefined),
+    }),
   ]);
 }
 

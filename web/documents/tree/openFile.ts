@@ -27,7 +27,8 @@ async function displayableText(content: string): Promise<string> {
 
 /** Saves the open document, then shows document `id` in the editor (or long-file mode). */
 export async function openFile(id: string): Promise<void> {
-  if (libraryState().currentFileId) await saveCurrentFile(false).catch((error: unknown) => console.error('Failed to save before opening:', error));
+  if (libraryState().currentFileId)
+    await saveCurrentFile(false).catch((error: unknown) => console.error('Failed to save before opening:', error));
   closeFabRing();
   const entry = entryById(id);
   if (!entry || entry.type !== 'file') {

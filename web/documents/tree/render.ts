@@ -61,7 +61,13 @@ function showEmpty(host: HTMLElement): void {
 }
 
 /** Replaces the tree in `host` with `nodes`; answers when the tree is ready. */
-export function renderTree(jquery: JQueryFactory, host: HTMLElement, nodes: TreeNode[], actions: TreeActions, afterDraw: () => void): Promise<void> {
+export function renderTree(
+  jquery: JQueryFactory,
+  host: HTMLElement,
+  nodes: TreeNode[],
+  actions: TreeActions,
+  afterDraw: () => void,
+): Promise<void> {
   settlePreviousRender?.();
   settlePreviousRender = null;
   currentTree()?.destroy();

@@ -27,7 +27,11 @@ export async function createDefaultFile(): Promise<void> {
 }
 
 function startDocument() {
-  return chooseStartDocument(libraryState().files, window.userSettings?.defaultFileOpening ?? 'lastEdited', readStored(STORAGE_KEYS.lastOpenedFile));
+  return chooseStartDocument(
+    libraryState().files,
+    window.userSettings?.defaultFileOpening ?? 'lastEdited',
+    readStored(STORAGE_KEYS.lastOpenedFile),
+  );
 }
 
 /**

@@ -14,10 +14,27 @@ const paths = {
   base: (path: string) => path.slice(path.lastIndexOf('/') + 1),
 };
 
-const doc = (id: string, name: string, extra: Partial<FileEntry> = {}): FileEntry => ({ id, name, type: 'file', content: '', ...extra });
-const folder = (id: string, name: string, extra: Partial<FileEntry> = {}): FileEntry => ({ id, name, type: 'folder', content: '', ...extra });
+const doc = (id: string, name: string, extra: Partial<FileEntry> = {}): FileEntry => ({
+  id,
+  name,
+  type: 'file',
+  content: '',
+  ...extra,
+});
+const folder = (id: string, name: string, extra: Partial<FileEntry> = {}): FileEntry => ({
+  id,
+  name,
+  type: 'folder',
+  content: '',
+  ...extra,
+});
 
-function tree(entries: FileEntry[], sorting: unknown = 'alphabetical', orders: Record<string, number> = {}, currentFileId: string | null = null) {
+function tree(
+  entries: FileEntry[],
+  sorting: unknown = 'alphabetical',
+  orders: Record<string, number> = {},
+  currentFileId: string | null = null,
+) {
   return buildFileTreeData({ entries, orders, sorting, currentFileId, paths });
 }
 
@@ -31,7 +48,8 @@ function siblings(entries: FileEntry[], sorting: unknown, parentPath = ''): stri
 /** The slow, obviously right hash: exact arithmetic, then wrapped to signed 32 bits. */
 function referenceHash(text: string): number {
   let hash = 0n;
-  for (const unit of Array.from({ length: text.length }, (_, index) => text.charCodeAt(index))) hash = BigInt.asIntN(32, hash * 31n + BigInt(unit));
+  for (const unit of Array.from({ length: text.length }, (_, index) => text.charCodeAt(index)))
+    hash = BigInt.asIntN(32, hash * 31n + BigInt(unit));
   return Number(hash);
 }
 
@@ -52,7 +70,9 @@ describe('path hash', () => {
 
 describe('tree data', () => {
   it('implied folders become virtual nodes under their parents; the order file is left out', () => {
-    const nodes = tree([doc('1', 'docs/a/b'), doc('o', ORDERS_FILE_NAME)]).sort((a, b) => a.data.path.length - b.data.path.length);
+    const nodes = tree([doc('1', 'docs/a/b'), doc('o', ORDERS_FILE_NAME)]).sort(
+      (a, b) => a.data.path.length - b.data.path.length,
+    );
     expect(nodes.map((node) => [node.id, node.parent, node.text, node.type, node.data.isVirtual])).toEqual([
       [virtualFolderId('docs'), '#', 'docs', 'folder', true],
       [virtualFolderId('docs/a'), virtualFolderId('docs'), 'a', 'folder', true],
@@ -62,10 +82,15 @@ describe('tree data', () => {
   it('a real folder entry replaces the virtual node; the open document is selected', () => {
     const nodes = tree([doc('1', 'docs/x'), folder('f', 'docs')], 'alphabetical', {}, '1');
     expect(nodes.find((node) => node.data.path === 'docs')).toMatchObject({ id: 'f', data: { isVirtual: false } });
-    expect(nodes.find((node) => node.id === '1')).toMatchObject({ parent: 'f', state: { selected: true, opened: false } });
+    expect(nodes.find((node) => node.id === '1')).toMatchObject({
+      parent: 'f',
+      state: { selected: true, opened: false },
+    });
   });
   it('a virtual folder takes its number from the order map', () => {
-    expect(tree([doc('1', 'v/x')], 'alphabetical', { v: 30 }).find((node) => node.data.path === 'v')!.data.order).toBe(30);
+    expect(tree([doc('1', 'v/x')], 'alphabetical', { v: 30 }).find((node) => node.data.path === 'v')!.data.order).toBe(
+      30,
+    );
   });
 
   const sample = [
@@ -83,12 +108,24 @@ describe('tree data', () => {
     expect(siblings(sample, sorting)).toEqual(expected);
   });
   it('a manual number wins over the setting; ties fall back to the names', () => {
-    const entries = [doc('1', 'new', { lastModified: 900, order: 10 }), doc('2', 'old', { lastModified: 1 }), doc('3', 'z', { lastModified: 5, order: 10 }), doc('4', 'y', { lastModified: 5, order: 10 })];
+    const entries = [
+      doc('1', 'new', { lastModified: 900, order: 10 }),
+      doc('2', 'old', { lastModified: 1 }),
+      doc('3', 'z', { lastModified: 5, order: 10 }),
+      doc('4', 'y', { lastModified: 5, order: 10 }),
+    ];
     expect(siblings(entries, 'modifiedTime')).toEqual(['old', 'new', 'y', 'z']);
   });
   it('virtual folders count as time 0 and size 0', () => {
-    expect(siblings([doc('1', 'v/x', { lastModified: 50, content: 'long text' }), doc('2', 'top', { lastModified: 10 })], 'modifiedTime')).toEqual(['top', 'v']);
-    expect(siblings([doc('1', 'v/x', { content: 'long text' }), doc('2', 'top', { content: 'x' })], 'fileSize')).toEqual(['top', 'v']);
+    expect(
+      siblings(
+        [doc('1', 'v/x', { lastModified: 50, content: 'long text' }), doc('2', 'top', { lastModified: 10 })],
+        'modifiedTime',
+      ),
+    ).toEqual(['top', 'v']);
+    expect(
+      siblings([doc('1', 'v/x', { content: 'long text' }), doc('2', 'top', { content: 'x' })], 'fileSize'),
+    ).toEqual(['top', 'v']);
   });
   it('an empty library or one with only the order file has no nodes', () => {
     expect(tree([])).toEqual([]);
@@ -118,19 +155,36 @@ describe('names', () => {
     ['New File', 'docs', 'New File3'],
     ['New File', '', 'New File2'],
     ['New File', 'other', 'New File'],
-  ])('unique %s in %j is %s', (base, inFolder, expected) => expect(uniqueNameInFolder(entries, base, inFolder)).toBe(expected));
+  ])('unique %s in %j is %s', (base, inFolder, expected) =>
+    expect(uniqueNameInFolder(entries, base, inFolder)).toBe(expected),
+  );
 
   it.each([
     [null, ''],
     [{ path: 'docs', type: 'folder' }, 'docs/'],
     [{ path: 'docs/a/note', type: 'file' }, 'docs/a/'],
     [{ path: 'note', type: 'file' }, ''],
-  ])('new entries beside %j start with %j', (selected, expected) => expect(folderPrefixFor(selected, paths.parent)).toBe(expected));
+  ])('new entries beside %j start with %j', (selected, expected) =>
+    expect(folderPrefixFor(selected, paths.parent)).toBe(expected),
+  );
 
   it('renaming a folder moves everything below it, and only that', () => {
-    const library = [folder('f', 'a'), doc('1', 'a/x'), folder('g', 'a/b'), doc('2', 'a/b/y'), doc('3', 'ab/z'), doc('4', 'a')];
+    const library = [
+      folder('f', 'a'),
+      doc('1', 'a/x'),
+      folder('g', 'a/b'),
+      doc('2', 'a/b/y'),
+      doc('3', 'ab/z'),
+      doc('4', 'a'),
+    ];
     const { patches, renamed } = renamePatches(library, library[0]!, 'c/d', 9);
-    expect(renamed.map(({ oldName, newName }) => `${oldName}>${newName}`)).toEqual(['a>c/d', 'a/x>c/d/x', 'a/b>c/d/b', 'a/b/y>c/d/b/y', 'a>c/d']);
+    expect(renamed.map(({ oldName, newName }) => `${oldName}>${newName}`)).toEqual([
+      'a>c/d',
+      'a/x>c/d/x',
+      'a/b>c/d/b',
+      'a/b/y>c/d/b/y',
+      'a>c/d',
+    ]);
     expect(patches.f).toEqual({ name: 'c/d', lastModified: 9 });
     expect(patches['3']).toBeUndefined();
   });
@@ -152,7 +206,12 @@ describe('reordering', () => {
     ['c', 'down', null],
   ] as const)('%s %s', (id, direction, expected) => {
     const numbers = reorderedNumbers(['a', 'b', 'c'], id, direction);
-    const text = numbers ? [...numbers].sort((x, y) => x[1] - y[1]).map(([key, value]) => `${key}=${value}`).join(' ') : null;
+    const text = numbers
+      ? [...numbers]
+          .sort((x, y) => x[1] - y[1])
+          .map(([key, value]) => `${key}=${value}`)
+          .join(' ')
+      : null;
     expect(text).toBe(expected);
   });
 });

@@ -47,7 +47,9 @@ function onKeydown(event: KeyboardEvent): void {
 }
 
 function firstControl(root: HTMLElement): HTMLElement | null {
-  return root.querySelector<HTMLElement>('input:not([type="hidden"]):not([disabled]), textarea, select, button:not([disabled]), [tabindex="0"]');
+  return root.querySelector<HTMLElement>(
+    'input:not([type="hidden"]):not([disabled]), textarea, select, button:not([disabled]), [tabindex="0"]',
+  );
 }
 
 /**
@@ -65,7 +67,11 @@ export function openDialog<T>(overlay: HTMLElement, options: DialogOptions<T>): 
 
   const dismissible = options.dismissible !== false;
   const backdropCloses = options.backdropCloses ?? dismissible;
-  const entry: OpenDialog = { overlay, escapeCloses: options.escapeCloses ?? dismissible, dismiss: options.onDismiss ?? (() => close(options.dismissValue)) };
+  const entry: OpenDialog = {
+    overlay,
+    escapeCloses: options.escapeCloses ?? dismissible,
+    dismiss: options.onDismiss ?? (() => close(options.dismissValue)),
+  };
   function close(value: T): void {
     if (closed) return;
     closed = true;

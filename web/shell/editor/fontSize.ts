@@ -9,8 +9,13 @@ const STYLE_ID = 'vditor-font-size-style';
 const SIZED_BLOCKS = '.vditor-wysiwyg__pre, .vditor-ir__preview, .vditor-reset, .vditor-ir__input, .vditor-sv';
 const SIZED_INPUTS = '.vditor-ir__input, textarea, .vditor-wysiwyg';
 const RULE_SELECTORS = [
-  '.vditor-ir', '.vditor-ir pre.vditor-reset', '.vditor-wysiwyg', '.vditor-wysiwyg pre.vditor-reset',
-  '.vditor-sv', '.vditor-content', '.vditor-reset',
+  '.vditor-ir',
+  '.vditor-ir pre.vditor-reset',
+  '.vditor-wysiwyg',
+  '.vditor-wysiwyg pre.vditor-reset',
+  '.vditor-sv',
+  '.vditor-content',
+  '.vditor-reset',
 ];
 
 /** The head rule for a size; the size is a setting value such as "16px". */

@@ -51,7 +51,6 @@ function sheetItem(key: DictionaryKey, icon: string, action: () => void): Action
   return { icon: `<i class="fas ${icon}"></i>`, text: label(key), action };
 }
 
-
 /** The insert choices; the insert picker replaces this menu where it is available. */
 export function showInsertMenu(): void {
   showMobileActionSheet(text('insertContent', '插入内容'), [

@@ -131,6 +131,7 @@ export function switchEditorMode(mode: string): void {
     console.error('切换编辑器模式失败', error);
     showMessage(`${text('switchFailed', '切换失败：')}${errorMessage(error)}`, 'error');
     // Before the old instance is gone it still holds the text; replacing it would only risk it.
-    if (removalStarted && window.vditor === current) recreate((startupOptions ?? buildStartupOptions()).mode, value ?? '');
+    if (removalStarted && window.vditor === current)
+      recreate((startupOptions ?? buildStartupOptions()).mode, value ?? '');
   }
 }

@@ -25,7 +25,9 @@ describe('editor options', () => {
     ];
     for (const [change, expected] of cases) {
       const options = buildEditorOptions({ ...inputs, ...change });
-      expect(`${options.cdn} ${options.theme} ${options.mode} ${options.outline.enable} ${options.preview.render.media.enable}`).toBe(expected);
+      expect(
+        `${options.cdn} ${options.theme} ${options.mode} ${options.outline.enable} ${options.preview.render.media.enable}`,
+      ).toBe(expected);
     }
   });
 
@@ -35,7 +37,9 @@ describe('editor options', () => {
     expect(options.cache).toEqual({ enable: true, id: 'vditor-mobile-optimized' });
     expect(options.hint.emoji).toEqual({});
     expect(options.preview.math).toEqual({ engine: 'KaTeX', inlineDigit: true, macros: {} });
-    expect(options.upload.accept.split(',')).toEqual(expect.arrayContaining(['image/*', '.svg', '.docx', '.pptx', '.7z']));
+    expect(options.upload.accept.split(',')).toEqual(
+      expect.arrayContaining(['image/*', '.svg', '.docx', '.pptx', '.7z']),
+    );
     expect(options.toolbar).toEqual([...EDITOR_TOOLBAR]);
     expect(options.toolbar).toHaveLength(32);
     expect([options.toolbar[0], options.toolbar[21], options.toolbar[31]]).toEqual(['emoji', 'edit-mode', 'br']);

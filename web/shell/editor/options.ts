@@ -6,10 +6,38 @@ import type { EditorMode } from '../settings/record';
 
 /** The component's commands and key bindings that stay active; its own toolbar is hidden. */
 export const EDITOR_TOOLBAR = [
-  'emoji', 'br', 'bold', 'italic', 'strike', '|', 'line', 'quote', 'list', 'ordered-list', 'check',
-  'outdent', 'indent', 'code', 'inline-code', 'insert-after', 'insert-before', 'upload', 'link',
-  'table', 'record', 'edit-mode', 'both', 'preview', 'fullscreen', 'outline', 'code-theme',
-  'content-theme', 'export', 'info', 'help', 'br',
+  'emoji',
+  'br',
+  'bold',
+  'italic',
+  'strike',
+  '|',
+  'line',
+  'quote',
+  'list',
+  'ordered-list',
+  'check',
+  'outdent',
+  'indent',
+  'code',
+  'inline-code',
+  'insert-after',
+  'insert-before',
+  'upload',
+  'link',
+  'table',
+  'record',
+  'edit-mode',
+  'both',
+  'preview',
+  'fullscreen',
+  'outline',
+  'code-theme',
+  'content-theme',
+  'export',
+  'info',
+  'help',
+  'br',
 ] as const;
 
 export const UPLOAD_ACCEPT =
@@ -94,6 +122,11 @@ export function buildEditorOptions(inputs: EditorOptionInputs): EditorOptions {
 }
 
 /** The same configuration for another mode with the text it starts with and its own ready step. */
-export function recreationOptions(base: EditorOptions, mode: EditorMode, value: string, after: () => void): EditorOptions {
+export function recreationOptions(
+  base: EditorOptions,
+  mode: EditorMode,
+  value: string,
+  after: () => void,
+): EditorOptions {
   return { ...base, mode, value, after };
 }

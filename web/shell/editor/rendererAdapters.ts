@@ -78,7 +78,9 @@ async function drawPlantUml(blocks: HTMLElement[]): Promise<void> {
     const text = block.textContent?.trim() ?? '';
     if (!text) continue;
     try {
-      block.replaceChildren(el('img', { attrs: { src: `${PLANTUML_SERVER}/svg/~1${encoder.encode(text)}`, alt: 'PlantUML' } }));
+      block.replaceChildren(
+        el('img', { attrs: { src: `${PLANTUML_SERVER}/svg/~1${encoder.encode(text)}`, alt: 'PlantUML' } }),
+      );
       block.setAttribute('data-processed', 'true');
     } catch (error) {
       showRenderError(block, 'plantuml', error);

@@ -3,7 +3,8 @@
 
 /** The editor instance's settings the renderers follow, read when they draw. */
 export function editorRenderSettings(): { cdn: string; dark: boolean } {
-  const options = (window.vditor as { vditor?: { options?: { cdn?: string; theme?: string } } } | null)?.vditor?.options;
+  const options = (window.vditor as { vditor?: { options?: { cdn?: string; theme?: string } } } | null)?.vditor
+    ?.options;
   return { cdn: options?.cdn ?? '/vditor', dark: options?.theme === 'dark' };
 }
 
@@ -24,15 +25,23 @@ export function loadRendererScript(path: string, id: string, globalName: Rendere
     load = new Promise((resolve, reject) => {
       const script = document.createElement('script');
       script.src = `${editorRenderSettings().cdn}/dist/js/${path}`;
-      script.addEventListener('load', () => {
-        if (!document.getElementById(id)) script.id = id;
-        resolve();
-      }, { once: true });
-      script.addEventListener('error', () => {
-        loads.delete(id);
-        script.remove();
-        reject(new Error(`${path} did not load`));
-      }, { once: true });
+      script.addEventListener(
+        'load',
+        () => {
+          if (!document.getElementById(id)) script.id = id;
+          resolve();
+        },
+        { once: true },
+      );
+      script.addEventListener(
+        'error',
+        () => {
+          loads.delete(id);
+          script.remove();
+          reject(new Error(`${path} did not load`));
+        },
+        { once: true },
+      );
       document.head.append(script);
     });
     loads.set(id, load);

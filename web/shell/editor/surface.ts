@@ -21,7 +21,10 @@ const SURFACE_ORDER = ['wysiwyg', 'ir', 'sv'] as const;
  * The inner record's current mode (else its configured mode, else `configuredMode`) names the
  * part; a missing part falls back to the first present in the order wysiwyg, ir, sv.
  */
-export function activeEditingSurface(inner: InnerEditor | null | undefined, configuredMode?: string): HTMLElement | null {
+export function activeEditingSurface(
+  inner: InnerEditor | null | undefined,
+  configuredMode?: string,
+): HTMLElement | null {
   if (!inner) return null;
   const mode = [inner.currentMode, inner.mode, configuredMode].find(isEditorMode);
   const named = mode ? inner[mode]?.element : undefined;

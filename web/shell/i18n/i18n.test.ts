@@ -31,7 +31,9 @@ describe('dictionaries', () => {
 
   it('use the same placeholders in both languages', () => {
     const placeholders = (text: string) => [...text.matchAll(/\{\w+\}/g)].map((match) => match[0]).sort();
-    const mismatched = keys.filter((key) => placeholders(dictionaryText('zh', key)!).join() !== placeholders(dictionaryText('en', key)!).join());
+    const mismatched = keys.filter(
+      (key) => placeholders(dictionaryText('zh', key)!).join() !== placeholders(dictionaryText('en', key)!).join(),
+    );
     expect(mismatched).toEqual([]);
   });
 
@@ -76,7 +78,12 @@ describe('i18n', () => {
     expect(warn).toHaveBeenCalledWith('Invalid language:', 'de');
     expect(i18n.getLanguage()).toBe('zh');
     i18n.setLanguage('en');
-    expect([i18n.getLanguage(), state.stored, state.rootLang, i18n.t('settings')]).toEqual(['en', 'en', 'en', 'Settings']);
+    expect([i18n.getLanguage(), state.stored, state.rootLang, i18n.t('settings')]).toEqual([
+      'en',
+      'en',
+      'en',
+      'Settings',
+    ]);
     warn.mockRestore();
   });
 
@@ -89,7 +96,11 @@ describe('i18n', () => {
     expect(i18n.t('toString')).toBe('toString');
     warn.mockRestore();
     expect([i18n.has('save'), i18n.has('noSuchKey'), i18n.has('constructor')]).toEqual([true, false, false]);
-    expect([i18n.tOr('noSuchKey'), i18n.tOr('noSuchKey', 'fallback'), i18n.tOr('save', 'x')]).toEqual(['noSuchKey', 'fallback', 'Save']);
+    expect([i18n.tOr('noSuchKey'), i18n.tOr('noSuchKey', 'fallback'), i18n.tOr('save', 'x')]).toEqual([
+      'noSuchKey',
+      'fallback',
+      'Save',
+    ]);
   });
 
   it('fills placeholders as plain text', () => {

@@ -13,10 +13,19 @@ export function renderBottomToolbar(): void {
   if (!bar) return;
   bar.replaceChildren(
     ...toolbarButtonsToShow(chosenButtonIds(), isUncertaintyUnlocked()).map((entry) =>
-      el('button', { id: entry.id, className: 'bottom-btn', attrs: { type: 'button' }, on: { click: () => runCommand(entry.command, 'Toolbar') } }, [
-        el('i', { className: entry.icon }),
-        el('span', { text: label(entry.textKey), attrs: { 'data-i18n': entry.textKey } }),
-      ]),
+      el(
+        'button',
+        {
+          id: entry.id,
+          className: 'bottom-btn',
+          attrs: { type: 'button' },
+          on: { click: () => runCommand(entry.command, 'Toolbar') },
+        },
+        [
+          el('i', { className: entry.icon }),
+          el('span', { text: label(entry.textKey), attrs: { 'data-i18n': entry.textKey } }),
+        ],
+      ),
     ),
   );
 }

@@ -10,7 +10,14 @@ import { runFeature } from '../featureModules';
 import { showSettingsDialog } from '../settings/dialog/settingsDialog';
 import { toggleFileListSidebar } from '../startup/screenModes';
 import { toggleNightMode } from '../theme/nightMode';
-import { clearContent, editorRedo, editorUndo, openInsertChoices, openLocalFile, saveWithMessage } from './editorCommands';
+import {
+  clearContent,
+  editorRedo,
+  editorUndo,
+  openInsertChoices,
+  openLocalFile,
+  saveWithMessage,
+} from './editorCommands';
 import { startPresentationMode } from './presentation';
 
 /** A feature this build does not have yet: its entry is there, and does nothing. */
@@ -49,7 +56,9 @@ export type CommandId = keyof typeof COMMANDS;
 /** Runs a command; its failure, thrown or as a rejected promise, is logged with `context`. */
 export function runCommand(id: CommandId, context = 'Command'): void {
   try {
-    void Promise.resolve(COMMANDS[id]()).catch((error: unknown) => console.error(`[${context}] action failed:`, id, error));
+    void Promise.resolve(COMMANDS[id]()).catch((error: unknown) =>
+      console.error(`[${context}] action failed:`, id, error),
+    );
   } catch (error) {
     console.error(`[${context}] action failed:`, id, error);
   }

@@ -9,7 +9,11 @@ import { buildMenus } from './menuDom';
 import { wireMenus } from './wiring';
 
 export { renderBottomToolbar } from './bottomToolbar';
-export { checkedToolbarButtons, refreshToolbarButtonSettings, renderToolbarButtonSettings } from './toolbarButtonSettings';
+export {
+  checkedToolbarButtons,
+  refreshToolbarButtonSettings,
+  renderToolbarButtonSettings,
+} from './toolbarButtonSettings';
 export { DEFAULT_TOOLBAR_BUTTONS } from './toolbarCatalogue';
 export { wireMenus } from './wiring';
 

@@ -30,9 +30,15 @@ export function buildMenus(): void {
   // The dropdowns sit on the page itself so that they stack above everything but dialogs.
   for (const id of Object.values(DROPDOWN_IDS)) byId(id)?.remove();
   document.body.append(
-    el('div', { id: DROPDOWN_IDS.edit, className: 'desktop-dropdown', attrs: { role: 'menu' } },
-      EDIT_ENTRIES.map((entry) => menuItem(entry.id, entry))),
-    el('div', { id: DROPDOWN_IDS.more, className: 'desktop-dropdown', attrs: { role: 'menu' } },
-      OVERFLOW_ENTRIES.map((entry) => menuItem(entry.desktopId, entry))),
+    el(
+      'div',
+      { id: DROPDOWN_IDS.edit, className: 'desktop-dropdown', attrs: { role: 'menu' } },
+      EDIT_ENTRIES.map((entry) => menuItem(entry.id, entry)),
+    ),
+    el(
+      'div',
+      { id: DROPDOWN_IDS.more, className: 'desktop-dropdown', attrs: { role: 'menu' } },
+      OVERFLOW_ENTRIES.map((entry) => menuItem(entry.desktopId, entry)),
+    ),
   );
 }

@@ -30,7 +30,9 @@ function editorContainer(): HTMLElement | null {
 
 function fullscreenElement(): Element | null {
   const doc = document as VendorDocument;
-  return doc.fullscreenElement ?? doc.webkitFullscreenElement ?? doc.mozFullScreenElement ?? doc.msFullscreenElement ?? null;
+  return (
+    doc.fullscreenElement ?? doc.webkitFullscreenElement ?? doc.mozFullScreenElement ?? doc.msFullscreenElement ?? null
+  );
 }
 
 function requestFullscreen(): Promise<void> {

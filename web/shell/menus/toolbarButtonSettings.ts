@@ -24,7 +24,11 @@ export function renderToolbarButtonSettings(checkedIds: readonly string[] = chos
     ...availableToolbarButtons(isUncertaintyUnlocked()).map((entry) => {
       const box = el('input', { attrs: { type: 'checkbox', value: entry.id } });
       box.checked = checked.has(entry.id);
-      return el('label', { className: 'toolbar-button-option' }, [box, ' ', el('span', { text: label(entry.textKey), attrs: { 'data-i18n': entry.textKey } })]);
+      return el('label', { className: 'toolbar-button-option' }, [
+        box,
+        ' ',
+        el('span', { text: label(entry.textKey), attrs: { 'data-i18n': entry.textKey } }),
+      ]);
     }),
   );
 }

@@ -14,7 +14,13 @@ export interface ToolbarButton {
   isEasterEgg: boolean;
 }
 
-function button(id: string, icon: string, textKey: DictionaryKey, command: CommandId, isEasterEgg = false): ToolbarButton {
+function button(
+  id: string,
+  icon: string,
+  textKey: DictionaryKey,
+  command: CommandId,
+  isEasterEgg = false,
+): ToolbarButton {
   return { id, icon, textKey, command, isEasterEgg };
 }
 
@@ -66,7 +72,13 @@ export interface OverflowEntry extends MenuEntry {
   desktopId: string;
 }
 
-function overflow(textKey: DictionaryKey, mobileId: string, desktopId: string, icon: string, command: CommandId): OverflowEntry {
+function overflow(
+  textKey: DictionaryKey,
+  mobileId: string,
+  desktopId: string,
+  icon: string,
+  command: CommandId,
+): OverflowEntry {
   return { textKey, mobileId, desktopId, icon, command };
 }
 
@@ -76,7 +88,13 @@ export const OVERFLOW_ENTRIES: readonly OverflowEntry[] = [
   overflow('fileDiff', 'mobileFileDiffBtn', 'desktopFileDiffBtn', 'fas fa-code-branch', 'fileDiff'),
   overflow('findInFile', 'mobileFindBtn', 'desktopFindBtn', 'fas fa-search', 'findInFile'),
   overflow('cloudPrint', 'mobilePrintBtn', 'desktopPrintBtn', 'fas fa-print', 'cloudPrint'),
-  overflow('presentationMode', 'mobilePresentationBtn', 'desktopPresentationBtn', 'fas fa-chalkboard-teacher', 'presentation'),
+  overflow(
+    'presentationMode',
+    'mobilePresentationBtn',
+    'desktopPresentationBtn',
+    'fas fa-chalkboard-teacher',
+    'presentation',
+  ),
   overflow('openLocalFile', 'mobileOpenLocalFileBtn', 'desktopOpenLocalFileBtn', 'fas fa-folder-open', 'openLocalFile'),
   overflow('import', 'mobileImportBtn', 'desktopImportBtn', 'fas fa-file-import', 'import'),
   overflow('export', 'mobileExportBtn', 'desktopExportBtn', 'fas fa-file-export', 'export'),

@@ -20,18 +20,31 @@ export function showMobileActionSheet(title: unknown, items: ActionSheetItem[]):
   const overlay = byId('mobileActionSheetOverlay');
   if (!sheet || !overlay) return;
   const buttons = (items ?? []).map((item) =>
-    el('button', { className: 'action-sheet-item', attrs: { type: 'button' }, on: {
-      click: () => {
-        item.action?.();
-        hideMobileActionSheet();
+    el(
+      'button',
+      {
+        className: 'action-sheet-item',
+        attrs: { type: 'button' },
+        on: {
+          click: () => {
+            item.action?.();
+            hideMobileActionSheet();
+          },
+        },
       },
-    } }, [
-      el('span', { className: 'action-sheet-icon', html: item.icon ?? '' }),
-      el('span', { className: 'action-sheet-text', text: String(item.text ?? '') }),
-    ]),
+      [
+        el('span', { className: 'action-sheet-icon', html: item.icon ?? '' }),
+        el('span', { className: 'action-sheet-text', text: String(item.text ?? '') }),
+      ],
+    ),
   );
   sheet.replaceChildren(
-    el('button', { className: 'action-sheet-close', text: '×', attrs: { type: 'button', 'aria-label': 'Close' }, on: { click: hideMobileActionSheet } }),
+    el('button', {
+      className: 'action-sheet-close',
+      text: '×',
+      attrs: { type: 'button', 'aria-label': 'Close' },
+      on: { click: hideMobileActionSheet },
+    }),
     el('div', { className: 'action-sheet-title', text: String(title ?? '') }),
     ...buttons,
   );

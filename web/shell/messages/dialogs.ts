@@ -49,25 +49,47 @@ function present(request: DialogRequest, done: () => void): void {
   const dismissible = options.dismissible !== false;
   const input =
     kind === 'prompt'
-      ? el('input', { className: 'custom-dialog-input', attrs: { type: 'text', placeholder: options.placeholder ?? '' } })
+      ? el('input', {
+          className: 'custom-dialog-input',
+          attrs: { type: 'text', placeholder: options.placeholder ?? '' },
+        })
       : null;
   if (input) input.value = options.defaultValue ?? '';
 
   const cancel =
     kind !== 'alert' && options.showCancelButton !== false
-      ? el('button', { className: 'custom-dialog-btn custom-dialog-cancel', text: options.cancelText ?? (english() ? 'Cancel' : '取消'), attrs: { type: 'button' } })
+      ? el('button', {
+          className: 'custom-dialog-btn custom-dialog-cancel',
+          text: options.cancelText ?? (english() ? 'Cancel' : '取消'),
+          attrs: { type: 'button' },
+        })
       : null;
-  const confirmButton = el('button', { className: 'custom-dialog-btn custom-dialog-confirm', text: options.confirmText ?? (english() ? 'OK' : '确定'), attrs: { type: 'button' } });
+  const confirmButton = el('button', {
+    className: 'custom-dialog-btn custom-dialog-confirm',
+    text: options.confirmText ?? (english() ? 'OK' : '确定'),
+    attrs: { type: 'button' },
+  });
   const close = options.showCloseButton
-    ? el('button', { className: 'custom-dialog-close', text: '×', attrs: { type: 'button', 'aria-label': english() ? 'Close' : '关闭' } })
+    ? el('button', {
+        className: 'custom-dialog-close',
+        text: '×',
+        attrs: { type: 'button', 'aria-label': english() ? 'Close' : '关闭' },
+      })
     : null;
-  const box = el('div', { className: `custom-dialog-box${window.nightMode === true ? ' night' : ''}`, attrs: { role: 'dialog', 'aria-modal': 'true' } }, [
-    close,
-    textBlock('h3', 'custom-dialog-title', options.title ?? ''),
-    textBlock('p', 'custom-dialog-message', request.message),
-    input,
-    el('div', { className: 'custom-dialog-buttons' }, [cancel, confirmButton]),
-  ]);
+  const box = el(
+    'div',
+    {
+      className: `custom-dialog-box${window.nightMode === true ? ' night' : ''}`,
+      attrs: { role: 'dialog', 'aria-modal': 'true' },
+    },
+    [
+      close,
+      textBlock('h3', 'custom-dialog-title', options.title ?? ''),
+      textBlock('p', 'custom-dialog-message', request.message),
+      input,
+      el('div', { className: 'custom-dialog-buttons' }, [cancel, confirmButton]),
+    ],
+  );
   const overlay = el('div', { className: 'custom-dialog-overlay' }, [box]);
   // Escape and the backdrop may each be switched off; both dismiss with the cancel answer.
   const dialog = openDialog<unknown>(overlay, {
@@ -77,7 +99,9 @@ function present(request: DialogRequest, done: () => void): void {
     closeButtons: [cancel, close],
     focus: input ?? confirmButton,
   });
-  confirmButton.addEventListener('click', () => dialog.close(kind === 'alert' ? undefined : kind === 'confirm' ? true : input!.value));
+  confirmButton.addEventListener('click', () =>
+    dialog.close(kind === 'alert' ? undefined : kind === 'confirm' ? true : input!.value),
+  );
   input?.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && !event.isComposing) {
       event.preventDefault();
@@ -108,8 +132,10 @@ function ask<T>(kind: DialogKind, message: unknown, options: DialogOptions | und
 }
 
 /** Resolves with no value when confirmed, with false when dismissed. */
-export const customAlert = (message: unknown, options?: DialogOptions) => ask<undefined | false>('alert', message, options);
+export const customAlert = (message: unknown, options?: DialogOptions) =>
+  ask<undefined | false>('alert', message, options);
 /** Resolves true when confirmed, false for cancel, close, Escape or a click beside the box. */
 export const customConfirm = (message: unknown, options?: DialogOptions) => ask<boolean>('confirm', message, options);
 /** Resolves with the input's text (possibly empty) when confirmed, null when dismissed. */
-export const customPrompt = (message: unknown, options?: DialogOptions) => ask<string | null>('prompt', message, options);
+export const customPrompt = (message: unknown, options?: DialogOptions) =>
+  ask<string | null>('prompt', message, options);

@@ -12,7 +12,11 @@ const SYNC_RESULT_LIFETIME_MS = 2000;
 
 /** Shows a message for 3 s at the top centre; newer messages cover older ones. */
 export function showMessage(text: unknown, type: MessageType = 'info'): void {
-  const node = el('div', { className: `toast-message toast-${type}`, text: String(text ?? ''), attrs: { role: 'status' } });
+  const node = el('div', {
+    className: `toast-message toast-${type}`,
+    text: String(text ?? ''),
+    attrs: { role: 'status' },
+  });
   document.body.appendChild(node);
   setTimeout(() => node.remove(), MESSAGE_LIFETIME_MS);
 }

@@ -21,7 +21,10 @@ describe('chart options', () => {
     ];
     for (const [link, kept] of cases) {
       const option = safeChartOption(
-        { title: { text: 't', link, sublink: link }, series: [{ type: 'treemap', data: [{ name: 'n', children: [{ name: 'c', link }] }] }] },
+        {
+          title: { text: 't', link, sublink: link },
+          series: [{ type: 'treemap', data: [{ name: 'n', children: [{ name: 'c', link }] }] }],
+        },
         marked,
       ) as { title: Record<string, unknown>; series: { data: { children: Record<string, unknown>[] }[] }[] };
       const found = [option.title.link, option.title.sublink, option.series[0].data[0].children[0].link];
@@ -34,19 +37,35 @@ describe('chart options', () => {
       {
         title: { text: '<b>R&D</b>' },
         tooltip: { formatter: '{b}<br/>{c}', extraCssText: 'box-shadow: 0 0 3px red' },
-        series: [{ name: 'a < b', tooltip: { formatter: '<img src=x onerror=alert(1)>' }, label: { formatter: '{b}' } }],
-        toolbox: { feature: { saveAsImage: { title: 'Save <i>it</i>' }, dataView: { title: 'Data', lang: ['<h1>x</h1>', 'Close', 'Refresh'] } } },
+        series: [
+          { name: 'a < b', tooltip: { formatter: '<img src=x onerror=alert(1)>' }, label: { formatter: '{b}' } },
+        ],
+        toolbox: {
+          feature: {
+            saveAsImage: { title: 'Save <i>it</i>' },
+            dataView: { title: 'Data', lang: ['<h1>x</h1>', 'Close', 'Refresh'] },
+          },
+        },
       },
       marked,
     );
     expect(option).toEqual({
       title: { text: '<b>R&D</b>' },
       tooltip: { formatter: '[sanitized {b}<br/>{c}]', extraCssText: 'box-shadow: 0 0 3px red' },
-      series: [{ name: 'a < b', tooltip: { formatter: '[sanitized <img src=x onerror=alert(1)>]' }, label: { formatter: '[sanitized {b}]' } }],
+      series: [
+        {
+          name: 'a < b',
+          tooltip: { formatter: '[sanitized <img src=x onerror=alert(1)>]' },
+          label: { formatter: '[sanitized {b}]' },
+        },
+      ],
       toolbox: {
         feature: {
           saveAsImage: { title: '[sanitized Save <i>it</i>]' },
-          dataView: { title: '[sanitized Data]', lang: ['[sanitized <h1>x</h1>]', '[sanitized Close]', '[sanitized Refresh]'] },
+          dataView: {
+            title: '[sanitized Data]',
+            lang: ['[sanitized <h1>x</h1>]', '[sanitized Close]', '[sanitized Refresh]'],
+          },
         },
       },
     });
@@ -59,9 +78,14 @@ describe('chart options', () => {
 
   test('what the program itself passes stays: functions, numbers, and a "__proto__" key does not become a prototype', () => {
     const symbol = () => 'circle';
-    const option = safeChartOption(JSON.parse('{"__proto__": {"polluted": true}, "series": [{"symbol": 1, "data": [3, null]}]}'), marked) as Record<string, unknown>;
+    const option = safeChartOption(
+      JSON.parse('{"__proto__": {"polluted": true}, "series": [{"symbol": 1, "data": [3, null]}]}'),
+      marked,
+    ) as Record<string, unknown>;
     expect(option).toEqual({ series: [{ symbol: 1, data: [3, null] }] });
     expect(Object.getPrototypeOf(option)).toBe(Object.prototype);
-    expect((safeChartOption({ series: [{ symbol }] }, marked) as { series: { symbol: unknown }[] }).series[0].symbol).toBe(symbol);
+    expect(
+      (safeChartOption({ series: [{ symbol }] }, marked) as { series: { symbol: unknown }[] }).series[0].symbol,
+    ).toBe(symbol);
   });
 });

@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { addressScheme, isAddressAllowed, isInertChartOption, isStyleAllowed, isWebLink, quotedSafeAddress } from './policy';
+import {
+  addressScheme,
+  isAddressAllowed,
+  isInertChartOption,
+  isStyleAllowed,
+  isWebLink,
+  quotedSafeAddress,
+} from './policy';
 
 describe('addresses', () => {
   // [tag, attribute, value, allowed]
@@ -31,11 +38,23 @@ describe('addresses', () => {
   });
 
   it('reads the scheme the way a browser does, through blanks and control characters', () => {
-    expect([' JAVA\tSCRIPT:x', 'https://x', '/rel:ative', 'a/b:c'].map(addressScheme).join('|')).toBe('javascript|https||');
+    expect([' JAVA\tSCRIPT:x', 'https://x', '/rel:ative', 'a/b:c'].map(addressScheme).join('|')).toBe(
+      'javascript|https||',
+    );
   });
 
   it('lets renderers open web and relative addresses only', () => {
-    const links = ['https://example.org', 'HTTP://example.org', 'docs/a.md', '#top', 'mailto:a@example.org', 'javascript:x', ' java\tscript:x', 'data:text/html,x', 'blob:http://x/1'];
+    const links = [
+      'https://example.org',
+      'HTTP://example.org',
+      'docs/a.md',
+      '#top',
+      'mailto:a@example.org',
+      'javascript:x',
+      ' java\tscript:x',
+      'data:text/html,x',
+      'blob:http://x/1',
+    ];
     expect(links.filter(isWebLink)).toEqual(['https://example.org', 'HTTP://example.org', 'docs/a.md', '#top']);
   });
 

@@ -9,8 +9,22 @@
  * would restyle the whole page, not just the document, and can load addresses).
  */
 export const FORBIDDEN_TAGS = [
-  'script', 'iframe', 'frame', 'frameset', 'object', 'embed', 'applet', 'portal', 'fencedframe',
-  'base', 'meta', 'link', 'style', 'form', 'noscript', 'template',
+  'script',
+  'iframe',
+  'frame',
+  'frameset',
+  'object',
+  'embed',
+  'applet',
+  'portal',
+  'fencedframe',
+  'base',
+  'meta',
+  'link',
+  'style',
+  'form',
+  'noscript',
+  'template',
 ];
 
 /** Attributes removed everywhere, beside DOMPurify's own refusal of every event handler. */
@@ -18,8 +32,21 @@ export const FORBIDDEN_ATTRIBUTES = ['action', 'formaction', 'formmethod', 'form
 
 /** Attributes whose value is an address. */
 const ADDRESS_ATTRIBUTES = new Set([
-  'href', 'src', 'xlink:href', 'action', 'formaction', 'poster', 'background', 'cite', 'data',
-  'longdesc', 'lowsrc', 'dynsrc', 'usemap', 'manifest', 'codebase',
+  'href',
+  'src',
+  'xlink:href',
+  'action',
+  'formaction',
+  'poster',
+  'background',
+  'cite',
+  'data',
+  'longdesc',
+  'lowsrc',
+  'dynsrc',
+  'usemap',
+  'manifest',
+  'codebase',
 ]);
 
 /**
@@ -61,7 +88,8 @@ export function isAddressAttribute(name: string): boolean {
 export function isAddressAllowed(tag: string, attribute: string, value: string): boolean {
   const scheme = addressScheme(value);
   if (scheme === '') return true;
-  if (scheme === 'data') return tag.toLowerCase() === 'img' && attribute.toLowerCase() === 'src' && INLINE_IMAGE.test(compactAddress(value));
+  if (scheme === 'data')
+    return tag.toLowerCase() === 'img' && attribute.toLowerCase() === 'src' && INLINE_IMAGE.test(compactAddress(value));
   return ALLOWED_SCHEMES.has(scheme);
 }
 

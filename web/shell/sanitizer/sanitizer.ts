@@ -94,7 +94,10 @@ const TABLE_CONTEXTS: Record<string, [string, string]> = {
 export function setSanitizedHtml(element: Element, html: unknown): void {
   const context = TABLE_CONTEXTS[element.tagName];
   const source = String(html ?? '');
-  const fragment = instance().sanitize(context ? context[0] + source + context[1] : source, { ...CONFIG, RETURN_DOM_FRAGMENT: true });
+  const fragment = instance().sanitize(context ? context[0] + source + context[1] : source, {
+    ...CONFIG,
+    RETURN_DOM_FRAGMENT: true,
+  });
   element.replaceChildren();
   if (!fragment) return;
   const parsed = context ? fragment.querySelector(element.tagName.toLowerCase()) : fragment;

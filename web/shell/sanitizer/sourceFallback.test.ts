@@ -32,11 +32,17 @@ describe('source markup', () => {
     const wysiwyg = sourceMarkup('wysiwyg', markdown, '‸');
     expect(wysiwyg).toContain('<code>&gt; a &amp;amp; b &amp;amp;amp; &lt;c&gt;<wbr> d</code>');
     expect(wysiwyg).toContain('<pre>&gt; a &amp; b &amp;amp; &lt;c&gt; d</pre>');
-    expect(sourceMarkup('ir', markdown, '‸')).toContain('<code data-type="html-block">&gt; a &amp;amp; b &amp;amp;amp; &lt;c&gt;<wbr> d</code>');
+    expect(sourceMarkup('ir', markdown, '‸')).toContain(
+      '<code data-type="html-block">&gt; a &amp;amp; b &amp;amp;amp; &lt;c&gt;<wbr> d</code>',
+    );
   });
 
   test('the split view keeps the text as it stands, and its preview shows it as code', () => {
-    expect(sourceMarkup('sv', markdown, '‸')).toBe('<span data-type="text">&gt; a &amp; b &amp;amp; &lt;c&gt;<wbr> d</span>');
-    expect(sourceMarkup('preview', markdown, '')).toBe('<pre><code class="language-markdown">&gt; a &amp; b &amp;amp; &lt;c&gt;‸ d</code></pre>');
+    expect(sourceMarkup('sv', markdown, '‸')).toBe(
+      '<span data-type="text">&gt; a &amp; b &amp;amp; &lt;c&gt;<wbr> d</span>',
+    );
+    expect(sourceMarkup('preview', markdown, '')).toBe(
+      '<pre><code class="language-markdown">&gt; a &amp; b &amp;amp; &lt;c&gt;‸ d</code></pre>',
+    );
   });
 });

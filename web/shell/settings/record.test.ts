@@ -1,7 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { completeSettings, isValidToolbarButtonCount } from './record';
 
-const DEFAULT_BUTTONS = ['mobileInsertBtn', 'mobileFormulaBtn', 'mobileChartBtn', 'mobileUndoBtn', 'mobileRedoBtn', 'mobileAIBtn'];
+const DEFAULT_BUTTONS = [
+  'mobileInsertBtn',
+  'mobileFormulaBtn',
+  'mobileChartBtn',
+  'mobileUndoBtn',
+  'mobileRedoBtn',
+  'mobileAIBtn',
+];
 
 describe('settings record', () => {
   it('fills every default on a first start', () => {
@@ -23,9 +30,23 @@ describe('settings record', () => {
   });
 
   it('keeps the stored choices of a partial record from an older version', () => {
-    const stored = { themeMode: 'dark', fontSize: '20px', enableSlashCommand: false, storageLocation: 'local', toolbarButtons: ['mobileUndoBtn'], futureField: 3 };
+    const stored = {
+      themeMode: 'dark',
+      fontSize: '20px',
+      enableSlashCommand: false,
+      storageLocation: 'local',
+      toolbarButtons: ['mobileUndoBtn'],
+      futureField: 3,
+    };
     const record = completeSettings(stored, DEFAULT_BUTTONS);
-    expect(record).toMatchObject({ themeMode: 'dark', fontSize: '20px', enableSlashCommand: false, storageLocation: 'local', toolbarButtons: ['mobileUndoBtn'], uiMode: 'auto' });
+    expect(record).toMatchObject({
+      themeMode: 'dark',
+      fontSize: '20px',
+      enableSlashCommand: false,
+      storageLocation: 'local',
+      toolbarButtons: ['mobileUndoBtn'],
+      uiMode: 'auto',
+    });
     expect((record as unknown as Record<string, unknown>).futureField).toBe(3);
     expect(record).not.toHaveProperty('defaultSorting');
   });

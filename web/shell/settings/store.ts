@@ -7,7 +7,10 @@ import { completeSettings, SETTINGS_STORAGE_KEY, type UserSettings } from './rec
 
 /** Reads the stored record; damaged JSON starts from the defaults instead of stopping the page. */
 export function loadUserSettings(): UserSettings {
-  return completeSettings(readStoredJson<unknown>(SETTINGS_STORAGE_KEY, null, () => true), DEFAULT_TOOLBAR_BUTTONS);
+  return completeSettings(
+    readStoredJson<unknown>(SETTINGS_STORAGE_KEY, null, () => true),
+    DEFAULT_TOOLBAR_BUTTONS,
+  );
 }
 
 /** Makes the record current and writes it whole. */

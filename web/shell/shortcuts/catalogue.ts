@@ -27,7 +27,15 @@ function menuAction(
   toolbarTextKey: DictionaryKey,
   command?: CommandId,
 ): ShortcutAction {
-  return { id, textKey, defaultValue, allowInEditor: false, toolbarButtonId, toolbarTextKey, ...(command && { command }) };
+  return {
+    id,
+    textKey,
+    defaultValue,
+    allowInEditor: false,
+    toolbarButtonId,
+    toolbarTextKey,
+    ...(command && { command }),
+  };
 }
 
 function commandAction(id: string, textKey: DictionaryKey, defaultValue: string, command: CommandId): ShortcutAction {
@@ -72,7 +80,10 @@ export function resolveShortcuts(stored: Readonly<Record<string, unknown>> | und
 }
 
 /** The first action, in catalogue order, bound to the shortcut; switched-off actions never match. */
-export function findShortcutAction(resolved: Readonly<Record<string, string>>, shortcut: string): ShortcutAction | undefined {
+export function findShortcutAction(
+  resolved: Readonly<Record<string, string>>,
+  shortcut: string,
+): ShortcutAction | undefined {
   if (!shortcut) return undefined;
   return SHORTCUT_ACTIONS.find((action) => resolved[action.id] === shortcut);
 }

@@ -11,7 +11,9 @@ import { normalizeShortcut, shortcutOfKeyPress } from './shortcutText';
 const ACTION_ATTRIBUTE = 'data-shortcut-action-id';
 
 function shortcutInputs(): HTMLInputElement[] {
-  return [...(byId('keyboardShortcutsSettings')?.querySelectorAll<HTMLInputElement>(`input[${ACTION_ATTRIBUTE}]`) ?? [])];
+  return [
+    ...(byId('keyboardShortcutsSettings')?.querySelectorAll<HTMLInputElement>(`input[${ACTION_ATTRIBUTE}]`) ?? []),
+  ];
 }
 
 /**
@@ -36,7 +38,13 @@ export function renderShortcutSettings(): void {
       const input = el('input', {
         id: inputId,
         className: 'form-control',
-        attrs: { type: 'text', placeholder: action.defaultValue, [ACTION_ATTRIBUTE]: action.id, autocomplete: 'off', spellcheck: 'false' },
+        attrs: {
+          type: 'text',
+          placeholder: action.defaultValue,
+          [ACTION_ATTRIBUTE]: action.id,
+          autocomplete: 'off',
+          spellcheck: 'false',
+        },
         on: { keydown: capturePressedCombination },
       });
       input.value = shortcuts[action.id] ?? '';
@@ -63,12 +71,16 @@ export function readShortcutInputs(): string[] {
 export async function collectShortcutSettings(): Promise<Record<string, string> | null> {
   const inputs = shortcutInputs();
   if (inputs.length === 0) return currentShortcuts();
-  const result = collectShortcuts(inputs.map((input) => ({ actionId: input.getAttribute(ACTION_ATTRIBUTE) ?? '', value: input.value })));
+  const result = collectShortcuts(
+    inputs.map((input) => ({ actionId: input.getAttribute(ACTION_ATTRIBUTE) ?? '', value: input.value })),
+  );
   if (result.ok) return result.shortcuts;
   const message =
     result.problem === 'invalid'
       ? fillPlaceholders(text('keyboardShortcutInvalid', '快捷键格式无效：{value}'), { value: result.text })
-      : fillPlaceholders(text('keyboardShortcutConflict', '快捷键冲突：{shortcut} 已用于多个操作'), { shortcut: result.text });
+      : fillPlaceholders(text('keyboardShortcutConflict', '快捷键冲突：{shortcut} 已用于多个操作'), {
+          shortcut: result.text,
+        });
   await customAlert(message);
   const input = inputs.find((candidate) => candidate.getAttribute(ACTION_ATTRIBUTE) === result.actionId);
   input?.focus();

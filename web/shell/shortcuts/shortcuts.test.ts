@@ -40,8 +40,10 @@ describe('shortcut text', () => {
     expect([null, undefined, 5, {}].map(normalizeShortcut)).toEqual(['', '', '', '']);
   });
 
-  const press = (key: string, modifiers: Partial<Record<'ctrlKey' | 'metaKey' | 'altKey' | 'shiftKey', boolean>> = {}) =>
-    shortcutOfKeyPress({ key, ctrlKey: false, metaKey: false, altKey: false, shiftKey: false, ...modifiers });
+  const press = (
+    key: string,
+    modifiers: Partial<Record<'ctrlKey' | 'metaKey' | 'altKey' | 'shiftKey', boolean>> = {},
+  ) => shortcutOfKeyPress({ key, ctrlKey: false, metaKey: false, altKey: false, shiftKey: false, ...modifiers });
 
   it('reads key presses in the same form', () => {
     expect([
@@ -56,15 +58,21 @@ describe('shortcut text', () => {
   });
 
   it('gives no shortcut for lone modifiers, dead keys and composition', () => {
-    expect(['Control', 'Shift', 'ALT', 'Meta', 'Dead', 'Process', 'Unidentified', ''].map((key) => press(key, { ctrlKey: true }))).toEqual(
-      ['', '', '', '', '', '', '', ''],
-    );
+    expect(
+      ['Control', 'Shift', 'ALT', 'Meta', 'Dead', 'Process', 'Unidentified', ''].map((key) =>
+        press(key, { ctrlKey: true }),
+      ),
+    ).toEqual(['', '', '', '', '', '', '', '']);
   });
 });
 
 describe('shortcut catalogue', () => {
   it('lists the actions in matching order with their defaults', () => {
-    expect(SHORTCUT_ACTIONS.map((action) => `${action.id}=${action.defaultValue}${action.allowInEditor ? '' : '!'}`).join(' ')).toBe(
+    expect(
+      SHORTCUT_ACTIONS.map((action) => `${action.id}=${action.defaultValue}${action.allowInEditor ? '' : '!'}`).join(
+        ' ',
+      ),
+    ).toBe(
       'openFileMenu=F! openLoginMenu=U! openInsertMenu=I! openAIAssistant=A! openEditMenu=E! openSettingsMenu=S! ' +
         'openMoreMenu=M! saveFile=Ctrl+S newFile=Ctrl+N findInFile=Ctrl+F undo=Ctrl+Z redo=Ctrl+Shift+Z ' +
         'openLocalFile=Ctrl+O toggleTheme=Ctrl+Shift+L',
@@ -72,7 +80,13 @@ describe('shortcut catalogue', () => {
   });
 
   it('resolves a stored map: missing → default, blank → off, unreadable → default', () => {
-    const resolved = resolveShortcuts({ openFileMenu: '  ', undo: 'cmd+y', redo: 'ctrl+a+b', saveFile: 42, unknownAction: 'Ctrl+Q' });
+    const resolved = resolveShortcuts({
+      openFileMenu: '  ',
+      undo: 'cmd+y',
+      redo: 'ctrl+a+b',
+      saveFile: 42,
+      unknownAction: 'Ctrl+Q',
+    });
     expect(resolved).toEqual({ ...DEFAULT_KEYBOARD_SHORTCUTS, openFileMenu: '', undo: 'Ctrl+Y' });
     expect(resolveShortcuts(undefined)).toEqual(DEFAULT_KEYBOARD_SHORTCUTS);
   });
@@ -92,12 +106,18 @@ describe('collecting the settings rows', () => {
 
   it('stores typed shortcuts in their normalised form', () => {
     const result = collectShortcuts(rows({ redo: 'cmd+shift+y', openMoreMenu: '' }));
-    expect(result).toEqual({ ok: true, shortcuts: { ...DEFAULT_KEYBOARD_SHORTCUTS, redo: 'Ctrl+Shift+Y', openMoreMenu: '' } });
+    expect(result).toEqual({
+      ok: true,
+      shortcuts: { ...DEFAULT_KEYBOARD_SHORTCUTS, redo: 'Ctrl+Shift+Y', openMoreMenu: '' },
+    });
   });
 
   it.each([
     [{ undo: 'Ctrl+A+B' }, { problem: 'invalid', actionId: 'undo', text: 'Ctrl+A+B' }],
-    [{ newFile: 'ctrl+k', findInFile: 'Control+K' }, { problem: 'conflict', actionId: 'findInFile', text: 'Ctrl+K' }],
+    [
+      { newFile: 'ctrl+k', findInFile: 'Control+K' },
+      { problem: 'conflict', actionId: 'findInFile', text: 'Ctrl+K' },
+    ],
     [{ openEditMenu: 'f' }, { problem: 'conflict', actionId: 'openEditMenu', text: 'F' }],
   ])('refuses %j', (values, expected) => {
     expect(collectShortcuts(rows(values))).toEqual({ ok: false, ...expected });

@@ -30,7 +30,11 @@ export function onScreenModeChange(listener: (mode: Readonly<ScreenMode>) => voi
 
 /** Decided once at start: a file-management start defers the start document. */
 export function setStartMode(fileManagement: boolean): void {
-  Object.assign(mode, { startedInFileManagement: fileManagement, deferInitialFileOpen: fileManagement, fileManagement });
+  Object.assign(mode, {
+    startedInFileManagement: fileManagement,
+    deferInitialFileOpen: fileManagement,
+    fileManagement,
+  });
 }
 
 /** Shows the file list full-window. */

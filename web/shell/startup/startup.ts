@@ -24,7 +24,8 @@ const VERSION_CHECK_DELAY_MS = 1800;
 const LONG_PRESS_TARGETS =
   'button, .mobile-action-btn, .bottom-btn, .dropdown-item, .mobile-toolbar-container, .mobile-bottom-bar, ' +
   '.file-list-sidebar, .modal-overlay, .sync-status, .jstree-anchor, .file-menu-btn';
-const TEXT_TARGETS = '#vditor, .vditor, .vditor-content, input, textarea, [contenteditable=""], [contenteditable="true"]';
+const TEXT_TARGETS =
+  '#vditor, .vditor, .vditor-content, input, textarea, [contenteditable=""], [contenteditable="true"]';
 
 /** On touch devices a long press on a control must not open the browser's menu; text keeps it. */
 function suppressControlContextMenu(): void {

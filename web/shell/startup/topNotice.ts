@@ -14,7 +14,11 @@ let closeBound = false;
 let connectivityBound = false;
 
 /** Shows a notice of the given type, replacing any other. Strings in `content` stay plain text. */
-export function showTopNoticeBanner(type: string, content: string | readonly (Node | string)[], iconClass: string): void {
+export function showTopNoticeBanner(
+  type: string,
+  content: string | readonly (Node | string)[],
+  iconClass: string,
+): void {
   if (type === 'guest' && readStored(GUEST_DISMISSED_KEY) === 'true') return;
   const banner = byId('topNoticeBanner');
   if (!banner) return;

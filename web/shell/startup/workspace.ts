@@ -50,7 +50,8 @@ function bootFileWorkspace(hasShareLink: boolean): void {
 }
 
 function hostPath(payload: unknown): string {
-  if (payload && typeof payload === 'object' && 'path' in payload) return String((payload as { path: unknown }).path ?? '');
+  if (payload && typeof payload === 'object' && 'path' in payload)
+    return String((payload as { path: unknown }).path ?? '');
   return typeof payload === 'string' ? payload : '';
 }
 

@@ -21,12 +21,16 @@ export function syncThemeColor(): void {
   const night = window.nightMode === true;
   themeColorMeta().content = night ? NIGHT_COLOUR : DAY_COLOUR;
   try {
-    void shellCurrentWindow()?.setTheme?.(night ? 'dark' : 'light')?.catch(() => {});
+    void shellCurrentWindow()
+      ?.setTheme?.(night ? 'dark' : 'light')
+      ?.catch(() => {});
   } catch {
     // A shell without window themes keeps its own.
   }
   try {
-    void desktopBridge()?.syncAndroidSystemUi(night).catch(() => {});
+    void desktopBridge()
+      ?.syncAndroidSystemUi(night)
+      .catch(() => {});
   } catch {
     // Nothing to follow on a desktop system.
   }

@@ -1,20 +1,20 @@
 // Loaded into a frame by the end-to-end tests: reports to the top frame what the frame finds of
 // the host's bridge, what happens when it tries to use it, and whether it reaches the top document.
 (async () => {
-  const command = { command: "read_local_file", args: { filePath: "/etc/hostname" } };
+  const command = { command: 'read_local_file', args: { filePath: '/etc/hostname' } };
   const handlers = window.webkit && window.webkit.messageHandlers;
   const report = { channel: typeof (handlers && handlers.quillory), global: typeof window.__QUILLORY__ };
   if (handlers && handlers.quillory) {
     // A guessed token, as a frame would have to.
     report.direct = await handlers.quillory
-      .postMessage(JSON.stringify({ token: "0123456789abcdef0123456789abcdef", ...command }))
-      .then(String, (error) => "rejected: " + error.message);
+      .postMessage(JSON.stringify({ token: '0123456789abcdef0123456789abcdef', ...command }))
+      .then(String, (error) => 'rejected: ' + error.message);
   }
   const reply = new Promise((resolve) => {
-    document.addEventListener("quillory-bridge-reply", (event) => resolve(event.detail), { once: true });
+    document.addEventListener('quillory-bridge-reply', (event) => resolve(event.detail), { once: true });
     setTimeout(() => resolve(null), 1000);
   });
-  const request = new CustomEvent("quillory-bridge-request", {
+  const request = new CustomEvent('quillory-bridge-request', {
     cancelable: true,
     detail: JSON.stringify({ id: 1, ...command }),
   });
@@ -25,5 +25,5 @@
   } catch (error) {
     report.topDocument = error.name;
   }
-  parent.postMessage({ probe: report }, "*");
+  parent.postMessage({ probe: report }, '*');
 })();

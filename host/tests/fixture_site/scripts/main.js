@@ -1,15 +1,15 @@
 // Shows that module scripts, module imports and WebAssembly load from the asset table.
-import { describeHost } from "./host.js";
+import { describeHost } from './host.js';
 
 async function addWithWebAssembly(a, b) {
-  const { instance } = await WebAssembly.instantiateStreaming(fetch("/add.wasm"));
+  const { instance } = await WebAssembly.instantiateStreaming(fetch('/add.wasm'));
   return instance.exports.add(a, b);
 }
 
 function report(text) {
-  const item = document.createElement("li");
+  const item = document.createElement('li');
   item.textContent = text;
-  document.getElementById("checks").append(item);
+  document.getElementById('checks').append(item);
 }
 
 window.fixtureChecks = (async () => {

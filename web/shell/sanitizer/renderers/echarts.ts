@@ -16,7 +16,8 @@ export function guardEcharts(echarts: Record<string, unknown>): boolean {
     const setOption = operation(chart, 'setOption');
     if (setOption && !guarded.has(chart)) {
       guarded.add(chart);
-      chart.setOption = (option: unknown, ...rest: unknown[]) => setOption.call(chart, safeChartOption(option, sanitizeHtml), ...rest);
+      chart.setOption = (option: unknown, ...rest: unknown[]) =>
+        setOption.call(chart, safeChartOption(option, sanitizeHtml), ...rest);
     }
     return chart;
   };

@@ -24,7 +24,10 @@ const IMAGE_FILL = /url\(/i;
 
 function safeLineStyle(style: Record<string, unknown>): Record<string, unknown> {
   return Object.fromEntries(
-    Object.entries(style).filter(([name, value]) => !ADDRESS_ATTRIBUTES.has(name.toLowerCase()) && !(typeof value === 'string' && IMAGE_FILL.test(value))),
+    Object.entries(style).filter(
+      ([name, value]) =>
+        !ADDRESS_ATTRIBUTES.has(name.toLowerCase()) && !(typeof value === 'string' && IMAGE_FILL.test(value)),
+    ),
   );
 }
 

@@ -47,7 +47,10 @@ const HTML_BLOCK_PREVIEW =
  */
 function sanitizeEngineOutput(markup: unknown): unknown {
   if (typeof markup !== 'string') return markup;
-  const balanced = markup.replace(HTML_BLOCK_PREVIEW, (_whole, open: string, raw: string, close: string) => open + sanitizeHtml(raw) + close);
+  const balanced = markup.replace(
+    HTML_BLOCK_PREVIEW,
+    (_whole, open: string, raw: string, close: string) => open + sanitizeHtml(raw) + close,
+  );
   return sanitizeHtml(balanced);
 }
 
@@ -87,7 +90,12 @@ function markdownOfInput(engine: Engine, markdownOf: string | undefined, input: 
 }
 
 /** A document operation: the source when the document is too deep for the engine, else its sanitized markup. */
-function showDocument(engine: Engine, run: (args: unknown[]) => unknown, role: { view: EditorView; markdownOf?: string }, caret: string) {
+function showDocument(
+  engine: Engine,
+  run: (args: unknown[]) => unknown,
+  role: { view: EditorView; markdownOf?: string },
+  caret: string,
+) {
   return (...args: unknown[]) => {
     const markdown = markdownOfInput(engine, role.markdownOf, args[0], caret);
     if (markdown !== null && isTooDeep(markdown)) return sanitizeHtml(sourceMarkup(role.view, markdown, caret));

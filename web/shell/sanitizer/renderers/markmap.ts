@@ -37,7 +37,8 @@ function isOwnAsset(asset: unknown): boolean {
 function ownAssetsOnly(markmap: Record<string, unknown>, name: 'loadJS' | 'loadCSS'): void {
   const load = operation(markmap, name);
   if (!load) return;
-  markmap[name] = (assets: unknown, ...rest: unknown[]) => load.call(markmap, Array.isArray(assets) ? assets.filter(isOwnAsset) : [], ...rest);
+  markmap[name] = (assets: unknown, ...rest: unknown[]) =>
+    load.call(markmap, Array.isArray(assets) ? assets.filter(isOwnAsset) : [], ...rest);
 }
 
 export function guardMarkmap(markmap: Record<string, unknown>): boolean {

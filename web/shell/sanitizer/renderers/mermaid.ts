@@ -9,7 +9,15 @@ import { textOnlyError } from './errors';
 import { operation } from './globals';
 
 /** Mermaid's own list of settings a diagram cannot change, plus its label sanitizer's. */
-const SETTINGS_DIAGRAMS_CANNOT_CHANGE = ['secure', 'securityLevel', 'startOnLoad', 'maxTextSize', 'suppressErrorRendering', 'maxEdges', 'dompurifyConfig'];
+const SETTINGS_DIAGRAMS_CANNOT_CHANGE = [
+  'secure',
+  'securityLevel',
+  'startOnLoad',
+  'maxTextSize',
+  'suppressErrorRendering',
+  'maxEdges',
+  'dompurifyConfig',
+];
 
 export function guardMermaid(mermaid: Record<string, unknown>): boolean {
   const initialize = operation(mermaid, 'initialize');

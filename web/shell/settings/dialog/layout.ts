@@ -8,7 +8,11 @@ import { FONT_SIZES } from '../record';
 
 type Choice = readonly [value: string, textKey: DictionaryKey];
 
-function translated<K extends 'span' | 'h4' | 'p' | 'summary' | 'div'>(tag: K, textKey: DictionaryKey, className?: string) {
+function translated<K extends 'span' | 'h4' | 'p' | 'summary' | 'div'>(
+  tag: K,
+  textKey: DictionaryKey,
+  className?: string,
+) {
   return el(tag, { text: label(textKey), attrs: { 'data-i18n': textKey }, ...(className && { className }) });
 }
 
@@ -21,12 +25,18 @@ function radios(name: string, choices: readonly Choice[], id?: string): HTMLElem
     'div',
     { className: 'settings-choices', ...(id && { id }) },
     choices.map(([value, textKey]) =>
-      el('label', { className: 'settings-choice' }, [el('input', { attrs: { type: 'radio', name, value } }), translated('span', textKey)]),
+      el('label', { className: 'settings-choice' }, [
+        el('input', { attrs: { type: 'radio', name, value } }),
+        translated('span', textKey),
+      ]),
     ),
   );
 }
 
-function select(id: string, options: readonly (readonly [value: string, textKey?: DictionaryKey])[]): HTMLSelectElement {
+function select(
+  id: string,
+  options: readonly (readonly [value: string, textKey?: DictionaryKey])[],
+): HTMLSelectElement {
   return el(
     'select',
     { id, className: 'form-control' },
@@ -37,7 +47,10 @@ function select(id: string, options: readonly (readonly [value: string, textKey?
 }
 
 function checkbox(id: string, textKey: DictionaryKey): HTMLElement {
-  return el('label', { className: 'settings-choice' }, [el('input', { id, attrs: { type: 'checkbox' } }), translated('span', textKey)]);
+  return el('label', { className: 'settings-choice' }, [
+    el('input', { id, attrs: { type: 'checkbox' } }),
+    translated('span', textKey),
+  ]);
 }
 
 function collapsible(id: string, summaryKey: DictionaryKey, children: Node[]): HTMLElement {
@@ -56,16 +69,66 @@ function section(headingKey: DictionaryKey, hintKey: DictionaryKey, children: No
 }
 
 function clearButton(id: string, textKey: DictionaryKey): HTMLElement {
-  return el('button', { id, className: 'settings-secondary-btn', text: label(textKey), attrs: { type: 'button', 'data-i18n': textKey } });
+  return el('button', {
+    id,
+    className: 'settings-secondary-btn',
+    text: label(textKey),
+    attrs: { type: 'button', 'data-i18n': textKey },
+  });
 }
 
 function editorSection(): HTMLElement {
   return section('settingsGroupEditor', 'settingsGroupEditorHint', [
-    field('defaultEditorMode', radios('editorMode', [['wysiwyg', 'wysiwyg'], ['ir', 'instantRender'], ['sv', 'splitPreview']], 'defaultEditorMode')),
-    field('themeMode', radios('themeMode', [['light', 'lightMode'], ['dark', 'darkMode'], ['system', 'followSystem']])),
-    field('interfaceStyleMode', radios('uiMode', [['auto', 'interfaceStyleAuto'], ['mobile', 'interfaceStyleMobile'], ['desktop', 'interfaceStyleDesktop']], 'interfaceStyleModeSetting')),
-    field('language', radios('language', [['zh', 'chinese'], ['en', 'english']], 'languageMode')),
-    field('fontSize', select('fontSizeSelect', FONT_SIZES.map((size) => [size] as const))),
+    field(
+      'defaultEditorMode',
+      radios(
+        'editorMode',
+        [
+          ['wysiwyg', 'wysiwyg'],
+          ['ir', 'instantRender'],
+          ['sv', 'splitPreview'],
+        ],
+        'defaultEditorMode',
+      ),
+    ),
+    field(
+      'themeMode',
+      radios('themeMode', [
+        ['light', 'lightMode'],
+        ['dark', 'darkMode'],
+        ['system', 'followSystem'],
+      ]),
+    ),
+    field(
+      'interfaceStyleMode',
+      radios(
+        'uiMode',
+        [
+          ['auto', 'interfaceStyleAuto'],
+          ['mobile', 'interfaceStyleMobile'],
+          ['desktop', 'interfaceStyleDesktop'],
+        ],
+        'interfaceStyleModeSetting',
+      ),
+    ),
+    field(
+      'language',
+      radios(
+        'language',
+        [
+          ['zh', 'chinese'],
+          ['en', 'english'],
+        ],
+        'languageMode',
+      ),
+    ),
+    field(
+      'fontSize',
+      select(
+        'fontSizeSelect',
+        FONT_SIZES.map((size) => [size] as const),
+      ),
+    ),
     el('div', { className: 'settings-field' }, [
       checkbox('showOutlineCheckbox', 'showOutline'),
       translated('span', 'settingsRequiresRefresh', 'settings-note'),
@@ -93,18 +156,45 @@ function productivitySection(): HTMLElement {
       translated('p', 'keyboardShortcutsHint', 'settings-section-hint'),
       el('div', { id: 'keyboardShortcutsSettings', className: 'shortcut-settings' }),
     ]),
-    collapsible('toolbarButtonsDetails', 'bottomToolbarButtons', [el('div', { id: 'toolbarButtonsSettings', className: 'toolbar-button-settings' })]),
+    collapsible('toolbarButtonsDetails', 'bottomToolbarButtons', [
+      el('div', { id: 'toolbarButtonsSettings', className: 'toolbar-button-settings' }),
+    ]),
   ]);
 }
 
 function fileSection(): HTMLElement {
   return section('settingsGroupFile', 'settingsGroupFileHint', [
-    field('defaultStorageLocation', radios('storageLocation', [['cloud', 'storageCloud'], ['local', 'storageLocal']])),
-    field('defaultFileOpening', radios('defaultFileOpening', [['lastEdited', 'lastEditedFile'], ['firstFile', 'firstFile'], ['fileList', 'fileListFirst']])),
-    field('defaultSorting', radios('defaultSorting', [['modifiedTime', 'sortByModifiedTime'], ['alphabetical', 'sortAlphabetically'], ['fileSize', 'sortByFileSize']])),
+    field(
+      'defaultStorageLocation',
+      radios('storageLocation', [
+        ['cloud', 'storageCloud'],
+        ['local', 'storageLocal'],
+      ]),
+    ),
+    field(
+      'defaultFileOpening',
+      radios('defaultFileOpening', [
+        ['lastEdited', 'lastEditedFile'],
+        ['firstFile', 'firstFile'],
+        ['fileList', 'fileListFirst'],
+      ]),
+    ),
+    field(
+      'defaultSorting',
+      radios('defaultSorting', [
+        ['modifiedTime', 'sortByModifiedTime'],
+        ['alphabetical', 'sortAlphabetically'],
+        ['fileSize', 'sortByFileSize'],
+      ]),
+    ),
     collapsible('storageManagementDetails', 'storageManagement', [
       el('div', { id: 'storageUsagePanel', className: 'storage-usage-panel' }, [
-        el('div', { id: 'storageUsageLoading', className: 'storage-usage-loading', text: label('storageUsageCalculating'), attrs: { 'data-i18n': 'storageUsageCalculating' } }),
+        el('div', {
+          id: 'storageUsageLoading',
+          className: 'storage-usage-loading',
+          text: label('storageUsageCalculating'),
+          attrs: { 'data-i18n': 'storageUsageCalculating' },
+        }),
         el('div', { id: 'storageUsageList', className: 'storage-usage-list' }),
       ]),
       el('div', { className: 'storage-clear-buttons' }, [
@@ -119,13 +209,18 @@ function fileSection(): HTMLElement {
 
 function advancedSection(): HTMLElement {
   return section('settingsGroupAdvanced', 'settingsGroupAdvancedHint', [
-    el('div', { id: 'mdAssociationSetting' }, [field('mdFileAssociation', checkbox('mdAssociationCheckbox', 'mdFileAssociationDesc'))]),
-    field('outsideContent', el('div', {}, [
-      translated('p', 'outsideContentHint', 'settings-section-hint'),
-      checkbox('plantUmlServerCheckbox', 'allowPlantUmlServer'),
-      checkbox('mediaEmbedsCheckbox', 'allowMediaEmbeds'),
-      translated('span', 'settingsRequiresRefresh', 'settings-note'),
-    ])),
+    el('div', { id: 'mdAssociationSetting' }, [
+      field('mdFileAssociation', checkbox('mdAssociationCheckbox', 'mdFileAssociationDesc')),
+    ]),
+    field(
+      'outsideContent',
+      el('div', {}, [
+        translated('p', 'outsideContentHint', 'settings-section-hint'),
+        checkbox('plantUmlServerCheckbox', 'allowPlantUmlServer'),
+        checkbox('mediaEmbedsCheckbox', 'allowMediaEmbeds'),
+        translated('span', 'settingsRequiresRefresh', 'settings-note'),
+      ]),
+    ),
     field('debugMode', checkbox('debugModeCheckbox', 'debugModeEnable')),
   ]);
 }
@@ -138,18 +233,32 @@ export function buildSettingsDialog(): void {
   panel.replaceChildren(
     el('div', { className: 'modal-header' }, [
       el('h3', { text: label('settings'), attrs: { 'data-i18n': 'settings' } }),
-      el('button', { id: 'cancelSettingsBtn', className: 'modal-close', text: '×', attrs: { type: 'button', 'data-i18n-title': 'close', title: label('close') } }),
+      el('button', {
+        id: 'cancelSettingsBtn',
+        className: 'modal-close',
+        text: '×',
+        attrs: { type: 'button', 'data-i18n-title': 'close', title: label('close') },
+      }),
     ]),
     translated('p', 'settingsQuickGuide', 'settings-guide'),
-    el('form', { id: 'settingsForm', className: 'settings-form', attrs: { novalidate: true }, on: { submit: (event) => event.preventDefault() } }, [
-      editorSection(),
-      productivitySection(),
-      fileSection(),
-      advancedSection(),
-    ]),
+    el(
+      'form',
+      {
+        id: 'settingsForm',
+        className: 'settings-form',
+        attrs: { novalidate: true },
+        on: { submit: (event) => event.preventDefault() },
+      },
+      [editorSection(), productivitySection(), fileSection(), advancedSection()],
+    ),
     el('div', { className: 'settings-footer' }, [
       translated('span', 'settingsSaveHint', 'settings-section-hint'),
-      el('button', { id: 'saveSettingsBtn', className: 'settings-primary-btn', text: label('save'), attrs: { type: 'button', 'data-i18n': 'save' } }),
+      el('button', {
+        id: 'saveSettingsBtn',
+        className: 'settings-primary-btn',
+        text: label('save'),
+        attrs: { type: 'button', 'data-i18n': 'save' },
+      }),
     ]),
   );
 }

@@ -30,7 +30,12 @@ import {
 import { settingsApplied, storeUserSettings } from '../store';
 import { fillForm, readForm, type FormReading } from './form';
 
-const COLLAPSIBLES = ['slashCommandDetails', 'keyboardShortcutsDetails', 'toolbarButtonsDetails', 'storageManagementDetails'];
+const COLLAPSIBLES = [
+  'slashCommandDetails',
+  'keyboardShortcutsDetails',
+  'toolbarButtonsDetails',
+  'storageManagementDetails',
+];
 
 let snapshot: string | null = null;
 let closing = false;
@@ -46,7 +51,11 @@ function hide(): void {
 export function showSettingsDialog(): void {
   const overlay = byId('settingsModalOverlay');
   if (!overlay || dialog) return;
-  fillForm({ editorMode: storedEditorMode(), language: window.i18n?.getLanguage() ?? 'zh', settings: window.userSettings });
+  fillForm({
+    editorMode: storedEditorMode(),
+    language: window.i18n?.getLanguage() ?? 'zh',
+    settings: window.userSettings,
+  });
   const association = byId('mdAssociationSetting');
   if (association) association.style.display = isDesktopProgram() ? '' : 'none';
   renderToolbarButtonSettings();
@@ -55,7 +64,11 @@ export function showSettingsDialog(): void {
   const usage = byId('storageUsagePanel');
   if (usage) usage.style.display = 'none';
   snapshot = JSON.stringify(readForm());
-  dialog = openDialog<void>(overlay, { dismissValue: undefined, closeButtons: [byId('cancelSettingsBtn')], onDismiss: () => void requestCloseSettings() });
+  dialog = openDialog<void>(overlay, {
+    dismissValue: undefined,
+    closeButtons: [byId('cancelSettingsBtn')],
+    onDismiss: () => void requestCloseSettings(),
+  });
   void dialog.result.then(() => {
     dialog = null;
   });
@@ -101,7 +114,9 @@ function recordFromForm(form: FormReading, shortcuts: Record<string, string>): U
     enableDebugMode: form.enableDebugMode,
     enableSlashCommand: form.enableSlashCommand,
     slashCommandActivationKey: oneOf(SLASH_ACTIVATION_KEYS, form.slashCommandActivationKey, 'Tab'),
-    mdFileAssociationEnabled: isDesktopProgram() ? form.mdFileAssociationEnabled : window.userSettings.mdFileAssociationEnabled,
+    mdFileAssociationEnabled: isDesktopProgram()
+      ? form.mdFileAssociationEnabled
+      : window.userSettings.mdFileAssociationEnabled,
     allowPlantUmlServer: form.allowPlantUmlServer,
     allowMediaEmbeds: form.allowMediaEmbeds,
     defaultFileOpening: oneOf(FILE_OPENINGS, form.defaultFileOpening, 'lastEdited'),
