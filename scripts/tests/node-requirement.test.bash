@@ -3,6 +3,7 @@
 # `node --version` prints (empty when there is no node) against the project's stated range.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=scripts/node-requirement.bash
 source "$root/scripts/node-requirement.bash"
 
 passes=0 failures=0
