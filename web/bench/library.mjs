@@ -1,9 +1,9 @@
 // The library at scale in Debian's Chromium: a generated library of 2,000 documents (about 5 MB)
 // beside one of 10 documents, both holding the same 200 KB document and a 20 KB one. Measured:
 // the start of the page up to the rendered file tree, rendering the file tree, opening the 200
-// KB document in the editor, saving the edited 20 KB document on the device (the write of the
-// changed entry only), and one keystroke in the editor (from the key press to the end of the input
-// event, which includes the change hook). Medians and 90th percentiles over the runs.
+// KB document in the editor, saving the edited 20 KB document on the device (reading the editor,
+// then writing the changed entry only, which is also measured alone), and one keystroke in the
+// editor (from the key press to the end of the input event, which includes the change hook). Medians and 90th percentiles over the runs.
 
 import { launchChromium, serveDist } from '../../tests/e2e/browser/harness.mjs';
 
@@ -86,6 +86,7 @@ async function measureLibrary(browser, origin, files) {
   const render = [];
   const open = [];
   const save = [];
+  const write = [];
   for (let run = 0; run < RUNS; run += 1) {
     const began = Date.now();
     await page.reload({ waitUntil: 'domcontentloaded', timeout: 120000 });
@@ -113,6 +114,16 @@ async function measureLibrary(browser, origin, files) {
         window.vditor.insertValue(` edit ${run}`);
         const began = performance.now();
         await window.quilloryTestHooks.saveCurrentFile(false);
+        return performance.now() - began;
+      }, run),
+    );
+    write.push(
+      await page.evaluate(async (run) => {
+        const hooks = window.quilloryTestHooks;
+        const content = `${window.files.find((entry) => entry.id === 'edited').content} stored ${run}`;
+        const began = performance.now();
+        hooks.dispatch({ type: 'save', id: 'edited', content, at: Date.now() });
+        await hooks.libraryFlushed();
         return performance.now() - began;
       }, run),
     );
@@ -145,7 +156,7 @@ async function measureLibrary(browser, origin, files) {
   const keystrokes = await page.evaluate(() => window.__keystrokes);
   const storedBytes = JSON.stringify(files).length;
   await context.close();
-  return { start, render, open, save, keystrokes, storedBytes };
+  return { start, render, open, save, write, keystrokes, storedBytes };
 }
 
 function row(label, large, small) {
@@ -168,6 +179,7 @@ try {
   console.log(row('render the file tree (goal < 300)', figure(large.render), figure(small.render)));
   console.log(row('open the 200 KB document (goal < 500)', figure(large.open), figure(small.open)));
   console.log(row('save the edited 20 KB document on the device', figure(large.save), figure(small.save)));
+  console.log(row('  of which storing it (change to commit)', figure(large.write), figure(small.write)));
   console.log(
     row(`one keystroke incl. change hook (${KEYSTROKES} keys)`, figure(large.keystrokes), figure(small.keystrokes)),
   );
