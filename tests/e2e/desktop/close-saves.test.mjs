@@ -13,27 +13,18 @@ async function programExits(session) {
   return !isRunning(program);
 }
 
-async function inPage(session, body) {
-  const answer = await session.run(body);
-  assert.equal(answer.ok, true, answer.error);
-  return answer.value;
-}
-
 test('typing then closing the window at once leaves the text in the library after a restart', async () => {
   const home = await createTemporaryHome();
   const first = await startDesktopSession({ home });
   let openId;
   try {
-    openId = await inPage(
-      first,
-      `
+    openId = await first.evaluate(`
       await window.ensureVditorInitialized();
       const deadline = Date.now() + 30000;
       while (!(window.currentFileId && window.vditorReady) && Date.now() < deadline) {
         await new Promise((done) => setTimeout(done, 100));
       }
-      return window.currentFileId;`,
-    );
+      return window.currentFileId;`);
     assert.ok(openId, 'a document is open');
     const surface = await first.driver.findElement(By.css('.vditor-wysiwyg pre.vditor-reset'));
     await surface.click();
@@ -46,7 +37,7 @@ test('typing then closing the window at once leaves the text in the library afte
 
   const second = await startDesktopSession({ home });
   try {
-    const content = await inPage(second, `return await ${storedTextOf}(${JSON.stringify(openId)});`);
+    const content = await second.evaluate(`return await ${storedTextOf}(${JSON.stringify(openId)});`);
     assert.match(content ?? '', /typed just before closing/);
   } finally {
     await second.close({ keepHome: false });

@@ -16,21 +16,15 @@ before(async () => {
 });
 after(() => session?.close());
 
-async function inPage(body, ...values) {
-  const answer = await session.run(body, ...values);
-  assert.equal(answer.ok, true, answer.error);
-  return answer.value;
-}
-
 test("HTML pages carry the policy file's line as a header, other files do not", async () => {
-  const headers = await inPage(`
+  const headers = await session.evaluate(`
     const header = async (path) => (await fetch(path)).headers.get("content-security-policy");
     return [await header("/index.html"), await header("/scripts/main.js"), await header("/add.wasm")];`);
   assert.deepEqual(headers, [policy, null, null]);
 });
 
 test('an injected inline handler stays inert and the page hears of the violation', async () => {
-  const outcome = await inPage(`
+  const outcome = await session.evaluate(`
     const directives = new Set();
     const reported = new Promise((resolve) => {
       document.addEventListener("securitypolicyviolation", (event) => {
@@ -51,7 +45,7 @@ test('an injected inline handler stays inert and the page hears of the violation
 // WebKitGTK refuses to compile WebAssembly under a script-src without 'wasm-unsafe-eval' (or
 // 'unsafe-eval'); the fixture's policy names it, as the web UI's must.
 test("the host's own scripts and WebAssembly work under the policy", async () => {
-  const outcome = await inPage(`
+  const outcome = await session.evaluate(`
     const checks = await window.fixtureChecks;
     return { sum: checks.sum, bridge: await window.__QUILLORY__.invoke("get_md_association_enabled") };`);
   assert.deepEqual(outcome, { sum: 5, bridge: true });

@@ -8,23 +8,14 @@ import { createTemporaryHome, isRunning, startDesktopSession } from '../lib/desk
 
 const TYPED = 'typed before the crash';
 
-async function inPage(session, body) {
-  const answer = await session.run(body);
-  assert.equal(answer.ok, true, answer.error);
-  return answer.value;
-}
-
 test('text typed more than half a second before the program and its engine processes are killed survives the next start', async () => {
   const home = await createTemporaryHome();
   const first = await startDesktopSession({ home });
   let openId;
   try {
-    openId = await inPage(
-      first,
-      `
+    openId = await first.evaluate(`
       while (!(window.vditorReady && window.currentFileId)) await new Promise((done) => setTimeout(done, 100));
-      return window.currentFileId;`,
-    );
+      return window.currentFileId;`);
     const surface = await first.driver.findElement(By.css('#vditor .vditor-wysiwyg pre.vditor-reset'));
     await surface.click();
     await surface.sendKeys(TYPED);
@@ -42,16 +33,13 @@ test('text typed more than half a second before the program and its engine proce
 
   const second = await startDesktopSession({ home });
   try {
-    const shown = await inPage(
-      second,
-      `
+    const shown = await second.evaluate(`
       const deadline = Date.now() + 30000;
       while (Date.now() < deadline) {
         if (window.vditorReady && window.currentFileId === ${JSON.stringify(openId)} && window.vditor.getValue().includes(${JSON.stringify(TYPED)})) break;
         await new Promise((done) => setTimeout(done, 100));
       }
-      return window.vditor.getValue();`,
-    );
+      return window.vditor.getValue();`);
     assert.match(shown, new RegExp(TYPED));
   } finally {
     await second.close({ keepHome: false });

@@ -13,14 +13,8 @@ after(async () => {
   await session?.close();
 });
 
-async function inPage(body, ...values) {
-  const answer = await session.run(body, ...values);
-  assert.equal(answer.ok, true, answer.error);
-  return answer.value;
-}
-
 test("the editor's engine and its formula renderer come from the asset table", async () => {
-  const state = await inPage(`
+  const state = await session.evaluate(`
     const editor = await window.ensureVditorInitialized();
     editor.setValue("Energy $E = mc^2$ here", true);
     const deadline = Date.now() + 20000;

@@ -37,12 +37,6 @@ after(async () => {
   await rm(folder, { recursive: true, force: true });
 });
 
-async function inPage(body, ...values) {
-  const answer = await session.run(body, ...values);
-  assert.equal(answer.ok, true, answer.error);
-  return answer.value;
-}
-
 const canaryExists = () =>
   access(canaryFile).then(
     () => true,
@@ -62,7 +56,7 @@ const editorInMode = `
   throw new Error("the editor did not start in " + values[0]);`;
 
 test('the corpus, each payload alone and the whole file, opened in every editing mode runs nothing and writes nothing', async () => {
-  await inPage(`
+  await session.evaluate(`
     const deadline = Date.now() + 30000;
     while (!(window.vditorReady && window.vditor)) {
       if (Date.now() > deadline) throw new Error("the editor did not start");
@@ -71,13 +65,13 @@ test('the corpus, each payload alone and the whole file, opened in every editing
   const modes = ['wysiwyg', 'ir', 'sv'];
   for (const [turn, mode] of modes.entries()) {
     // An empty document first: a mode switch draws the open document again in the new mode.
-    await inPage(`window.vditor.setValue("", true);`);
-    await inPage(
+    await session.evaluate(`window.vditor.setValue("", true);`);
+    await session.evaluate(
       `if (window.vditor.vditor.currentMode !== values[0]) window.quilloryTestHooks.switchEditorMode(values[0]);`,
       mode,
     );
-    await inPage(editorInMode, mode);
-    await inPage(`window.__corpusStartedAt = window.location.href;
+    await session.evaluate(editorInMode, mode);
+    await session.evaluate(`window.__corpusStartedAt = window.location.href;
        // The split view's preview waits a second after each change; the corpus does not need to.
        window.vditor.vditor.options.preview.delay = 0;`);
     // Every payload as a document of its own, in one of the modes (they take turns: this
@@ -85,7 +79,7 @@ test('the corpus, each payload alone and the whole file, opened in every editing
     // script so that none runs into the driver's script time limit.
     const alone = corpus.filter((_entry, index) => index % modes.length === turn);
     for (let first = 0; first < alone.length; first += PAYLOADS_PER_SCRIPT) {
-      await inPage(
+      await session.evaluate(
         `for (const markdown of values[0]) {
            window.vditor.setValue(markdown, true);
            await new Promise((done) => setTimeout(done, 30));
@@ -93,7 +87,7 @@ test('the corpus, each payload alone and the whole file, opened in every editing
         alone.slice(first, first + PAYLOADS_PER_SCRIPT).map((entry) => entry.markdown),
       );
     }
-    const shown = await inPage(
+    const shown = await session.evaluate(
       `// Then the corpus file, opened as an external local file when the page offers it, else
        // read through the bridge.
        if (typeof window.openExternalLocalFileByPath === "function") {
@@ -132,7 +126,7 @@ test('the corpus, each payload alone and the whole file, opened in every editing
 });
 
 test("the page's content security policy is in force: an inline handler that got into the page runs nothing and is reported", async () => {
-  const outcome = await inPage(
+  const outcome = await session.evaluate(
     `const reports = [];
      document.addEventListener("securitypolicyviolation", (event) => reports.push(event.effectiveDirective || event.violatedDirective));
      const host = document.createElement("div");

@@ -10,22 +10,13 @@ import { storedTextOf } from '../lib/page-library.mjs';
 
 const TYPED = 'typed in the window';
 
-async function inPage(session, body) {
-  const answer = await session.run(body);
-  assert.equal(answer.ok, true, answer.error);
-  return answer.value;
-}
-
 // The open document once the editor shows it.
 function openDocument(session) {
-  return inPage(
-    session,
-    `
+  return session.evaluate(`
     while (!(window.vditorReady && window.currentFileId && window.vditor.getValue())) {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
-    return { id: window.currentFileId, text: window.vditor.getValue() };`,
-  );
+    return { id: window.currentFileId, text: window.vditor.getValue() };`);
 }
 
 async function closeLikeAUser(session) {
@@ -46,14 +37,11 @@ test('a typed document survives closing the window and starting again', async ()
       await surface.click();
       await surface.sendKeys(TYPED);
       // The auto-save has stored the text before the window is closed.
-      const saved = await inPage(
-        first,
-        `
+      const saved = await first.evaluate(`
         while (!((await ${storedTextOf}(window.currentFileId)) ?? "").includes(${JSON.stringify(TYPED)})) {
           await new Promise((resolve) => setTimeout(resolve, 100));
         }
-        return window.unsavedChanges[window.currentFileId] === true;`,
-      );
+        return window.unsavedChanges[window.currentFileId] === true;`);
       assert.equal(saved, false);
       await closeLikeAUser(first);
     } finally {

@@ -7,12 +7,6 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { createTemporaryHome, runX11Input, startDesktopSession } from '../lib/desktop-session.mjs';
 
-async function inPage(session, body) {
-  const answer = await session.run(body);
-  assert.equal(answer.ok, true, answer.error);
-  return answer.value;
-}
-
 // Waits for the start-up, including the host's association answer, then opens the dialog.
 const openDialog = `
   for (let tries = 0; !window.quilloryTestHooks || !window.userSettings; tries += 1) {
@@ -34,15 +28,12 @@ test('the association checkbox shows and stores the desktop preference', async (
   const settingsFile = path.join(home.config, 'app.quillory.md', 'desktop-settings.json');
   const first = await startDesktopSession({ home });
   try {
-    assert.deepEqual(await inPage(first, openDialog), { host: true, shown: true, checked: true });
-    const saved = await inPage(
-      first,
-      `
+    assert.deepEqual(await first.evaluate(openDialog), { host: true, shown: true, checked: true });
+    const saved = await first.evaluate(`
       document.getElementById("mdAssociationCheckbox").checked = false;
       document.getElementById("saveSettingsBtn").click();
       while (document.getElementById("settingsModalOverlay").classList.contains("show")) await new Promise((resolve) => setTimeout(resolve, 50));
-      return JSON.parse(localStorage.getItem("vditor_settings")).mdFileAssociationEnabled;`,
-    );
+      return JSON.parse(localStorage.getItem("vditor_settings")).mdFileAssociationEnabled;`);
     assert.equal(saved, false);
     assert.equal(await readFile(settingsFile, 'utf8'), '{\n  "mdFileAssociationEnabled": false\n}');
   } finally {
@@ -51,7 +42,7 @@ test('the association checkbox shows and stores the desktop preference', async (
 
   const second = await startDesktopSession({ home });
   try {
-    assert.deepEqual(await inPage(second, openDialog), { host: false, shown: true, checked: false });
+    assert.deepEqual(await second.evaluate(openDialog), { host: false, shown: true, checked: false });
   } finally {
     await second.close({ keepHome: false });
   }
@@ -63,13 +54,10 @@ test("night mode asks for the window's dark decorations, day mode for the defaul
   try {
     const variants = [(await runX11Input('variant', 'Quillory')).trim()];
     for (const expected of [true, false]) {
-      const night = await inPage(
-        session,
-        `
+      const night = await session.evaluate(`
         while (!window.quilloryTestHooks) await new Promise((resolve) => setTimeout(resolve, 50));
         window.quilloryTestHooks.toggleNightMode();
-        return window.nightMode;`,
-      );
+        return window.nightMode;`);
       assert.equal(night, expected);
       // The page's request reaches the window through the bridge; give the X server a moment.
       let variant;

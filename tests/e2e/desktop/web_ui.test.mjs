@@ -22,14 +22,8 @@ after(async () => {
   await rm(folder, { recursive: true, force: true });
 });
 
-async function inPage(body, ...values) {
-  const answer = await session.run(body, ...values);
-  assert.equal(answer.ok, true, answer.error);
-  return answer.value;
-}
-
 test('the page starts with the host bridge and the text engine', async () => {
-  const state = await inPage(`
+  const state = await session.evaluate(`
     await window.ensureWasmTextEngineReady();
     return {
       lang: document.documentElement.lang,
@@ -55,7 +49,7 @@ test('the page starts with the host bridge and the text engine', async () => {
 test('a file written through the bridge reads back the same', async () => {
   const file = path.join(folder, 'round trip 中文.md');
   const text = '# 标题\n\nemoji 😀 and <b>markup</b>\n';
-  const answers = await inPage(
+  const answers = await session.evaluate(
     `const written = await window.electron.writeLocalFile(values[0], values[1]);
      const read = await window.electron.readLocalFile(values[0]);
      const viaAddress = await window.electron.readLocalFile("file://" + values[0]);

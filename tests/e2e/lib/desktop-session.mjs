@@ -144,8 +144,15 @@ export async function startDesktopSession({
     home: folders,
     // Calls the host's invoke from page script; answers { ok: true, value } or { ok: false, error }.
     invoke: (command, args) => invokeFromPage(driver, command, args),
-    // Runs an async function body in the page: `return await ...` inside it.
+    // Runs an async function body in the page: `return await ...` inside it. Answers
+    // { ok: true, value } or { ok: false, error }.
     run: (body, ...values) => runInPage(driver, body, ...values),
+    // The same, answering the value; an error thrown in the page is thrown here, with its message.
+    async evaluate(body, ...values) {
+      const answer = await runInPage(driver, body, ...values);
+      if (!answer.ok) throw new Error(`in the page: ${answer.error}`);
+      return answer.value;
+    },
     // The program and the engine's processes, for measurements.
     processes: () => descendantsOf(driverProcess.pid),
     // Ends the session, which closes the window; waits until the program and every process it
