@@ -286,6 +286,9 @@ describe('the logged-in user', () => {
     await page.click('#loginSubmitBtn');
     await waitForMessage(page, '登录成功，开始同步文件');
     await page.waitForSelector('#loginModalOverlay.show', { state: 'hidden' });
+    // The load after the login takes the editor's text into the library as it starts, so text set
+    // before that would no longer be unsaved: wait for that load (a call joins the one running).
+    await page.evaluate(() => window.quilloryTestHooks.loadFilesFromServer());
     await leaveUnsaved('sent at logout');
     await openUserMenuEntry(page, 'logoutItem');
     await promiseDialog(page);

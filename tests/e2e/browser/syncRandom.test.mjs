@@ -39,6 +39,20 @@ async function answerDialog(page, value) {
   await page.waitForSelector('.custom-dialog-box', { state: 'detached' });
 }
 
+/**
+ * A dialog still open from the previous turn (a notice that followed an answered one) is read out
+ * and acknowledged, as the user would before going on.
+ */
+async function acknowledgeDialogs(page) {
+  for (;;) {
+    const message = await page.$eval('.custom-dialog-message', (node) => node.textContent).catch(() => null);
+    if (message === null) return;
+    console.log(`acknowledged a dialog: ${message}`);
+    await page.click('.custom-dialog-confirm');
+    await page.waitForSelector('.custom-dialog-box', { state: 'detached' }).catch(() => {});
+  }
+}
+
 /** Settles every conflict dialog the page raises with its defaults (which keep every text). */
 async function settleConflicts(page) {
   for (;;) {
@@ -77,6 +91,7 @@ test(`${ROUNDS} rounds of random edits, renames and deletions on two devices end
       const { page, context } = device;
       const offline = random() < 0.3;
       await context.setOffline(offline);
+      await acknowledgeDialogs(page);
       const documents = await documentsOf(page);
       const action = pick(['type', 'type', 'type', 'create', 'rename', 'delete']);
       counter += 1;

@@ -6,7 +6,7 @@
 
 import { errorMessage } from '../../shell/errors';
 import { text } from '../../shell/i18n/lookup';
-import { customAlert } from '../../shell/messages';
+import { showMessage } from '../../shell/messages';
 import { currentUser } from '../api/storedUser';
 import type { FileEntry } from '../library/entries';
 import { dispatch, libraryState } from '../library/store';
@@ -69,7 +69,9 @@ export function flushDeletions(): Promise<void> {
         if (isNetworkFailure(error)) return;
         console.error('从服务器删除文件失败', error);
         dispatch({ type: 'dropDeletions', names: [name] });
-        void customAlert(`${text('deleteFileFailed', '删除文件失败: ')}${errorMessage(error)}`);
+        // Queued deletions are sent by background passes too, often while the user types: a
+        // message tells them without taking the keyboard away.
+        showMessage(`${text('deleteFileFailed', '删除文件失败: ')}${errorMessage(error)}`, 'error');
       }
     }
   })().finally(() => {
