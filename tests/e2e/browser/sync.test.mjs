@@ -111,9 +111,11 @@ describe('two devices', () => {
       // Device A starts from what the service holds after the previous round.
       await a.evaluate(() => window.quilloryTestHooks.syncAllFiles());
       await a.waitForFunction((wanted) => window.vditor.getValue() === wanted, previous);
-      const local = await setEditorText(b, fromB);
+      // A saves before B edits: an auto-save of B's edit that reached the service first would
+      // turn A's explicit save into the conflict, waiting for a choice nobody makes here.
       const server = await setEditorText(a, fromA);
       await save(a);
+      const local = await setEditorText(b, fromB);
       assert.equal(await serviceContent(user, DOC), server, `${choice}: A stored its text`);
 
       await b.evaluate(() => {
