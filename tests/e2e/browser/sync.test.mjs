@@ -115,13 +115,14 @@ describe('two devices', () => {
       // turn A's explicit save into the conflict, waiting for a choice nobody makes here.
       const server = await setEditorText(a, fromA);
       await save(a);
+      // B's own auto-save may meet A's text first; either pass announces it.
+      await b.evaluate(() => {
+        window.__messages.length = 0;
+      });
       const local = await setEditorText(b, fromB);
       assert.equal(await serviceContent(user, DOC), server, `${choice}: A stored its text`);
 
-      await b.evaluate(() => {
-        window.__messages.length = 0;
-        return window.quilloryTestHooks.syncAllFiles();
-      });
+      await b.evaluate(() => window.quilloryTestHooks.syncAllFiles());
       await waitForMessage(b, '检测到该文件存在远端更新，已保留本地修改等待后续处理');
       assert.equal(await editorText(b), local, `${choice}: background sync kept B's text`);
       assert.equal(await serviceContent(user, DOC), server, `${choice}: nothing overwritten`);
