@@ -20,6 +20,11 @@ export PATH := $(pinned_node_bin):$(subst $(pinned_node_bin):,,$(PATH))
 node_cache_entries = -DQUILLORY_NODE="$$(command -v node)" -DNODE_EXECUTABLE="$$(command -v node)" \
   -DQUILLORY_NPM="$$(command -v npm)"
 
+# ccache keys objects by paths relative to the clone and leaves the folder out of the key, so a
+# clone elsewhere on this machine (CI's among them) reuses what an earlier build compiled.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+
 setup:
 	scripts/setup
 
