@@ -52,16 +52,21 @@ int serve(const config::Settings& settings) {
   auth::PasswordHasher passwords;
   http::RateLimiter limiter;
   http::RateLimiter login_limiter;
+  auth::LoginDelays login_delays;
+  const store::Millis login_window_ms = settings.login_window_seconds * 1000;
+  auth::LoginDelayPolicy delay_policy;
+  delay_policy.longest_delay_ms = login_window_ms;
+  delay_policy.forget_after_ms = login_window_ms;
   api::ApiContext context{
       store,
       passwords,
       limiter,
       login_limiter,
+      login_delays,
       auth::system_millis,
-      api::ApiSettings{
-          settings.token_ttl_seconds * 1000, http::RatePolicy{settings.guest_rate},
-          http::RatePolicy{settings.user_rate},
-          http::RatePolicy{settings.login_failures, settings.login_window_seconds * 1000}}};
+      api::ApiSettings{settings.token_ttl_seconds * 1000, settings.renewal_ttl_seconds * 1000,
+                       http::RatePolicy{settings.guest_rate}, http::RatePolicy{settings.user_rate},
+                       http::RatePolicy{settings.login_failures, login_window_ms}, delay_policy}};
   http::Router router(http::StaticFiles(settings.web_root), QUILLORY_VERSION);
   api::add_endpoints(router, context);
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the endpoint handlers work with. Built once in main and shared by all requests.
 #include "auth/clock.h"
+#include "auth/login_delays.h"
 #include "auth/password_hasher.h"
 #include "http/rate_limiter.h"
 #include "store/repositories.h"
@@ -10,9 +11,12 @@ namespace quillory::api {
 // The defaults live with the command line (config/settings.h).
 struct ApiSettings {
   store::Millis token_lifetime_ms = 0;
-  http::RatePolicy guest_rate;     // per client address, for requests without a valid token
-  http::RatePolicy user_rate;      // per logged-in user
-  http::RatePolicy failed_logins;  // wrong passwords per account, wherever they come from
+  store::Millis renewal_lifetime_ms = 0;
+  http::RatePolicy guest_rate;  // per client address, for requests without a valid token
+  http::RatePolicy user_rate;   // per logged-in user
+  // Wrong passwords per account from addresses it never logged in from, taken together.
+  http::RatePolicy failed_logins;
+  auth::LoginDelayPolicy login_delays;  // wrong passwords per account and address
 };
 
 struct ApiContext {
@@ -22,6 +26,7 @@ struct ApiContext {
   // Apart from `limiter`, so that a flood of addresses that fills it cannot reset an account's
   // count of wrong passwords.
   http::RateLimiter& login_limiter;
+  auth::LoginDelays& login_delays;
   auth::Clock clock;
   ApiSettings settings;
 };

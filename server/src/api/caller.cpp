@@ -15,22 +15,6 @@ namespace {
 constexpr std::string_view kMissingToken = "Token is missing, please log in";
 constexpr std::string_view kInvalidToken = "Token is invalid or expired, please log in again";
 
-// The token from "Authorization: Bearer <token>" (the scheme in any case), or nothing.
-std::optional<std::string> bearer_token(std::string_view header) {
-  constexpr std::string_view scheme = "bearer ";
-  if (header.size() <= scheme.size() ||
-      !std::ranges::equal(header.substr(0, scheme.size()), scheme, [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-      })) {
-    return std::nullopt;
-  }
-  header.remove_prefix(scheme.size());
-  while (!header.empty() && header.front() == ' ') header.remove_prefix(1);
-  while (!header.empty() && header.back() == ' ') header.remove_suffix(1);
-  if (header.empty()) return std::nullopt;
-  return std::string(header);
-}
-
 std::optional<int> limit_address(ApiContext& context, const http::Request& request) {
   return context.limiter.take("address:" + request.client_address, context.settings.guest_rate,
                               context.clock());
@@ -50,6 +34,21 @@ http::Response too_many_requests(int retry_after_seconds) {
 
 }  // namespace
 
+std::optional<std::string> bearer_token(std::string_view header) {
+  constexpr std::string_view scheme = "bearer ";
+  if (header.size() <= scheme.size() ||
+      !std::ranges::equal(header.substr(0, scheme.size()), scheme, [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+      })) {
+    return std::nullopt;
+  }
+  header.remove_prefix(scheme.size());
+  while (!header.empty() && header.front() == ' ') header.remove_prefix(1);
+  while (!header.empty() && header.back() == ' ') header.remove_suffix(1);
+  if (header.empty()) return std::nullopt;
+  return std::string(header);
+}
+
 std::optional<store::TokenOwner> token_owner(ApiContext& context, const std::string& token) {
   const std::string digest = auth::token_digest(token);
   const store::Millis now = context.clock();
@@ -61,7 +60,7 @@ http::Handler for_anyone(ApiContext& context, PublicEndpoint endpoint) {
   return [&context, endpoint = std::move(endpoint)](const http::Request& request) {
     if (auto wait = limit_address(context, request)) return too_many_requests(*wait);
     try {
-      return endpoint(RequestFields::of(request));
+      return endpoint(request, RequestFields::of(request));
     } catch (const Rejection& rejection) {
       return answer_rejection(rejection);
     }
@@ -105,8 +104,10 @@ void add_public_endpoint(http::Router& router, ApiContext& context, http::Method
   // Every account endpoint but verify hashes a password; verify is cheap but rare.
   router.add(
       method, path,
-      for_anyone(context, [&context, handler](
-                              const RequestFields& fields) { return handler(context, fields); }),
+      for_anyone(context,
+                 [&context, handler](const http::Request& request, const RequestFields& fields) {
+                   return handler(context, request, fields);
+                 }),
       http::Lane::slow);
 }
 

@@ -21,7 +21,11 @@ struct Caller {
 // The owner of a live token, or nothing when the token is unknown or expired.
 std::optional<store::TokenOwner> token_owner(ApiContext& context, const std::string& token);
 
-using PublicEndpoint = std::function<http::Response(const RequestFields&)>;
+// The token from "Authorization: Bearer <token>" (the scheme in any case), or nothing.
+std::optional<std::string> bearer_token(std::string_view header);
+
+// The account endpoints see the request itself: the client's address and headers count there.
+using PublicEndpoint = std::function<http::Response(const http::Request&, const RequestFields&)>;
 using UserEndpoint = std::function<http::Response(const Caller&, const RequestFields&)>;
 
 // For requests anyone may send (the account endpoints): limited per client address.
@@ -31,7 +35,7 @@ http::Handler for_anyone(ApiContext& context, PublicEndpoint endpoint);
 // Limited per user once proven, per client address before.
 http::Handler for_user(ApiContext& context, UserEndpoint endpoint);
 
-using PublicHandler = http::Response (*)(ApiContext&, const RequestFields&);
+using PublicHandler = http::Response (*)(ApiContext&, const http::Request&, const RequestFields&);
 using UserHandler = http::Response (*)(ApiContext&, const Caller&, const RequestFields&);
 
 // Registers a handler behind the matching gate.

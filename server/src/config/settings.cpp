@@ -49,6 +49,17 @@ Apply rate_into(double Settings::*field) {
   return count_into(field, "must be a whole number of requests per minute");
 }
 
+Apply positive_seconds_into(std::int64_t Settings::*field) {
+  return [field](Settings& settings, std::string_view value) -> std::optional<std::string> {
+    const auto seconds = parse_number<std::int64_t>(value);
+    if (!seconds || *seconds <= 0 || *seconds > std::numeric_limits<std::int64_t>::max() / 1000) {
+      return "must be a positive number of seconds";
+    }
+    settings.*field = *seconds;
+    return std::nullopt;
+  };
+}
+
 // Seconds up to a day: longer would turn the waits into lockouts.
 Apply seconds_into(std::int64_t Settings::*field) {
   return [field](Settings& settings, std::string_view value) -> std::optional<std::string> {
@@ -85,15 +96,11 @@ const std::vector<Option>& options() {
        }},
       {"--token-ttl", "QUILLORY_TOKEN_TTL",
        "seconds a login token stays valid (default 604800, 7 days)",
-       [](Settings& s, std::string_view v) -> std::optional<std::string> {
-         const auto seconds = parse_number<std::int64_t>(v);
-         if (!seconds || *seconds <= 0 ||
-             *seconds > std::numeric_limits<std::int64_t>::max() / 1000) {
-           return "must be a positive number of seconds";
-         }
-         s.token_ttl_seconds = *seconds;
-         return std::nullopt;
-       }},
+       positive_seconds_into(&Settings::token_ttl_seconds)},
+      {"--renewal-ttl", "QUILLORY_RENEWAL_TTL",
+       "seconds a renewal token stays valid; each renewal hands out a new one (default 2592000, "
+       "30 days)",
+       positive_seconds_into(&Settings::renewal_ttl_seconds)},
       {"--guest-rate", "QUILLORY_GUEST_RATE",
        "requests per minute per client address without a login (default 120; 0 = unlimited)",
        rate_into(&Settings::guest_rate)},
@@ -101,10 +108,12 @@ const std::vector<Option>& options() {
        "requests per minute per logged-in user (default 1200; 0 = unlimited)",
        rate_into(&Settings::user_rate)},
       {"--login-failures", "QUILLORY_LOGIN_FAILURES",
-       "wrong passwords per account per login window, from any address (default 10; 0 = unlimited)",
+       "wrong passwords per account per login window from addresses it never logged in from "
+       "(default 30; 0 = unlimited)",
        count_into(&Settings::login_failures, "must be a whole number of failed logins")},
       {"--login-window", "QUILLORY_LOGIN_WINDOW",
-       "seconds in which the login failures' budget refills (default 900, 15 minutes)",
+       "seconds in which the login failures' budget refills, and the longest wait one address is "
+       "given after wrong passwords (default 900, 15 minutes)",
        seconds_into(&Settings::login_window_seconds)},
   };
   return all;

@@ -18,9 +18,12 @@ struct Settings {
   std::string web_root;       // empty: no web UI, only the API and version.txt
   std::uint64_t max_body_bytes = 20ULL * 1024 * 1024;
   std::int64_t token_ttl_seconds = 7LL * 24 * 60 * 60;
-  double guest_rate = 120;     // requests per minute per client address without a token; 0 = off
-  double user_rate = 1200;     // requests per minute per logged-in user; 0 = off
-  double login_failures = 10;  // wrong passwords per account per login window; 0 = off
+  std::int64_t renewal_ttl_seconds = 30LL * 24 * 60 * 60;
+  double guest_rate = 120;  // requests per minute per client address without a token; 0 = off
+  double user_rate = 1200;  // requests per minute per logged-in user; 0 = off
+  // Wrong passwords per account per login window from addresses it never logged in from (each
+  // address is also slowed down on its own); 0 = off.
+  double login_failures = 30;
   std::int64_t login_window_seconds = 15 * 60;
 };
 

@@ -41,9 +41,12 @@ std::optional<int> RateLimiter::take(std::string_view key, const RatePolicy& pol
   return std::max(1, static_cast<int>(std::ceil(wait_ms / 1000.0)));
 }
 
-void RateLimiter::forget(std::string_view key) {
+void RateLimiter::give_back(std::string_view key) {
   std::lock_guard lock(mutex_);
-  buckets_.erase(std::string(key));
+  auto it = buckets_.find(std::string(key));
+  if (it != buckets_.end()) {
+    it->second.available = std::min(it->second.capacity, it->second.available + 1.0);
+  }
 }
 
 void RateLimiter::forget_idle(store::Millis now) {

@@ -27,8 +27,9 @@ class RateLimiter {
   // seconds to wait before the next one is.
   std::optional<int> take(std::string_view key, const RatePolicy& policy, store::Millis now);
 
-  // Gives the key a full bucket again.
-  void forget(std::string_view key);
+  // Returns one request taken from the key's bucket, for a request that turned out not to count
+  // (a login that succeeded, where only failures are limited).
+  void give_back(std::string_view key);
 
  private:
   struct Bucket {

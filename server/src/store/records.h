@@ -16,11 +16,23 @@ struct Account {
   std::string password_hash;
 };
 
-// The account a live token belongs to, with the token's own expiry.
+// The account a live token belongs to, with the token's own expiry and the session it is part
+// of: a session is one login together with every renewal that descends from it.
 struct TokenOwner {
   AccountId account = 0;
   std::string username;
   Millis expires_at = 0;
+  std::string session;
+};
+
+// A renewal token as stored: kept after its one use until it expires, so that a second use can
+// be recognised as a stolen copy.
+struct RenewalToken {
+  AccountId account = 0;
+  std::string username;
+  std::string session;
+  Millis expires_at = 0;
+  bool used = false;
 };
 
 struct Document {

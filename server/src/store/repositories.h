@@ -23,19 +23,44 @@ class AccountRepository {
   virtual std::optional<AccountId> create(std::string_view username, std::string_view password_hash,
                                           Millis now) = 0;
   virtual void set_password_hash(AccountId account, std::string_view password_hash) = 0;
-  // Removes the account together with its tokens, documents and versions.
+  // Removes the account together with its tokens, known addresses, documents and versions.
   virtual void remove(AccountId account) = 0;
 };
 
-// Tokens are kept only as digests; the token itself never reaches the store.
+// Access tokens and renewal tokens, kept only as digests; a token itself never reaches the store.
+// Both kinds belong to a session (TokenOwner), which ends as a whole.
 class TokenRepository {
  public:
   virtual ~TokenRepository() = default;
-  virtual void add(AccountId account, std::string_view digest, Millis expires_at) = 0;
-  // The owner of the token with this digest, if it has not expired by `now`.
+  virtual void add(AccountId account, std::string_view digest, std::string_view session,
+                   Millis expires_at) = 0;
+  // The owner of the access token with this digest, if it has not expired by `now`.
   virtual std::optional<TokenOwner> owner(std::string_view digest, Millis now) = 0;
+  // The session of the access token with this digest, expired or not.
+  virtual std::optional<std::string> session_of(std::string_view digest) = 0;
+
+  virtual void add_renewal(AccountId account, std::string_view digest, std::string_view session,
+                           Millis expires_at) = 0;
+  // The renewal token with this digest, used or expired or not.
+  virtual std::optional<RenewalToken> renewal(std::string_view digest) = 0;
+  virtual void mark_renewal_used(std::string_view digest) = 0;
+
+  // Ends a session: every access and renewal token of it.
+  virtual void remove_session(std::string_view session) = 0;
+  // Ends every session of the account.
   virtual void remove_all(AccountId account) = 0;
+  // Forgets the account's tokens of both kinds that expired by `now`.
   virtual void remove_expired(AccountId account, Millis now) = 0;
+};
+
+// The client addresses each account has logged in from, most recent first, a bounded few.
+class LoginAddressRepository {
+ public:
+  virtual ~LoginAddressRepository() = default;
+  virtual bool known(AccountId account, std::string_view address) = 0;
+  // Records a successful login from the address; keeps the `keep` most recently used ones.
+  virtual void remember(AccountId account, std::string_view address, Millis now,
+                        std::size_t keep) = 0;
 };
 
 class DocumentRepository {
@@ -72,6 +97,7 @@ class VersionRepository {
 struct Repositories {
   AccountRepository& accounts;
   TokenRepository& tokens;
+  LoginAddressRepository& login_addresses;
   DocumentRepository& documents;
   VersionRepository& versions;
 };

@@ -1,6 +1,8 @@
 // The API endpoints through the router, with the in-memory store and a clock the tests move.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "api/endpoints.h"
@@ -25,15 +27,19 @@ struct Answer {
 
 class Api : public testing::Test {
  protected:
-  Api() : context_{store_, passwords_, limiter_, login_limiter_, [this] { return now_; }, {}} {
+  Api()
+      : context_{
+            store_, passwords_, limiter_, login_limiter_, login_delays_, [this] { return now_; },
+            {}} {
     context_.settings.token_lifetime_ms = 60'000;
+    context_.settings.renewal_lifetime_ms = 600'000;
     context_.settings.guest_rate = http::RatePolicy{0};
     context_.settings.user_rate = http::RatePolicy{0};
     api::add_endpoints(router_, context_);
   }
 
   Answer send(http::Request request) {
-    request.client_address = "192.0.2.1";
+    request.client_address = address_;
     const http::Response response = router_.handle(request);
     Answer answer{response.status, json::parse(response.body), ""};
     for (const auto& [name, value] : response.headers) {
@@ -102,7 +108,9 @@ class Api : public testing::Test {
   auth::PasswordHasher passwords_;
   http::RateLimiter limiter_;
   http::RateLimiter login_limiter_;
+  auth::LoginDelays login_delays_;
   store::Millis now_ = 1'700'000'000'000;
+  std::string address_ = "192.0.2.1";  // the client's, for every request sent
   api::ApiContext context_;
   http::Router router_{http::StaticFiles(""), "0.0.0"};
 };
@@ -466,23 +474,33 @@ TEST_F(Api, rate_limits_answer_429_with_retry_after_and_users_get_more) {
   EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 200);
 }
 
-TEST_F(Api, wrong_passwords_are_limited_per_account_without_locking_the_owner_out) {
-  context_.settings.failed_logins = http::RatePolicy{3, 15 * 60'000};  // then one every 5 minutes
+TEST_F(Api, wrong_passwords_from_one_address_wait_longer_each_time_and_hold_back_only_it) {
   sign_up("annie");
-  sign_up("bobby");
-  const auto login = [&](const std::string& username, const std::string& password) {
-    return post("/auth/login", {{"username", username}, {"password", password}});
+  const auto login = [&](const std::string& address, const std::string& password) {
+    address_ = address;
+    return post("/auth/login", {{"username", "annie"}, {"password", password}});
   };
-  // Every spelling of the name draws on one budget.
-  for (const std::string username : {"annie", "ANNIE", "Annie"})
-    EXPECT_EQ(login(username, "wrong1").code(), 401);
-  // Past it even the right password waits, or the answer would tell a guess was right.
-  const Answer limited = login("annie", "secret1");
-  EXPECT_EQ(limited.code(), 429);
-  EXPECT_EQ(limited.retry_after, "300");
-  EXPECT_EQ(limited.message(),
-            "Too many failed logins for this account, please wait 300 seconds and try again");
-  // The other endpoints that check a password share the budget.
+  const std::string guesser = "203.0.113.9";
+  // A few typing mistakes cost nothing; every spelling of the name counts the same.
+  for (const std::string username : {"annie", "ANNIE", "Annie", "annie", "annie"}) {
+    address_ = guesser;
+    EXPECT_EQ(post("/auth/login", {{"username", username}, {"password", "wrong1"}}).code(), 401);
+  }
+  // Then even the right password waits, or the answer would tell a guess was right; each wrong
+  // one doubles the wait.
+  for (const int wait : {1, 2, 4}) {
+    const Answer limited = login(guesser, "secret1");
+    EXPECT_EQ(limited.code(), 429);
+    EXPECT_EQ(limited.retry_after, std::to_string(wait));
+    EXPECT_EQ(limited.message(), "Too many failed logins for this account, please wait " +
+                                     std::to_string(wait) + " seconds and try again");
+    // Meanwhile the owner, elsewhere, is not held back.
+    EXPECT_EQ(login("198.51.100.7", "secret1").code(), 200);
+    now_ += wait * 1000;
+    EXPECT_EQ(login(guesser, "wrong1").code(), 401);
+  }
+  // The other endpoints that check a password share the count.
+  EXPECT_EQ(login(guesser, "wrong1").code(), 429);
   EXPECT_EQ(post("/auth/delete_account", {{"username", "annie"}, {"password", "secret1"}}).code(),
             429);
   EXPECT_EQ(
@@ -490,17 +508,144 @@ TEST_F(Api, wrong_passwords_are_limited_per_account_without_locking_the_owner_ou
            {{"username", "annie"}, {"current_password", "secret1"}, {"new_password", "secret2"}})
           .code(),
       429);
-  EXPECT_EQ(login("bobby", "secret1").code(), 200);
 
-  // After the wait the owner gets in, and that restores the whole budget.
+  // The right password after the wait starts the count over.
+  now_ += 8000;
+  EXPECT_EQ(login(guesser, "secret1").code(), 200);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(login(guesser, "wrong1").code(), 401);
+  EXPECT_EQ(login(guesser, "wrong1").code(), 429);
+  // So does a quiet login window after the wait.
+  now_ += 2000 + 15 * 60'000;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(login(guesser, "wrong1").code(), 401);
+}
+
+TEST_F(Api, guesses_spread_over_addresses_meet_a_per_account_ceiling_the_owners_addresses_pass) {
+  context_.settings.failed_logins = http::RatePolicy{3, 15 * 60'000};  // then one every 5 minutes
+  address_ = "198.51.100.7";
+  sign_up("annie");  // logs in from there, which makes the address known
+  // The same attack on an account and on a name nobody registered gets the same answers, so the
+  // limits do not reveal which names exist.
+  const auto attack = [&](const std::string& username) {
+    std::vector<std::tuple<int, std::string, std::string>> answers;
+    for (const std::string address : {"203.0.113.1", "203.0.113.2", "203.0.113.3", "203.0.113.4"}) {
+      address_ = address;
+      const Answer answer = post("/auth/login", {{"username", username}, {"password", "wrong1"}});
+      answers.emplace_back(answer.code(), answer.message(), answer.retry_after);
+    }
+    address_ = "203.0.113.5";  // a new address with the right password
+    const Answer answer = post("/auth/login", {{"username", username}, {"password", "secret1"}});
+    answers.emplace_back(answer.code(), answer.message(), answer.retry_after);
+    return answers;
+  };
+  const auto on_annie = attack("annie");
+  EXPECT_EQ(on_annie, attack("nobody"));
+  ASSERT_EQ(on_annie.size(), 5u);
+  EXPECT_EQ(std::get<0>(on_annie[2]), 401);
+  EXPECT_EQ(std::get<0>(on_annie[3]), 429);
+  EXPECT_EQ(std::get<2>(on_annie[3]), "300");
+  EXPECT_EQ(std::get<0>(on_annie[4]), 429);
+
+  // An address the account logged in from before is not held to the ceiling.
+  address_ = "198.51.100.7";
+  EXPECT_EQ(post("/auth/login", {{"username", "annie"}, {"password", "secret1"}}).code(), 200);
+  EXPECT_EQ(post("/auth/login", {{"username", "annie"}, {"password", "wrong1"}}).code(), 401);
+  // Nor is another account.
+  address_ = "203.0.113.5";
+  sign_up("bobby");
+  // After the refill a new address gets in again.
   now_ += 300'000;
-  EXPECT_EQ(login("annie", "secret1").code(), 200);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(login("annie", "wrong1").code(), 401);
-  EXPECT_EQ(login("annie", "wrong1").code(), 429);
+  EXPECT_EQ(post("/auth/login", {{"username", "annie"}, {"password", "secret1"}}).code(), 200);
+}
 
-  // Names nobody registered are limited alike, so the limit does not reveal which exist.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(login("nobody", "wrong1").code(), 401);
-  EXPECT_EQ(login("nobody", "wrong1").code(), 429);
+TEST_F(Api, a_renewal_token_renews_once_and_its_second_use_ends_the_session) {
+  sign_up("annie");
+  const Answer login = post("/auth/login", {{"username", "annie"}, {"password", "secret1"}});
+  const std::string first_renewal = login.data().at("renewal_token");
+  EXPECT_EQ(first_renewal.size(), 64u);
+  EXPECT_EQ(login.data().at("renewal_expires_at"), now_ + 600'000);
+
+  // The access token expires; the renewal token gets a new pair without the password.
+  now_ += 60'000;
+  const std::string other_session = log_in("annie", "secret1");
+  const Answer renewed = post("/auth/renew", {{"renewal_token", first_renewal}});
+  ASSERT_EQ(renewed.code(), 200) << renewed.message();
+  EXPECT_EQ(renewed.data().at("username"), "annie");
+  EXPECT_EQ(renewed.data().at("expires_at"), now_ + 60'000);
+  const std::string token = renewed.data().at("token");
+  const std::string second_renewal = renewed.data().at("renewal_token");
+  EXPECT_NE(second_renewal, first_renewal);
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 200);
+
+  // The first one again: someone else holds a copy, so the whole session ends.
+  const Answer reused = post("/auth/renew", {{"renewal_token", first_renewal}});
+  EXPECT_EQ(reused.code(), 401);
+  EXPECT_EQ(reused.message(), "Renewal token is invalid or expired, please log in again");
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 401);
+  EXPECT_EQ(post("/auth/renew", {{"renewal_token", second_renewal}}).code(), 401);
+  // Only that session: the account's other login lives on.
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, other_session).code(), 200);
+
+  EXPECT_EQ(post("/auth/renew", {{"renewal_token", "forged"}}).code(), 401);
+  EXPECT_EQ(post("/auth/renew", json::object()).message(), "Missing field 'renewal_token'");
+}
+
+TEST_F(Api, a_renewal_token_expires) {
+  sign_up("annie");
+  const Answer login = post("/auth/login", {{"username", "annie"}, {"password", "secret1"}});
+  now_ += 600'000;
+  EXPECT_EQ(post("/auth/renew", {{"renewal_token", login.data().at("renewal_token")}}).code(), 401);
+}
+
+TEST_F(Api, logging_out_ends_the_session_by_either_token) {
+  sign_up("annie");
+  const auto session = [&] {
+    const Answer login = post("/auth/login", {{"username", "annie"}, {"password", "secret1"}});
+    return std::pair<std::string, std::string>{login.data().at("token"),
+                                               login.data().at("renewal_token")};
+  };
+  const auto [token, renewal] = session();
+  const auto [other_token, other_renewal] = session();
+  const auto [third_token, third_renewal] = session();
+
+  // By the access token, in the header: its renewal token ends with it.
+  EXPECT_EQ(post("/auth/logout", json::object(), token).code(), 200);
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 401);
+  EXPECT_EQ(post("/auth/renew", {{"renewal_token", renewal}}).code(), 401);
+  // Again, or with a token nobody knows: the session is over either way.
+  EXPECT_EQ(post("/auth/logout", json::object(), token).code(), 200);
+  EXPECT_EQ(post("/auth/logout", {{"token", "forged"}}).code(), 200);
+
+  // By the renewal token alone, as a page whose access token expired does.
+  EXPECT_EQ(post("/auth/logout", {{"renewal_token", other_renewal}}).code(), 200);
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, other_token).code(), 401);
+
+  EXPECT_EQ(post("/auth/logout", json::object()).message(), "Missing field 'token'");
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, third_token).code(), 200);
+  EXPECT_EQ(post("/auth/renew", {{"renewal_token", third_renewal}}).code(), 200);
+}
+
+TEST_F(Api, a_password_change_or_deletion_ends_every_renewal_token) {
+  sign_up("annie");
+  const auto renewal_of_new_login = [&] {
+    return post("/auth/login", {{"username", "annie"}, {"password", "secret1"}})
+        .data()
+        .at("renewal_token")
+        .get<std::string>();
+  };
+  const std::string before_change = renewal_of_new_login();
+  const Answer changed =
+      post("/auth/change_password",
+           {{"username", "annie"}, {"current_password", "secret1"}, {"new_password", "secret2"}});
+  ASSERT_EQ(changed.code(), 200);
+  EXPECT_EQ(post("/auth/renew", {{"renewal_token", before_change}}).code(), 401);
+  // The one who changed it goes on with the session in the answer.
+  const std::string token = changed.data().at("token");
+  EXPECT_EQ(get("/files", {{"username", "annie"}}, token).code(), 200);
+  const std::string after_change = changed.data().at("renewal_token");
+
+  EXPECT_EQ(post("/auth/delete_account", {{"username", "annie"}, {"password", "secret2"}}).code(),
+            200);
+  EXPECT_EQ(post("/auth/renew", {{"renewal_token", after_change}}).code(), 401);
 }
 
 }  // namespace

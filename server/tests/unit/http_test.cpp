@@ -216,9 +216,16 @@ TEST(RateLimiter, allows_a_minute_of_burst_then_refills_at_the_rate) {
     EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 0), std::nullopt);
   EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 0), 90);
   EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 90'000), std::nullopt);
-  limiter.forget("login");
+  // A request given back is there again, but never more than the bucket holds.
+  limiter.give_back("login");
+  EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 90'000), std::nullopt);
+  EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 90'000), 90);
+  limiter.take("fresh", ten_a_quarter_hour, 0);
+  limiter.give_back("fresh");
+  limiter.give_back("fresh");
   for (int i = 0; i < 10; ++i)
-    EXPECT_EQ(limiter.take("login", ten_a_quarter_hour, 90'000), std::nullopt);
+    EXPECT_EQ(limiter.take("fresh", ten_a_quarter_hour, 0), std::nullopt);
+  EXPECT_EQ(limiter.take("fresh", ten_a_quarter_hour, 0), 90);
 }
 
 TEST(RateLimiter, memory_stays_bounded_under_many_addresses) {

@@ -25,21 +25,23 @@ TEST(Settings, defaults_listen_on_loopback_8787_under_the_data_home) {
   EXPECT_EQ(settings.data_dir, "/home/ann/.local/share/quillory-server");
   EXPECT_EQ(settings.web_root, "");
   EXPECT_EQ(settings.max_body_bytes, 20u * 1024 * 1024);
-  EXPECT_EQ(settings.login_failures, 10);
+  EXPECT_EQ(settings.renewal_ttl_seconds, 30 * 24 * 60 * 60);
+  EXPECT_EQ(settings.login_failures, 30);
   EXPECT_EQ(settings.login_window_seconds, 900);
   EXPECT_EQ(std::get<Serve>(parse({}, {{"XDG_DATA_HOME", "/data"}})).settings.data_dir,
             "/data/quillory-server");
 }
 
 TEST(Settings, flags_in_both_forms_and_the_environment_with_flags_winning) {
-  const auto settings = std::get<Serve>(parse({"--port", "9000", "--web-root=dist", "--data-dir",
-                                               "/srv/q", "--login-window", "60"},
-                                              {{"QUILLORY_PORT", "1234"},
-                                               {"QUILLORY_HOST", "0.0.0.0"},
-                                               {"QUILLORY_TOKEN_TTL", "60"},
-                                               {"QUILLORY_GUEST_RATE", "0"},
-                                               {"QUILLORY_LOGIN_FAILURES", "3"}}))
-                            .settings;
+  const auto settings =
+      std::get<Serve>(parse({"--port", "9000", "--web-root=dist", "--data-dir", "/srv/q",
+                             "--login-window", "60", "--renewal-ttl", "3600"},
+                            {{"QUILLORY_PORT", "1234"},
+                             {"QUILLORY_HOST", "0.0.0.0"},
+                             {"QUILLORY_TOKEN_TTL", "60"},
+                             {"QUILLORY_GUEST_RATE", "0"},
+                             {"QUILLORY_LOGIN_FAILURES", "3"}}))
+          .settings;
   EXPECT_EQ(settings.port, 9000);
   EXPECT_EQ(settings.host, "0.0.0.0");
   EXPECT_EQ(settings.web_root, "dist");
@@ -48,6 +50,7 @@ TEST(Settings, flags_in_both_forms_and_the_environment_with_flags_winning) {
   EXPECT_EQ(settings.guest_rate, 0);
   EXPECT_EQ(settings.login_failures, 3);
   EXPECT_EQ(settings.login_window_seconds, 60);
+  EXPECT_EQ(settings.renewal_ttl_seconds, 3600);
 }
 
 TEST(Settings, bad_input_prints_the_reason_and_exits_2) {
@@ -61,6 +64,7 @@ TEST(Settings, bad_input_prints_the_reason_and_exits_2) {
       {{"--bogus"}, {}, "Unknown option --bogus"},
       {{"--max-body-bytes", "0"}, {}, "--max-body-bytes must be a positive"},
       {{"--token-ttl", "-5"}, {}, "--token-ttl must be a positive"},
+      {{"--renewal-ttl", "0"}, {}, "--renewal-ttl must be a positive"},
       {{"--login-failures", "-1"}, {}, "--login-failures must be a whole number"},
       {{"--login-window", "0"}, {}, "--login-window must be 1 to 86400 seconds"},
       {{"--login-window", "86401"}, {}, "--login-window must be 1 to 86400 seconds"},

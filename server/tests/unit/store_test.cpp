@@ -66,22 +66,80 @@ TEST_P(StoreTest, account_names_are_unique_ignoring_case_and_keep_their_spelling
 TEST_P(StoreTest, tokens_belong_to_their_account_until_they_expire) {
   const AccountId alice = new_account("alice");
   store_->write([&](Repositories& r) {
-    r.tokens.add(alice, "digest-old", 100);
-    r.tokens.add(alice, "digest-new", 1000);
+    r.tokens.add(alice, "digest-old", "session-1", 100);
+    r.tokens.add(alice, "digest-new", "session-2", 1000);
+    r.tokens.add_renewal(alice, "renewal-old", "session-1", 100);
+    r.tokens.add_renewal(alice, "renewal-new", "session-2", 1000);
   });
   const auto owner = store_->read([](Repositories& r) { return r.tokens.owner("digest-new", 99); });
   ASSERT_TRUE(owner);
   EXPECT_EQ(owner->account, alice);
   EXPECT_EQ(owner->username, "alice");
   EXPECT_EQ(owner->expires_at, 1000);
+  EXPECT_EQ(owner->session, "session-2");
   EXPECT_FALSE(store_->read([](Repositories& r) { return r.tokens.owner("digest-old", 100); }));
   EXPECT_FALSE(store_->read([](Repositories& r) { return r.tokens.owner("unknown", 0); }));
+  // An expired token still names its session, so logging out can end the rest of it.
+  EXPECT_EQ(store_->read([](Repositories& r) { return r.tokens.session_of("digest-old"); }),
+            "session-1");
 
   store_->write([&](Repositories& r) { r.tokens.remove_expired(alice, 500); });
-  EXPECT_FALSE(store_->read([](Repositories& r) { return r.tokens.owner("digest-old", 0); }));
-  EXPECT_TRUE(store_->read([](Repositories& r) { return r.tokens.owner("digest-new", 0); }));
+  store_->read([](Repositories& r) {
+    EXPECT_FALSE(r.tokens.owner("digest-old", 0));
+    EXPECT_FALSE(r.tokens.session_of("digest-old"));
+    EXPECT_FALSE(r.tokens.renewal("renewal-old"));
+    EXPECT_TRUE(r.tokens.owner("digest-new", 0));
+    EXPECT_TRUE(r.tokens.renewal("renewal-new"));
+  });
   store_->write([&](Repositories& r) { r.tokens.remove_all(alice); });
-  EXPECT_FALSE(store_->read([](Repositories& r) { return r.tokens.owner("digest-new", 0); }));
+  store_->read([](Repositories& r) {
+    EXPECT_FALSE(r.tokens.owner("digest-new", 0));
+    EXPECT_FALSE(r.tokens.renewal("renewal-new"));
+  });
+}
+
+TEST_P(StoreTest, renewal_tokens_keep_their_use_and_sessions_end_as_a_whole) {
+  const AccountId alice = new_account("alice");
+  store_->write([&](Repositories& r) {
+    for (const std::string session : {"one", "two"}) {
+      r.tokens.add(alice, "access-" + session, session, 1000);
+      r.tokens.add_renewal(alice, "renewal-" + session, session, 5000);
+    }
+    r.tokens.mark_renewal_used("renewal-one");
+  });
+  const auto used = store_->read([](Repositories& r) { return r.tokens.renewal("renewal-one"); });
+  ASSERT_TRUE(used);
+  EXPECT_EQ(used->account, alice);
+  EXPECT_EQ(used->username, "alice");
+  EXPECT_EQ(used->session, "one");
+  EXPECT_EQ(used->expires_at, 5000);
+  EXPECT_TRUE(used->used);
+  EXPECT_FALSE(store_->read([](Repositories& r) { return r.tokens.renewal("renewal-two"); })->used);
+
+  store_->write([](Repositories& r) { r.tokens.remove_session("one"); });
+  store_->read([](Repositories& r) {
+    EXPECT_FALSE(r.tokens.owner("access-one", 0));
+    EXPECT_FALSE(r.tokens.renewal("renewal-one"));
+    EXPECT_TRUE(r.tokens.owner("access-two", 0));
+    EXPECT_TRUE(r.tokens.renewal("renewal-two"));
+  });
+}
+
+TEST_P(StoreTest, login_addresses_keep_the_most_recent_few_per_account) {
+  const AccountId alice = new_account("alice");
+  const AccountId bob = new_account("bob");
+  store_->write([&](Repositories& r) {
+    r.login_addresses.remember(alice, "10.0.0.1", 1, 2);
+    r.login_addresses.remember(alice, "10.0.0.2", 2, 2);
+    r.login_addresses.remember(alice, "10.0.0.1", 3, 2);  // used again: now the most recent
+    r.login_addresses.remember(alice, "10.0.0.3", 4, 2);
+  });
+  store_->read([&](Repositories& r) {
+    EXPECT_TRUE(r.login_addresses.known(alice, "10.0.0.1"));
+    EXPECT_FALSE(r.login_addresses.known(alice, "10.0.0.2"));
+    EXPECT_TRUE(r.login_addresses.known(alice, "10.0.0.3"));
+    EXPECT_FALSE(r.login_addresses.known(bob, "10.0.0.1"));
+  });
 }
 
 TEST_P(StoreTest, documents_are_kept_per_account_by_exact_name) {
@@ -156,7 +214,9 @@ TEST_P(StoreTest, removing_an_account_removes_everything_it_owned) {
   const AccountId bob = new_account("bob");
   store_->write([&](Repositories& r) {
     for (const AccountId account : {alice, bob}) {
-      r.tokens.add(account, "token-" + std::to_string(account), 100);
+      r.tokens.add(account, "token-" + std::to_string(account), "session", 100);
+      r.tokens.add_renewal(account, "renewal-" + std::to_string(account), "session", 100);
+      r.login_addresses.remember(account, "10.0.0.1", 1, 5);
       r.documents.put(account, {"a.md", "text", 1});
       r.versions.add(account, "a.md", "text", 1);
     }
@@ -165,9 +225,13 @@ TEST_P(StoreTest, removing_an_account_removes_everything_it_owned) {
   store_->read([&](Repositories& r) {
     EXPECT_FALSE(r.accounts.find("alice"));
     EXPECT_FALSE(r.tokens.owner("token-" + std::to_string(alice), 0));
+    EXPECT_FALSE(r.tokens.renewal("renewal-" + std::to_string(alice)));
+    EXPECT_FALSE(r.login_addresses.known(alice, "10.0.0.1"));
     EXPECT_TRUE(r.documents.list(alice).empty());
     EXPECT_TRUE(r.versions.list(alice, "a.md").empty());
     EXPECT_TRUE(r.tokens.owner("token-" + std::to_string(bob), 0));
+    EXPECT_TRUE(r.tokens.renewal("renewal-" + std::to_string(bob)));
+    EXPECT_TRUE(r.login_addresses.known(bob, "10.0.0.1"));
     EXPECT_EQ(r.documents.list(bob).size(), 1u);
     EXPECT_EQ(r.versions.list(bob, "a.md").size(), 1u);
   });
@@ -261,6 +325,41 @@ TEST(SqliteStore, a_failing_write_in_a_batch_does_not_undo_its_neighbours) {
   const auto documents = store.read([&](Repositories& r) { return r.documents.list(alice); });
   ASSERT_EQ(documents.size(), 8u);
   for (const auto& document : documents) EXPECT_EQ(std::stoi(document.name) % 2, 0);
+}
+
+TEST(SqliteStore, tokens_from_before_sessions_keep_working_and_end_one_by_one) {
+  TempDir dir;
+  {
+    // A database as the first release left it, with a live token.
+    quillory::store::sqlite::Connection connection(
+        dir.file("q.db"), quillory::store::sqlite::Connection::Mode::read_write);
+    connection.execute(R"sql(
+CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL);
+INSERT INTO schema_migrations VALUES (1, 0);
+CREATE TABLE accounts (id INTEGER PRIMARY KEY, username TEXT NOT NULL COLLATE NOCASE UNIQUE,
+  password_hash TEXT NOT NULL, created_at INTEGER NOT NULL);
+CREATE TABLE tokens (digest BLOB PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  expires_at INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE documents (id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, name TEXT NOT NULL,
+  content TEXT NOT NULL, last_modified INTEGER NOT NULL, UNIQUE (account_id, name));
+CREATE TABLE versions (id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, name TEXT NOT NULL,
+  version_id INTEGER NOT NULL, content TEXT NOT NULL, created_at INTEGER NOT NULL,
+  UNIQUE (account_id, name, version_id));
+INSERT INTO accounts VALUES (1, 'alice', 'hash', 0);
+INSERT INTO tokens VALUES (x'0a0b', 1, 1000), (x'0c0d', 1, 1000);
+)sql");
+  }
+  SqliteStore store(dir.file("q.db"));
+  const std::string old_token("\x0a\x0b", 2);
+  const std::string other_token("\x0c\x0d", 2);
+  EXPECT_EQ(store.read([&](Repositories& r) { return r.tokens.owner(old_token, 0); })->username,
+            "alice");
+  store.write([&](Repositories& r) { r.tokens.remove_session(*r.tokens.session_of(old_token)); });
+  store.read([&](Repositories& r) {
+    EXPECT_FALSE(r.tokens.owner(old_token, 0));
+    EXPECT_TRUE(r.tokens.owner(other_token, 0));
+  });
 }
 
 TEST(SqliteStore, refuses_a_database_from_a_newer_program) {

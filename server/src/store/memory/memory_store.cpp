@@ -18,7 +18,20 @@ std::string fold_case(std::string_view text) {
 
 struct StoredToken {
   AccountId account = 0;
+  std::string session;
   Millis expires_at = 0;
+};
+
+struct StoredRenewal {
+  AccountId account = 0;
+  std::string session;
+  Millis expires_at = 0;
+  bool used = false;
+};
+
+struct LoginAddress {
+  std::string address;
+  Millis last_used = 0;
 };
 
 using NameKey = std::pair<AccountId, std::string>;
@@ -27,8 +40,10 @@ using NameKey = std::pair<AccountId, std::string>;
 
 struct MemoryStore::State {
   AccountId next_account = 1;
-  std::map<std::string, Account> accounts;    // by folded user name
-  std::map<std::string, StoredToken> tokens;  // by digest
+  std::map<std::string, Account> accounts;        // by folded user name
+  std::map<std::string, StoredToken> tokens;      // by digest
+  std::map<std::string, StoredRenewal> renewals;  // by digest
+  std::map<AccountId, std::vector<LoginAddress>> login_addresses;
   std::map<NameKey, Document> documents;
   std::map<NameKey, std::vector<Version>> versions;  // oldest first
 };
@@ -61,8 +76,10 @@ class Accounts final : public AccountRepository {
 
   void remove(AccountId account) override {
     std::erase_if(state_.accounts, [&](const auto& entry) { return entry.second.id == account; });
-    std::erase_if(state_.tokens,
-                  [&](const auto& entry) { return entry.second.account == account; });
+    const auto owned = [&](const auto& entry) { return entry.second.account == account; };
+    std::erase_if(state_.tokens, owned);
+    std::erase_if(state_.renewals, owned);
+    state_.login_addresses.erase(account);
     std::erase_if(state_.documents,
                   [&](const auto& entry) { return entry.first.first == account; });
     std::erase_if(state_.versions, [&](const auto& entry) { return entry.first.first == account; });
@@ -76,30 +93,100 @@ class Tokens final : public TokenRepository {
  public:
   explicit Tokens(MemoryStore::State& state) : state_(state) {}
 
-  void add(AccountId account, std::string_view digest, Millis expires_at) override {
-    state_.tokens[std::string(digest)] = StoredToken{account, expires_at};
+  void add(AccountId account, std::string_view digest, std::string_view session,
+           Millis expires_at) override {
+    state_.tokens[std::string(digest)] = StoredToken{account, std::string(session), expires_at};
   }
 
   std::optional<TokenOwner> owner(std::string_view digest, Millis now) override {
     auto it = state_.tokens.find(std::string(digest));
     if (it == state_.tokens.end() || it->second.expires_at <= now) return std::nullopt;
-    for (const auto& [key, account] : state_.accounts) {
-      if (account.id == it->second.account) {
-        return TokenOwner{account.id, account.username, it->second.expires_at};
-      }
-    }
-    return std::nullopt;
+    const Account* account = account_by_id(it->second.account);
+    if (!account) return std::nullopt;
+    return TokenOwner{account->id, account->username, it->second.expires_at, it->second.session};
+  }
+
+  std::optional<std::string> session_of(std::string_view digest) override {
+    auto it = state_.tokens.find(std::string(digest));
+    if (it == state_.tokens.end()) return std::nullopt;
+    return it->second.session;
+  }
+
+  void add_renewal(AccountId account, std::string_view digest, std::string_view session,
+                   Millis expires_at) override {
+    state_.renewals[std::string(digest)] =
+        StoredRenewal{account, std::string(session), expires_at, false};
+  }
+
+  std::optional<RenewalToken> renewal(std::string_view digest) override {
+    auto it = state_.renewals.find(std::string(digest));
+    if (it == state_.renewals.end()) return std::nullopt;
+    const Account* account = account_by_id(it->second.account);
+    if (!account) return std::nullopt;
+    const StoredRenewal& stored = it->second;
+    return RenewalToken{account->id, account->username, stored.session, stored.expires_at,
+                        stored.used};
+  }
+
+  void mark_renewal_used(std::string_view digest) override {
+    auto it = state_.renewals.find(std::string(digest));
+    if (it != state_.renewals.end()) it->second.used = true;
+  }
+
+  void remove_session(std::string_view session) override {
+    std::erase_if(state_.tokens,
+                  [&](const auto& entry) { return entry.second.session == session; });
+    std::erase_if(state_.renewals,
+                  [&](const auto& entry) { return entry.second.session == session; });
   }
 
   void remove_all(AccountId account) override {
     std::erase_if(state_.tokens,
                   [&](const auto& entry) { return entry.second.account == account; });
+    std::erase_if(state_.renewals,
+                  [&](const auto& entry) { return entry.second.account == account; });
   }
 
   void remove_expired(AccountId account, Millis now) override {
-    std::erase_if(state_.tokens, [&](const auto& entry) {
+    const auto expired = [&](const auto& entry) {
       return entry.second.account == account && entry.second.expires_at <= now;
+    };
+    std::erase_if(state_.tokens, expired);
+    std::erase_if(state_.renewals, expired);
+  }
+
+ private:
+  const Account* account_by_id(AccountId id) const {
+    for (const auto& [key, account] : state_.accounts) {
+      if (account.id == id) return &account;
+    }
+    return nullptr;
+  }
+
+  MemoryStore::State& state_;
+};
+
+class LoginAddresses final : public LoginAddressRepository {
+ public:
+  explicit LoginAddresses(MemoryStore::State& state) : state_(state) {}
+
+  bool known(AccountId account, std::string_view address) override {
+    auto it = state_.login_addresses.find(account);
+    return it != state_.login_addresses.end() &&
+           std::ranges::any_of(it->second,
+                               [&](const LoginAddress& known) { return known.address == address; });
+  }
+
+  void remember(AccountId account, std::string_view address, Millis now,
+                std::size_t keep) override {
+    auto& addresses = state_.login_addresses[account];
+    std::erase_if(addresses, [&](const LoginAddress& known) { return known.address == address; });
+    addresses.push_back(LoginAddress{std::string(address), now});
+    // The order SQLite keeps them in: most recent first, ties by address.
+    std::ranges::sort(addresses, [](const LoginAddress& a, const LoginAddress& b) {
+      return a.last_used != b.last_used ? a.last_used > b.last_used : a.address < b.address;
     });
+    if (addresses.size() > keep) addresses.resize(keep);
   }
 
  private:
@@ -206,9 +293,10 @@ class Versions final : public VersionRepository {
 void run_on(MemoryStore::State& state, const std::function<void(Repositories&)>& work) {
   Accounts accounts(state);
   Tokens tokens(state);
+  LoginAddresses login_addresses(state);
   Documents documents(state);
   Versions versions(state);
-  Repositories repositories{accounts, tokens, documents, versions};
+  Repositories repositories{accounts, tokens, login_addresses, documents, versions};
   work(repositories);
 }
 

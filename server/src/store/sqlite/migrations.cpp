@@ -45,6 +45,28 @@ CREATE TABLE versions (
   UNIQUE (account_id, name, version_id)
 );
 )sql",
+    // 2: sessions that renew without the password, and the addresses accounts log in from.
+    // A token from before has a session of its own.
+    R"sql(
+ALTER TABLE tokens ADD COLUMN session TEXT NOT NULL DEFAULT '';
+UPDATE tokens SET session = lower(hex(digest));
+CREATE INDEX tokens_by_session ON tokens(session);
+CREATE TABLE renewal_tokens (
+  digest BLOB PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  session TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0
+) WITHOUT ROWID;
+CREATE INDEX renewal_tokens_by_account ON renewal_tokens(account_id);
+CREATE INDEX renewal_tokens_by_session ON renewal_tokens(session);
+CREATE TABLE login_addresses (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  address TEXT NOT NULL,
+  last_used_at INTEGER NOT NULL,
+  PRIMARY KEY (account_id, address)
+) WITHOUT ROWID;
+)sql",
 };
 
 constexpr std::int64_t kLatest = static_cast<std::int64_t>(std::size(kSteps));

@@ -47,7 +47,7 @@ class SqliteRepositories::Accounts final : public AccountRepository {
   }
 
   void remove(AccountId account) override {
-    // Foreign keys cascade to tokens, documents and versions.
+    // Foreign keys cascade to tokens, known addresses, documents and versions.
     db_.prepare("DELETE FROM accounts WHERE id = ?").bind(1, account).run();
   }
 
@@ -59,32 +59,111 @@ class SqliteRepositories::Tokens final : public TokenRepository {
  public:
   explicit Tokens(Connection& connection) : db_(connection) {}
 
-  void add(AccountId account, std::string_view digest, Millis expires_at) override {
-    db_.prepare("INSERT INTO tokens (digest, account_id, expires_at) VALUES (?, ?, ?)")
+  void add(AccountId account, std::string_view digest, std::string_view session,
+           Millis expires_at) override {
+    db_.prepare("INSERT INTO tokens (digest, account_id, session, expires_at) VALUES (?, ?, ?, ?)")
         .bind_blob(1, digest)
         .bind(2, account)
-        .bind(3, expires_at)
+        .bind(3, session)
+        .bind(4, expires_at)
         .run();
   }
 
   std::optional<TokenOwner> owner(std::string_view digest, Millis now) override {
-    Query query(
-        db_.prepare("SELECT accounts.id, accounts.username, tokens.expires_at FROM tokens"
-                    " JOIN accounts ON accounts.id = tokens.account_id"
-                    " WHERE tokens.digest = ? AND tokens.expires_at > ?"));
+    Query query(db_.prepare(
+        "SELECT accounts.id, accounts.username, tokens.expires_at, tokens.session FROM tokens"
+        " JOIN accounts ON accounts.id = tokens.account_id"
+        " WHERE tokens.digest = ? AND tokens.expires_at > ?"));
     query->bind_blob(1, digest).bind(2, now);
     if (!query->step()) return std::nullopt;
-    return TokenOwner{query->integer(0), query->text(1), query->integer(2)};
+    return TokenOwner{query->integer(0), query->text(1), query->integer(2), query->text(3)};
+  }
+
+  std::optional<std::string> session_of(std::string_view digest) override {
+    Query query(db_.prepare("SELECT session FROM tokens WHERE digest = ?"));
+    query->bind_blob(1, digest);
+    if (!query->step()) return std::nullopt;
+    return query->text(0);
+  }
+
+  void add_renewal(AccountId account, std::string_view digest, std::string_view session,
+                   Millis expires_at) override {
+    db_.prepare(
+           "INSERT INTO renewal_tokens (digest, account_id, session, expires_at) VALUES (?, ?, ?, "
+           "?)")
+        .bind_blob(1, digest)
+        .bind(2, account)
+        .bind(3, session)
+        .bind(4, expires_at)
+        .run();
+  }
+
+  std::optional<RenewalToken> renewal(std::string_view digest) override {
+    Query query(db_.prepare(
+        "SELECT accounts.id, accounts.username, renewal_tokens.session, renewal_tokens.expires_at,"
+        " renewal_tokens.used FROM renewal_tokens"
+        " JOIN accounts ON accounts.id = renewal_tokens.account_id"
+        " WHERE renewal_tokens.digest = ?"));
+    query->bind_blob(1, digest);
+    if (!query->step()) return std::nullopt;
+    return RenewalToken{query->integer(0), query->text(1), query->text(2), query->integer(3),
+                        query->integer(4) != 0};
+  }
+
+  void mark_renewal_used(std::string_view digest) override {
+    db_.prepare("UPDATE renewal_tokens SET used = 1 WHERE digest = ?").bind_blob(1, digest).run();
+  }
+
+  void remove_session(std::string_view session) override {
+    db_.prepare("DELETE FROM tokens WHERE session = ?").bind(1, session).run();
+    db_.prepare("DELETE FROM renewal_tokens WHERE session = ?").bind(1, session).run();
   }
 
   void remove_all(AccountId account) override {
     db_.prepare("DELETE FROM tokens WHERE account_id = ?").bind(1, account).run();
+    db_.prepare("DELETE FROM renewal_tokens WHERE account_id = ?").bind(1, account).run();
   }
 
   void remove_expired(AccountId account, Millis now) override {
     db_.prepare("DELETE FROM tokens WHERE account_id = ? AND expires_at <= ?")
         .bind(1, account)
         .bind(2, now)
+        .run();
+    db_.prepare("DELETE FROM renewal_tokens WHERE account_id = ? AND expires_at <= ?")
+        .bind(1, account)
+        .bind(2, now)
+        .run();
+  }
+
+ private:
+  Connection& db_;
+};
+
+class SqliteRepositories::LoginAddresses final : public LoginAddressRepository {
+ public:
+  explicit LoginAddresses(Connection& connection) : db_(connection) {}
+
+  bool known(AccountId account, std::string_view address) override {
+    Query query(db_.prepare("SELECT 1 FROM login_addresses WHERE account_id = ? AND address = ?"));
+    query->bind(1, account).bind(2, address);
+    return query->step();
+  }
+
+  void remember(AccountId account, std::string_view address, Millis now,
+                std::size_t keep) override {
+    db_.prepare(
+           "INSERT INTO login_addresses (account_id, address, last_used_at) VALUES (?, ?, ?)"
+           " ON CONFLICT (account_id, address) DO UPDATE SET last_used_at = excluded.last_used_at")
+        .bind(1, account)
+        .bind(2, address)
+        .bind(3, now)
+        .run();
+    db_.prepare(
+           "DELETE FROM login_addresses WHERE account_id = ?1 AND address NOT IN"
+           " (SELECT address FROM login_addresses WHERE account_id = ?1"
+           " ORDER BY last_used_at DESC, address LIMIT ?2)")
+        .bind(1, account)
+        .bind(2, static_cast<std::int64_t>(keep))
         .run();
   }
 
@@ -227,9 +306,10 @@ class SqliteRepositories::Versions final : public VersionRepository {
 SqliteRepositories::SqliteRepositories(Connection& connection)
     : accounts_(std::make_unique<Accounts>(connection)),
       tokens_(std::make_unique<Tokens>(connection)),
+      login_addresses_(std::make_unique<LoginAddresses>(connection)),
       documents_(std::make_unique<Documents>(connection)),
       versions_(std::make_unique<Versions>(connection)),
-      repositories_{*accounts_, *tokens_, *documents_, *versions_} {}
+      repositories_{*accounts_, *tokens_, *login_addresses_, *documents_, *versions_} {}
 
 SqliteRepositories::~SqliteRepositories() = default;
 

@@ -18,10 +18,12 @@ class SqliteRepositories {
  private:
   class Accounts;
   class Tokens;
+  class LoginAddresses;
   class Documents;
   class Versions;
   std::unique_ptr<Accounts> accounts_;
   std::unique_ptr<Tokens> tokens_;
+  std::unique_ptr<LoginAddresses> login_addresses_;
   std::unique_ptr<Documents> documents_;
   std::unique_ptr<Versions> versions_;
   Repositories repositories_;
