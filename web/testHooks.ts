@@ -6,7 +6,6 @@ import { checkNativeAppVersionUpdate } from './bridge/versionCheck';
 import { getApiBaseUrl } from './documents/api/addresses';
 import { parseJsonResponse } from './documents/api/parseJsonResponse';
 import { authenticatedFetch } from './documents/api/session';
-import { getStoredPassword } from './documents/api/storedUser';
 import { showLoginModal } from './documents/account/loginDialog';
 import { showFileDiffDialog } from './documents/history/fileCompare';
 import { showHistoryModal } from './documents/history/historyDialog';
@@ -54,7 +53,6 @@ const hooks = {
   switchEditorMode,
   applyFontSize,
   wireMenus,
-  getStoredPassword,
   authenticatedFetch,
   parseJsonResponse,
   getApiBaseUrl,

@@ -39,6 +39,6 @@ export const DATABASES = {
   },
   /** Fetched resources and attachments kept on the device. */
   resources: { name: 'MarkdownEditorFiles', version: 1, stores: { files: 'files' } },
-  /** The key that seals the stored account password. */
+  /** An earlier version's key that sealed the stored account password; deleted at start. */
   accountKeys: { name: 'QuilloryAccountKeys', version: 1, stores: { keys: 'keys' } },
 } as const;

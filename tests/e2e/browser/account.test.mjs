@@ -1,5 +1,6 @@
-// The account against the real service: registration and login, the sealed stored password and
-// silent token renewal, logout, password change, account deletion and the rate-limit notice.
+// The account against the real service: registration and login, a device that keeps no password
+// and renews the session with a renewal token, logout that ends the session on the service,
+// password change, account deletion and the rate-limit notice.
 
 import { PASSWORD, serviceApi } from '../lib/users.mjs';
 import assert from 'node:assert/strict';
@@ -79,8 +80,37 @@ async function openUserMenuEntry(page, entryId) {
   await page.click(`#${entryId}`);
 }
 
+/** Everything the page keeps in local storage and IndexedDB, as text, with the databases' names. */
+function deviceContents(page) {
+  return page.evaluate(async () => {
+    const read = (database) =>
+      Promise.all(
+        [...database.objectStoreNames].map(
+          (name) =>
+            new Promise((resolve, reject) => {
+              const request = database.transaction(name, 'readonly').objectStore(name).getAll();
+              request.onsuccess = () => resolve(JSON.stringify(request.result));
+              request.onerror = () => reject(request.error);
+            }),
+        ),
+      );
+    const databases = await indexedDB.databases();
+    const contents = [JSON.stringify({ ...localStorage })];
+    for (const { name } of databases) {
+      const database = await new Promise((resolve, reject) => {
+        const request = indexedDB.open(name);
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+      contents.push(...(await read(database)));
+      database.close();
+    }
+    return { names: databases.map(({ name }) => name), text: contents.join('\n') };
+  });
+}
+
 describe('registration and login', () => {
-  test('registering logs in; local storage holds only ciphertext, and renewal opens it after a reload', async () => {
+  test('registering logs in; the device keeps no password, and the session renews after a reload', async () => {
     const { page } = await start();
     const name = uniqueName();
     await register(page, name);
@@ -88,14 +118,15 @@ describe('registration and login', () => {
     assert.equal(await page.getAttribute('#mobileLoginBtn', 'title'), '用户菜单');
     assert.ok(await page.evaluate(() => document.getElementById('mobileLoginBtn').classList.contains('logged-in')));
 
-    const raw = await storedUser(page);
-    const record = JSON.parse(raw);
-    assert.deepEqual(Object.keys(record).sort(), ['sealedPassword', 'token', 'username']);
+    const record = JSON.parse(await storedUser(page));
+    assert.deepEqual(Object.keys(record).sort(), ['renewalToken', 'token', 'username']);
     assert.equal(record.username, name);
-    assert.ok(!raw.includes(PASSWORD), 'the password is not stored in the clear');
-    assert.equal(await page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), PASSWORD);
+    const device = await deviceContents(page);
+    assert.ok(!device.text.includes(PASSWORD), 'no password on the device');
+    assert.ok(!device.names.includes('QuilloryAccountKeys'));
+    assert.equal(await page.evaluate(() => 'getStoredPassword' in window.quilloryTestHooks), false);
 
-    // An invalid token, a fresh page: the key comes back from IndexedDB and renews silently.
+    // An invalid token, a fresh page: the renewal token gets a new pair silently.
     await page.evaluate(() => {
       const user = JSON.parse(localStorage.getItem('vditor_user'));
       user.token = 'expired-token';
@@ -108,14 +139,15 @@ describe('registration and login', () => {
     assert.equal(answer.code, 200);
     const renewed = JSON.parse(await storedUser(page));
     assert.notEqual(renewed.token, 'expired-token');
-    assert.ok(!JSON.stringify(renewed).includes(PASSWORD));
+    assert.notEqual(renewed.renewalToken, record.renewalToken);
+    assert.ok(!(await deviceContents(page)).text.includes(PASSWORD));
     await waitForMessage(page, '登录状态已刷新');
 
-    // Copied into another browser profile, the stored record proves nothing.
+    // A copy of the record from before the renewal holds a spent renewal token: using it ends the
+    // session, here and for the page that renewed.
     const other = await start(suite.server, suite.browser, {
-      vditor_user: JSON.stringify({ ...renewed, token: 'expired-token' }),
+      vditor_user: JSON.stringify({ ...record, token: 'expired-token' }),
     });
-    assert.equal(await other.page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), null);
     await assert.rejects(
       other.page.evaluate((url) => window.quilloryTestHooks.authenticatedFetch(url), address),
       /会话已过期/,
@@ -123,20 +155,45 @@ describe('registration and login', () => {
     assert.equal(await storedUser(other.page), null);
     assert.ok(await other.page.isVisible('#loginModalOverlay.show'));
     await waitForMessage(other.page, '登录会话已过期，请重新登录');
+    const service = serviceApi(suite.server.origin);
+    assert.equal((await service.call('/auth/renew', { renewal_token: renewed.renewalToken })).code, 401);
   });
 
-  test('a record of an older version with the password in the clear is sealed at start', async () => {
+  test("an earlier version's record with the password, clear or sealed, is cleaned at start", async () => {
     const name = uniqueName();
-    const setup = await start();
-    await register(setup.page, name);
-    const { token } = JSON.parse(await storedUser(setup.page));
-    const { page } = await start(suite.server, suite.browser, {
-      vditor_user: JSON.stringify({ username: name, token, password: PASSWORD }),
-    });
-    await page.waitForFunction(() => JSON.parse(localStorage.getItem('vditor_user')).sealedPassword !== undefined);
-    const raw = await storedUser(page);
-    assert.ok(!raw.includes(PASSWORD));
-    assert.equal(await page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), PASSWORD);
+    const { page } = await start();
+    await register(page, name);
+    const { token } = JSON.parse(await storedUser(page));
+    // As an earlier version left the device: the password in the record, and the key that sealed it.
+    await page.evaluate(
+      ({ username, token, password }) =>
+        new Promise((resolve, reject) => {
+          localStorage.setItem(
+            'vditor_user',
+            JSON.stringify({ username, token, password, sealedPassword: { iv: 'aXY=', data: 'ZGF0YQ==' } }),
+          );
+          const request = indexedDB.open('QuilloryAccountKeys', 1);
+          request.onupgradeneeded = () => request.result.createObjectStore('keys');
+          request.onsuccess = () => {
+            request.result.close();
+            resolve();
+          };
+          request.onerror = () => reject(request.error);
+        }),
+      { username: name, token, password: PASSWORD },
+    );
+    await reloadPage(page);
+    assert.deepEqual(JSON.parse(await storedUser(page)), { username: name, token });
+    await page.waitForFunction(async () =>
+      (await indexedDB.databases()).every(({ name }) => name !== 'QuilloryAccountKeys'),
+    );
+    assert.ok(!(await deviceContents(page)).text.includes(PASSWORD));
+    // Still signed in with the token it had.
+    const answer = await page.evaluate(
+      (url) => window.quilloryTestHooks.authenticatedFetch(url),
+      await userFilesAddress(page),
+    );
+    assert.equal(answer.code, 200);
   });
 
   test('the login tab: empty fields, a wrong password, then a login', async () => {
@@ -164,7 +221,7 @@ describe('registration and login', () => {
       () => document.getElementById('loginMessage').textContent === '登录成功！正在同步文件...',
     );
     await waitForMessage(page, '登录成功，开始同步文件');
-    assert.equal(await page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), PASSWORD);
+    assert.deepEqual(Object.keys(JSON.parse(await storedUser(page))).sort(), ['renewalToken', 'token', 'username']);
   });
 
   test('registering an existing name logs in with the right password, and sends to the login tab with a wrong one', async () => {
@@ -269,10 +326,15 @@ describe('the logged-in user', () => {
       }, text);
     const serviceText = async (filename) => (await serviceCopy(page, name, filename))?.content ?? '';
     const documentName = await leaveUnsaved('not sent at logout');
+    const session = JSON.parse(await storedUser(page));
     await openUserMenuEntry(page, 'logoutItem');
     assert.equal((await promiseDialog(page)).message, '有文件尚未保存，是否保存？');
     await answerDialog(page, 'cancel');
     await waitForMessage(page, '已退出登录');
+    // The session ended on the service: a copy of its tokens is worth nothing.
+    const service = serviceApi(suite.server.origin);
+    assert.equal((await service.call(`/files?username=${name}`, null, session.token)).code, 401);
+    assert.equal((await service.call('/auth/renew', { renewal_token: session.renewalToken })).code, 401);
     assert.doesNotMatch(await serviceText(documentName), /not sent at logout/);
     assert.equal(await storedUser(page), null);
     assert.equal(await page.evaluate(() => window.currentUser), null);
@@ -355,15 +417,20 @@ describe('the logged-in user', () => {
       await page.waitForFunction(() => document.getElementById('changePasswordMessage').textContent !== '');
       return page.textContent('#changePasswordMessage');
     };
+    const before = JSON.parse(await storedUser(page));
     assert.equal(await change(PASSWORD, 'new-pass-1', ''), '请输入用户名和密码');
     assert.equal(await change(PASSWORD, 'new-pass-1', 'new-pass-2'), '两次输入的新密码不一致');
     assert.equal(await change('wrong-pass', 'new-pass-1', 'new-pass-1'), 'Current password is incorrect');
     assert.equal(await change(PASSWORD, 'new-pass-1', 'new-pass-1'), '密码修改成功');
     assert.equal(await page.inputValue('#newPassword'), '');
-    assert.equal(await page.evaluate(() => window.quilloryTestHooks.getStoredPassword()), 'new-pass-1');
-    assert.ok(!(await storedUser(page)).includes('new-pass-1'));
+    // The service ended every session and answered a new one for this page, which keeps no password.
+    const after = JSON.parse(await storedUser(page));
+    assert.notEqual(after.token, before.token);
+    assert.notEqual(after.renewalToken, before.renewalToken);
+    assert.ok(!(await deviceContents(page)).text.includes('new-pass-1'));
+    const service = serviceApi(suite.server.origin);
+    assert.equal((await service.call('/auth/renew', { renewal_token: before.renewalToken })).code, 401);
 
-    // The service ended the old session; the next request renews with the new password.
     const answer = await page.evaluate(
       (url) => window.quilloryTestHooks.authenticatedFetch(url),
       await userFilesAddress(page),
@@ -386,17 +453,27 @@ describe('the logged-in user', () => {
     await page.click('#deleteAccountBtn');
     assert.equal(await page.textContent('#deleteAccountMessage'), '输入的用户名不正确');
 
+    // The page keeps no password: the dialog asks for it.
+    await page.fill('#deleteAccountConfirmUsername', name);
+    await page.click('#deleteAccountBtn');
+    assert.equal(await page.textContent('#deleteAccountMessage'), '请输入密码');
+
     const questions = [];
     page.on('dialog', (dialog) => {
       questions.push(dialog.message());
       void (questions.length === 1 ? dialog.dismiss() : dialog.accept());
     });
-    await page.fill('#deleteAccountConfirmUsername', name);
+    await page.fill('#deleteAccountPassword', 'wrong-password');
     await page.click('#deleteAccountBtn');
     assert.equal((await storedUser(page)) !== null, true, 'declining keeps the account');
     await page.click('#deleteAccountBtn');
+    await page.waitForFunction(
+      () => document.getElementById('deleteAccountMessage').textContent === 'Invalid username or password',
+    );
+    await page.fill('#deleteAccountPassword', PASSWORD);
+    await page.click('#deleteAccountBtn');
     await waitForMessage(page, '账户已成功注销');
-    assert.deepEqual(questions, Array(2).fill('您确定要注销账户吗？此操作不可撤销，将删除您的所有文件和历史记录。'));
+    assert.deepEqual(questions, Array(3).fill('您确定要注销账户吗？此操作不可撤销，将删除您的所有文件和历史记录。'));
     assert.deepEqual(await page.evaluate(() => [localStorage.getItem('vditor_user'), window.currentUser]), [
       null,
       null,

@@ -1,9 +1,10 @@
 // The password change. The service ends every session of the account when the password
-// changes; the stored password is replaced so the next token renewal uses the new one.
+// changes, and answers a new one for this page.
 
 import { text } from '../../shell/i18n/lookup';
+import { sessionTokensOf } from '../api/login';
 import { postJson } from '../api/requests';
-import { currentUser, rememberPassword } from '../api/storedUser';
+import { currentUser, rememberSession } from '../api/storedUser';
 import { formDialog } from './formDialog';
 
 async function changePassword(values: Record<string, string>) {
@@ -27,7 +28,9 @@ async function changePassword(values: Record<string, string>) {
           (typeof answer.message === 'string' && answer.message) || text('passwordChangedFailed', '密码修改失败'),
         state: 'error' as const,
       };
-    await rememberPassword(next);
+    // Without a session in the answer, the next request finds the old one ended and asks for a login.
+    const session = sessionTokensOf(answer);
+    if (session && currentUser()?.username === user.username) rememberSession(session);
     return { message: text('passwordChangedSuccess', '密码修改成功'), state: 'success' as const };
   } catch (error) {
     console.error('修改密码错误:', error);

@@ -1,9 +1,9 @@
-// Deleting the account: the user types their name, the browser's own box asks once more, and
-// the stored password proves the user to the service. The library stays on the device.
+// Deleting the account: the user types their name and password, the browser's own box asks once
+// more, and the password proves the user to the service. The library stays on the device.
 
 import { isEnglish, text } from '../../shell/i18n/lookup';
 import { postJson } from '../api/requests';
-import { currentUser, forgetUser, getStoredPassword } from '../api/storedUser';
+import { currentUser, forgetUser } from '../api/storedUser';
 import { removeStored } from '../../shell/storage';
 import { STORAGE_KEYS } from '../../shell/storageKeys';
 import { dispatch, libraryState } from '../library/store';
@@ -21,6 +21,8 @@ async function deleteAccount(values: Record<string, string>) {
   if (!user) return { message: '', state: 'plain' as const, close: true };
   const refusal = confirmationRefusal(values.deleteAccountConfirmUsername ?? '', user.username);
   if (refusal) return { message: refusal, state: 'error' as const };
+  const password = values.deleteAccountPassword ?? '';
+  if (!password) return { message: text('enterPassword', '请输入密码'), state: 'error' as const };
   if (
     !window.confirm(
       text('deleteAccountConfirmMessage', '您确定要注销账户吗？此操作不可撤销，将删除您的所有文件和历史记录。'),
@@ -28,7 +30,6 @@ async function deleteAccount(values: Record<string, string>) {
   )
     return { message: '', state: 'plain' as const };
   try {
-    const password = (await getStoredPassword()) ?? '';
     const answer = await postJson('/auth/delete_account', { username: user.username, password });
     if (answer.code !== 200)
       return {
@@ -58,6 +59,13 @@ export const deleteAccountDialog = formDialog({
       type: 'text',
       placeholderKey: 'deleteAccountConfirmUsername',
       autocomplete: 'off',
+    },
+    {
+      id: 'deleteAccountPassword',
+      labelKey: 'password',
+      type: 'password',
+      placeholderKey: 'enterPassword',
+      autocomplete: 'current-password',
     },
   ],
   messageId: 'deleteAccountMessage',

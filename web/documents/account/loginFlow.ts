@@ -17,9 +17,9 @@ function networkError(): string {
 export async function logIn(username: string, password: string): Promise<LoginOutcome> {
   if (!username || !password) return { ok: false, message: text('enterUsernameAndPassword', '请输入用户名和密码') };
   try {
-    const { token, message } = await requestLogin(username, password);
-    if (!token) return { ok: false, message: message || text('loginFailed', '登录失败') };
-    await rememberUser(username, token, password);
+    const { session, message } = await requestLogin(username, password);
+    if (!session) return { ok: false, message: message || text('loginFailed', '登录失败') };
+    rememberUser(username, session);
     return { ok: true };
   } catch (error) {
     console.error('登录错误:', error);

@@ -1,10 +1,12 @@
-// Logging out: unsaved documents are offered a last sync; the library stays on the device.
+// Logging out: unsaved documents are offered a last sync, the session ends on the service, and
+// the library stays on the device.
 
 import { text } from '../../shell/i18n/lookup';
 import { customConfirm, showMessage } from '../../shell/messages';
 import { removeStored } from '../../shell/storage';
 import { STORAGE_KEYS } from '../../shell/storageKeys';
 import { showGuestNoticeBanner } from '../../shell/startup/topNotice';
+import { endSession } from '../api/session';
 import { forgetUser } from '../api/storedUser';
 import { libraryState } from '../library/store';
 import { clearAutoSave } from '../sync/save';
@@ -23,6 +25,8 @@ export async function logout(): Promise<void> {
       console.error('Failed to sync files before logout:', error);
     }
   }
+  // Signed out on this page all the same: an unreachable service must not keep the user in.
+  await endSession();
   forgetUser('logout');
   removeStored(STORAGE_KEYS.guestNoticeDismissed);
   clearAutoSave();

@@ -6,18 +6,16 @@ export { requestLogin } from './login';
 export { parseJsonResponse } from './parseJsonResponse';
 export { apiUrl, postJson } from './requests';
 export type { ServiceAnswer } from './responses';
-export { authenticatedFetch, handleTokenExpired, refreshToken, verifyToken } from './session';
+export { authenticatedFetch, endSession, handleTokenExpired, refreshToken, verifyToken } from './session';
 export {
   currentUser,
   forgetUser,
-  getStoredPassword,
   onSessionChange,
-  rememberPassword,
-  rememberToken,
+  rememberSession,
   rememberUser,
   requestLoginDialog,
   restoreStoredUser,
 } from './storedUser';
 export type { SessionEvent, SignOutReason } from './storedUser';
-export type { CurrentUser } from './userRecord';
+export type { CurrentUser, SessionTokens } from './userRecord';
 export { isTokenError } from './tokenErrors';

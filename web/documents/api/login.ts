@@ -1,14 +1,25 @@
-// The one login request, used by the login dialog and by token renewal alike.
+// The requests that open a session, used by the login dialog, token renewal and the password
+// change alike.
 
 import { postJson } from './requests';
+import type { ServiceAnswer } from './responses';
+import type { SessionTokens } from './userRecord';
 
-/** The token of a successful login, or null with the service's message. */
+/** The tokens of a successful answer that opens or renews a session, or null. */
+export function sessionTokensOf(answer: ServiceAnswer): SessionTokens | null {
+  const data = (answer.data ?? {}) as { token?: unknown; renewal_token?: unknown };
+  const token = data.token;
+  const renewalToken = data.renewal_token;
+  if (answer.code !== 200 || typeof token !== 'string' || !token) return null;
+  // A service without renewal tokens still logs in; the session then ends with its token.
+  return typeof renewalToken === 'string' && renewalToken ? { token, renewalToken } : { token };
+}
+
+/** The session of a successful login, or null with the service's message. */
 export async function requestLogin(
   username: string,
   password: string,
-): Promise<{ token: string | null; message: string }> {
-  const answer = await postJson<{ token?: unknown }>('/auth/login', { username, password });
-  const token =
-    answer.code === 200 && typeof answer.data?.token === 'string' && answer.data.token ? answer.data.token : null;
-  return { token, message: typeof answer.message === 'string' ? answer.message : '' };
+): Promise<{ session: SessionTokens | null; message: string }> {
+  const answer = await postJson('/auth/login', { username, password });
+  return { session: sessionTokensOf(answer), message: typeof answer.message === 'string' ? answer.message : '' };
 }

@@ -1,27 +1,50 @@
-// Keeping the login alive: the token is renewed by logging in again with the stored password
-// whenever an answer is a token error, and requests made through authenticatedFetch do so by
-// themselves. A renewal that fails signs the user out ("expired"); whoever follows the session
-// (the account dialogs) tells the user and offers the login.
+// Keeping the login alive: whenever an answer is a token error, the renewal token of the login is
+// traded for a new token and a new renewal token; requests made through authenticatedFetch do so
+// by themselves. The page keeps no password. A renewal that fails signs the user out ("expired");
+// whoever follows the session (the account dialogs) tells the user and offers the login.
 
 import { text } from '../../shell/i18n/lookup';
 import { showMessage } from '../../shell/messages';
-import { requestLogin } from './login';
+import { sessionTokensOf } from './login';
 import { parseJsonResponse } from './parseJsonResponse';
-import { postJson } from './requests';
+import { apiUrl, postJson } from './requests';
 import type { ServiceAnswer } from './responses';
-import { currentUser, forgetUser, getStoredPassword, rememberToken } from './storedUser';
+import { currentUser, forgetUser, rememberSession, storedUserRecord } from './storedUser';
 import { isTokenError } from './tokenErrors';
+import type { CurrentUser } from './userRecord';
+
+const RENEWAL_LOCK = 'quillory-session-renewal';
+
+/** Runs `work` while no other tab of this page renews; alone where Web Locks are missing. */
+async function exclusively(work: () => Promise<boolean>): Promise<boolean> {
+  const locks = typeof navigator === 'undefined' ? undefined : navigator.locks;
+  return locks ? await locks.request(RENEWAL_LOCK, work) : work();
+}
+
+/**
+ * The tokens another tab renewed into since this tab read them. Each renewal token works once and
+ * a second use ends the session, so a tab must never send one another tab has already spent.
+ */
+function renewedElsewhere(user: CurrentUser): CurrentUser | null {
+  const stored = storedUserRecord();
+  if (!stored?.token || stored.username !== user.username) return null;
+  return stored.token !== user.token || stored.renewalToken !== user.renewalToken ? stored : null;
+}
 
 async function renewToken(): Promise<boolean> {
   const user = currentUser();
   if (!user) return false;
-  const password = await getStoredPassword();
-  if (!password) return false;
+  const adopted = renewedElsewhere(user);
+  if (adopted?.token) {
+    rememberSession({ token: adopted.token, ...(adopted.renewalToken && { renewalToken: adopted.renewalToken }) });
+    return true;
+  }
+  if (!user.renewalToken) return false;
   try {
-    const { token } = await requestLogin(user.username, password);
+    const session = sessionTokensOf(await postJson('/auth/renew', { renewal_token: user.renewalToken }));
     // The user may have signed out while the request ran.
-    if (!token || currentUser()?.username !== user.username) return false;
-    rememberToken(token);
+    if (!session || currentUser()?.username !== user.username) return false;
+    rememberSession(session);
     return true;
   } catch (error) {
     console.error('Token 刷新错误:', error);
@@ -31,9 +54,9 @@ async function renewToken(): Promise<boolean> {
 
 let renewal: Promise<boolean> | null = null;
 
-/** Logs in again with the stored password; requests failing together share one renewal. */
+/** Renews the session's tokens; requests failing together share one renewal. */
 export function refreshToken(): Promise<boolean> {
-  renewal ??= renewToken().finally(() => {
+  renewal ??= exclusively(renewToken).finally(() => {
     renewal = null;
   });
   return renewal;
@@ -93,6 +116,30 @@ export async function verifyToken(): Promise<boolean> {
     return answer.code === 200;
   } catch (error) {
     console.error('Token 验证错误:', error);
+    return false;
+  }
+}
+
+/**
+ * Ends the signed-in user's session on the service, so that neither of its tokens works any more,
+ * wherever a copy went. False when the service could not be reached; the tokens then still work
+ * until they expire.
+ */
+export async function endSession(): Promise<boolean> {
+  const user = currentUser();
+  if (!user?.token && !user?.renewalToken) return true;
+  try {
+    const response = await fetch(apiUrl('/auth/logout'), {
+      method: 'POST',
+      headers: {
+        'Content-Type': 'application/json',
+        ...(user.token && { Authorization: `Bearer ${user.token}` }),
+      },
+      body: JSON.stringify(user.renewalToken ? { renewal_token: user.renewalToken } : {}),
+    });
+    return (await parseJsonResponse(response)).code === 200;
+  } catch (error) {
+    console.error('退出登录请求错误:', error);
     return false;
   }
 }

@@ -1,102 +1,83 @@
-// The signed-in user: who it is, the token, and the password sealed for renewals
-// (passwordVault.ts). The record lives in the library state, so every part of the page sees one
-// user; the session's changes (signed in, signed out and why) reach whoever subscribed.
+// The signed-in user: who it is and the session's tokens. The page keeps no password; renewals
+// use the renewal token (session.ts). The record lives in the library state, so every part of the
+// page sees one user; the session's changes (signed in, signed out and why) reach whoever
+// subscribed.
 
-import { STORAGE_KEYS } from '../../shell/storageKeys';
+import { DATABASES, STORAGE_KEYS } from '../../shell/storageKeys';
 import { readStoredJson } from '../../shell/storage';
 import { dispatch, libraryState, subscribe } from '../library/store';
-import { canSealSecrets, isSealedSecret, openSecret, sealSecret } from './passwordVault';
-import type { CurrentUser } from './userRecord';
+import type { CurrentUser, SessionTokens } from './userRecord';
 
 export type { CurrentUser };
 
 export type SignOutReason = 'logout' | 'expired' | 'accountDeleted';
 
-// Where WebCrypto is unavailable (a page served over plain http from another machine) the
-// password lives only as long as the page, never in storage: renewal then works until reload.
-let unsealedPassword: { username: string; password: string } | null = null;
 let lastSignOutReason: SignOutReason = 'logout';
 
 export function currentUser(): CurrentUser | null {
   return libraryState().user;
 }
 
-/** The record of an earlier version may hold the password in the clear; it is sealed on first use. */
-function legacyPassword(user: CurrentUser): string | null {
-  const value = (user as { password?: unknown }).password;
-  return typeof value === 'string' && value ? value : null;
+type StoredRecord = Record<string, unknown> & { username: string };
+
+function isStoredRecord(value: unknown): value is StoredRecord {
+  return !!value && typeof value === 'object' && typeof (value as StoredRecord).username === 'string';
 }
 
-async function withPassword(user: CurrentUser, password: string): Promise<CurrentUser> {
-  const { username, token } = user;
-  unsealedPassword = null;
-  if (canSealSecrets()) {
+/** The fields this version keeps: an earlier version's password, clear or sealed, is left out. */
+function userOf(record: StoredRecord): CurrentUser {
+  const { username, token, renewalToken } = record;
+  return {
+    username,
+    ...(typeof token === 'string' && { token }),
+    ...(typeof renewalToken === 'string' && { renewalToken }),
+  };
+}
+
+function holdsPassword(record: StoredRecord): boolean {
+  return 'password' in record || 'sealedPassword' in record;
+}
+
+/** The record on the device, read afresh: another tab may have renewed the session meanwhile. */
+export function storedUserRecord(): CurrentUser | null {
+  const stored = readStoredJson<StoredRecord | null>(STORAGE_KEYS.user, null, isStoredRecord);
+  return stored ? userOf(stored) : null;
+}
+
+/**
+ * At start: the user record the device kept, if any. An earlier version's record may hold the
+ * password, in the clear or sealed under a key in IndexedDB; the record is stored again without
+ * it (signing in writes it), and the key goes too.
+ */
+export function restoreStoredUser(): void {
+  const stored = readStoredJson<StoredRecord | null>(STORAGE_KEYS.user, null, isStoredRecord);
+  if (!stored) return;
+  dispatch({ type: 'signIn', user: userOf(stored) });
+  if (holdsPassword(stored)) {
     try {
-      return { username, token, sealedPassword: await sealSecret(password) };
+      indexedDB.deleteDatabase(DATABASES.accountKeys.name);
     } catch (error) {
-      console.error('Failed to seal the account password:', error);
+      // Without the sealed password the key opens nothing; it stays until a later start.
+      console.error('Failed to delete the old password key:', error);
     }
   }
-  unsealedPassword = { username, password };
-  return { username, token };
 }
 
-/** At start: the user record the device kept, if any. */
-export function restoreStoredUser(): void {
-  const stored = readStoredJson<CurrentUser | null>(
-    STORAGE_KEYS.user,
-    null,
-    (value) => !!value && typeof value === 'object' && typeof (value as CurrentUser).username === 'string',
-  );
-  if (stored) dispatch({ type: 'signIn', user: stored });
-  if (stored && legacyPassword(stored) !== null) void getStoredPassword();
+/** Signs the user in on this page with the tokens of a login. */
+export function rememberUser(username: string, session: SessionTokens): void {
+  dispatch({ type: 'signIn', user: { username, ...session } });
 }
 
-/** Signs the user in on this page; the record is stored with the password sealed. */
-export async function rememberUser(username: string, token: string, password: string): Promise<void> {
-  dispatch({ type: 'signIn', user: await withPassword({ username, token }, password) });
-}
-
-/** A renewed token for the same user. */
-export function rememberToken(token: string): void {
+/** The renewed tokens of the same user's session. */
+export function rememberSession(session: SessionTokens): void {
   const user = currentUser();
-  if (user) dispatch({ type: 'updateUser', user: { ...user, token } });
-}
-
-/** Replaces the stored password (after a password change). */
-export async function rememberPassword(password: string): Promise<void> {
-  const user = currentUser();
-  if (!user) return;
-  const updated = await withPassword(user, password);
-  if (currentUser()?.username === user.username) dispatch({ type: 'updateUser', user: updated });
+  if (user) dispatch({ type: 'updateUser', user: { username: user.username, ...session } });
 }
 
 /** Signs the user out on this page; the library stays on the device. */
 export function forgetUser(reason: SignOutReason = 'logout'): void {
-  unsealedPassword = null;
   lastSignOutReason = reason;
   dispatch({ type: 'signOut' });
-}
-
-/** The password to send for the signed-in user, or null when none is kept or it cannot be opened. */
-export async function getStoredPassword(): Promise<string | null> {
-  const user = currentUser();
-  if (!user) return null;
-  const legacy = legacyPassword(user);
-  if (legacy !== null) {
-    const sealed = await withPassword(user, legacy);
-    if (currentUser()?.username === user.username) dispatch({ type: 'updateUser', user: sealed });
-    return legacy;
-  }
-  if (isSealedSecret(user.sealedPassword)) {
-    try {
-      return await openSecret(user.sealedPassword);
-    } catch (error) {
-      console.error('Failed to open the stored account password:', error);
-      return null;
-    }
-  }
-  return unsealedPassword?.username === user.username ? unsealedPassword.password : null;
 }
 
 export type SessionEvent =

@@ -1,10 +1,17 @@
 // The shape of the signed-in user's record, shared by the library state and the session.
 
-import type { SealedSecret } from './passwordVault';
-
-/** The signed-in user; the password is kept sealed and opened only for the request that sends it. */
+/**
+ * The signed-in user. The page keeps no password: `renewalToken` gets a new token when `token`
+ * runs out, and is replaced by a new one each time.
+ */
 export interface CurrentUser {
   readonly username: string;
   readonly token?: string;
-  readonly sealedPassword?: SealedSecret;
+  readonly renewalToken?: string;
+}
+
+/** The tokens a login or a renewal hands out. */
+export interface SessionTokens {
+  readonly token: string;
+  readonly renewalToken?: string;
 }
