@@ -10,6 +10,7 @@ import {
   RECORD_MESSAGES_FROM_START,
   answerDialog,
   messages,
+  pageStarted,
   promiseDialog,
   recordMessages,
   reloadPage,
@@ -157,6 +158,34 @@ describe('registration and login', () => {
     await waitForMessage(other.page, '登录会话已过期，请重新登录');
     const service = serviceApi(suite.server.origin);
     assert.equal((await service.call('/auth/renew', { renewal_token: renewed.renewalToken })).code, 401);
+  });
+
+  test('two tabs renew one session in turn without sending a spent renewal token', async () => {
+    const { page, context } = await start();
+    const name = uniqueName();
+    await register(page, name);
+    const second = await context.newPage();
+    await second.goto(page.url());
+    await pageStarted(second);
+
+    // The token both tabs hold runs out; the first tab renews, and the second must take what the
+    // first stored rather than spend the same renewal token again.
+    const { renewalToken } = JSON.parse(await storedUser(page));
+    for (const tab of [page, second]) {
+      await tab.evaluate((user) => window.quilloryTestHooks.dispatch({ type: 'updateUser', user }), {
+        username: name,
+        token: 'expired-token',
+        renewalToken,
+      });
+    }
+    const address = await userFilesAddress(page);
+    const status = (tab) =>
+      tab.evaluate((url) => window.quilloryTestHooks.authenticatedFetch(url).then((answer) => answer.code), address);
+    assert.equal(await status(page), 200);
+    assert.equal(await status(second), 200);
+    // The session lives on for both.
+    assert.equal(await status(page), 200);
+    assert.notEqual(JSON.parse(await storedUser(second)).renewalToken, renewalToken);
   });
 
   test("an earlier version's record with the password, clear or sealed, is cleaned at start", async () => {

@@ -11,7 +11,7 @@ import { apiUrl, postJson } from './requests';
 import type { ServiceAnswer } from './responses';
 import { currentUser, forgetUser, rememberSession, storedUserRecord } from './storedUser';
 import { isTokenError } from './tokenErrors';
-import type { CurrentUser } from './userRecord';
+import type { CurrentUser, SessionTokens } from './userRecord';
 
 const RENEWAL_LOCK = 'quillory-session-renewal';
 
@@ -25,18 +25,19 @@ async function exclusively(work: () => Promise<boolean>): Promise<boolean> {
  * The tokens another tab renewed into since this tab read them. Each renewal token works once and
  * a second use ends the session, so a tab must never send one another tab has already spent.
  */
-function renewedElsewhere(user: CurrentUser): CurrentUser | null {
+function renewedElsewhere(user: CurrentUser): SessionTokens | null {
   const stored = storedUserRecord();
   if (!stored?.token || stored.username !== user.username) return null;
-  return stored.token !== user.token || stored.renewalToken !== user.renewalToken ? stored : null;
+  if (stored.token === user.token && stored.renewalToken === user.renewalToken) return null;
+  return stored.renewalToken ? { token: stored.token, renewalToken: stored.renewalToken } : { token: stored.token };
 }
 
 async function renewToken(): Promise<boolean> {
   const user = currentUser();
   if (!user) return false;
   const adopted = renewedElsewhere(user);
-  if (adopted?.token) {
-    rememberSession({ token: adopted.token, ...(adopted.renewalToken && { renewalToken: adopted.renewalToken }) });
+  if (adopted) {
+    rememberSession(adopted);
     return true;
   }
   if (!user.renewalToken) return false;
