@@ -1,4 +1,5 @@
-// The account rules, document-name rules and the UTF-8 reading they share.
+// The account rules, the waits after wrong passwords, document-name rules and the UTF-8 reading
+// they share.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "api/file_names.h"
 #include "auth/account_rules.h"
+#include "auth/login_delays.h"
 #include "text/utf8.h"
 
 namespace {
@@ -56,6 +58,18 @@ TEST(AccountRules, usernames_match_ignoring_ascii_case_only) {
   EXPECT_TRUE(same_username("Alice", "aLICE"));
   EXPECT_FALSE(same_username("alice", "alice2"));
   EXPECT_FALSE(same_username("alice", "alicf"));
+}
+
+TEST(LoginDelays, a_flood_of_addresses_keeps_the_counts_that_hold_someone_back) {
+  quillory::auth::LoginDelays delays(100);
+  const quillory::auth::LoginDelayPolicy policy;
+  for (int i = 0; i < policy.free_failures; ++i) {
+    EXPECT_EQ(delays.take("annie 203.0.113.9", policy, 0), std::nullopt);
+  }
+  EXPECT_EQ(delays.take("annie 203.0.113.9", policy, 0), 1);
+  for (int i = 0; i < 1000; ++i) delays.take("annie 10.0.0." + std::to_string(i), policy, 0);
+  EXPECT_EQ(delays.take("annie 203.0.113.9", policy, 0), 1);
+  EXPECT_EQ(delays.take("annie 198.51.100.7", policy, 0), std::nullopt);
 }
 
 TEST(FileNames, accepted_names_are_stored_as_given) {
