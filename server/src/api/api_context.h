@@ -7,12 +7,19 @@
 
 namespace quillory::api {
 
+// Bytes one account may keep; the defaults live with the command line (config/settings.h).
+struct StorageQuotas {
+  std::uint64_t document_bytes = 256ULL * 1024 * 1024;
+  std::uint64_t history_bytes = 1024ULL * 1024 * 1024;
+};
+
 // The defaults live with the command line (config/settings.h).
 struct ApiSettings {
   store::Millis token_lifetime_ms = 0;
   http::RatePolicy guest_rate;     // per client address, for requests without a valid token
   http::RatePolicy user_rate;      // per logged-in user
   http::RatePolicy failed_logins;  // wrong passwords per account, wherever they come from
+  StorageQuotas quotas;
 };
 
 struct ApiContext {
