@@ -1,5 +1,6 @@
 // quillory-server: the Quillory service. Wires the settings, the store, the API and the web UI
 // together, listens, and shuts down cleanly on SIGINT or SIGTERM.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "compat/asio.h"
 #include "config/settings.h"
 #include "http/access_log.h"
+#include "http/connection_limits.h"
 #include "http/listener.h"
 #include "http/rate_limiter.h"
 #include "http/router.h"
@@ -37,6 +39,30 @@ std::optional<std::string> from_environment(std::string_view name) {
 void prepare_data_dir(const std::string& path) {
   std::filesystem::create_directories(path);
   ::chmod(path.c_str(), S_IRWXU);
+}
+
+// Every connection holds a descriptor, and the usual soft limit (1024) is far below what the
+// system allows this process: raised to the hard limit. Answers the limit in force.
+std::size_t raise_descriptor_limit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  return limit.rlim_cur == RLIM_INFINITY ? std::size_t{1} << 20
+                                         : static_cast<std::size_t>(limit.rlim_cur);
+}
+
+http::ConnectionCaps connection_caps(const config::Settings& settings) {
+  const std::size_t descriptors = raise_descriptor_limit();
+  const std::size_t total = http::total_connection_cap(settings.max_connections, descriptors);
+  if (settings.max_connections > total) {
+    http::log_message("--max-connections lowered to " + std::to_string(total) +
+                      " to fit the limit of " + std::to_string(descriptors) + " open files");
+  }
+  return http::ConnectionCaps{settings.max_connections_per_address, total};
 }
 
 asio::ip::tcp::endpoint endpoint_for(asio::io_context& io, const config::Settings& settings) {
@@ -66,14 +92,23 @@ int serve(const config::Settings& settings) {
       auth::system_millis,
       api::ApiSettings{settings.token_ttl_seconds * 1000, settings.renewal_ttl_seconds * 1000,
                        http::RatePolicy{settings.guest_rate}, http::RatePolicy{settings.user_rate},
-                       http::RatePolicy{settings.login_failures, login_window_ms}, delay_policy}};
-  http::Router router(http::StaticFiles(settings.web_root), QUILLORY_VERSION);
+                       http::RatePolicy{settings.login_failures, login_window_ms}, delay_policy,
+                       api::StorageQuotas{settings.document_quota_bytes, settings.history_quota_bytes}}};
+  http::Router router(http::StaticFiles(settings.web_root), QUILLORY_VERSION,
+                      http::OriginPolicy(settings.allowed_origins));
   api::add_endpoints(router, context);
 
+  // Sessions hold slots of the counter until their frames are destroyed, with the io_context.
+  http::ConnectionCounter connections(connection_caps(settings));
   asio::io_context io;
   asio::thread_pool workers(kWorkerThreads);
   asio::thread_pool slow_workers(kPasswordThreads);
-  const http::ServerContext server{router, workers, slow_workers, settings.max_body_bytes};
+  const http::ServerContext server{router,
+                                   workers,
+                                   slow_workers,
+                                   settings.max_body_bytes,
+                                   std::chrono::seconds(settings.first_byte_timeout_seconds),
+                                   std::chrono::seconds(settings.header_timeout_seconds)};
 
   asio::ip::tcp::acceptor acceptor(io, endpoint_for(io, settings));
   const auto bound = acceptor.local_endpoint();
@@ -90,7 +125,7 @@ int serve(const config::Settings& settings) {
     http::log_message("shutting down");
     io.stop();
   });
-  asio::co_spawn(io, http::listen(acceptor, server), asio::detached);
+  asio::co_spawn(io, http::listen(acceptor, server, connections), asio::detached);
 
   std::thread second_io_thread([&io] { io.run(); });
   io.run();

@@ -8,6 +8,12 @@
 
 namespace quillory::api {
 
+// Bytes one account may keep; the defaults live with the command line (config/settings.h).
+struct StorageQuotas {
+  std::uint64_t document_bytes = 256ULL * 1024 * 1024;
+  std::uint64_t history_bytes = 1024ULL * 1024 * 1024;
+};
+
 // The defaults live with the command line (config/settings.h).
 struct ApiSettings {
   store::Millis token_lifetime_ms = 0;
@@ -17,6 +23,7 @@ struct ApiSettings {
   // Wrong passwords per account from addresses it never logged in from, taken together.
   http::RatePolicy failed_logins;
   auth::LoginDelayPolicy login_delays;  // wrong passwords per account and address
+  StorageQuotas quotas;
 };
 
 struct ApiContext {

@@ -5,6 +5,7 @@
 #include "api/caller.h"
 #include "api/file_names.h"
 #include "api/rejection.h"
+#include "api/storage_quota.h"
 #include "http/json_answer.h"
 #include "json_writer.h"
 
@@ -70,6 +71,9 @@ http::Response save_file(ApiContext& context, const Caller& caller, const Reques
   context.store.write([&](Repositories& repositories) {
     const auto current = repositories.documents.find(caller.account, document.name);
     check_unchanged(current, expected);
+    check_quota("Document storage", {repositories.documents.bytes_used(caller.account),
+                                     current ? current->content.size() : 0, document.content.size(),
+                                     context.settings.quotas.document_bytes});
     // Every save gets a newer time than the copy it replaces, even within one millisecond, so a
     // time names exactly one copy of a document.
     if (current && document.last_modified <= current->last_modified) {

@@ -3,6 +3,7 @@
 #include "api/caller.h"
 #include "api/files_api.h"
 #include "api/rejection.h"
+#include "api/storage_quota.h"
 #include "http/json_answer.h"
 #include "json_writer.h"
 
@@ -13,8 +14,16 @@ namespace engine = quillory::engine;
 
 using store::Repositories;
 
+// A history page holds this many versions unless the request asks for fewer (or more, up to
+// the maximum).
+constexpr std::int64_t kDefaultPageSize = 50;
+constexpr std::int64_t kMaxPageSize = 200;
+
 store::Version add_version(Repositories& repositories, const Caller& caller,
-                           const std::string& name, const std::string& content, store::Millis now) {
+                           const std::uint64_t history_quota, const std::string& name,
+                           const std::string& content, store::Millis now) {
+  check_quota("History storage",
+              {repositories.versions.bytes_used(caller.account), 0, content.size(), history_quota});
   auto version = repositories.versions.add(caller.account, name, content, now);
   repositories.versions.keep_newest(caller.account, name, kMaxVersionsPerDocument);
   return version;
@@ -35,7 +44,9 @@ http::Response create_version(ApiContext& context, const Caller& caller,
   const auto [version, added] = context.store.write([&](Repositories& repositories) {
     auto newest = repositories.versions.newest(caller.account, name);
     if (newest && newest->content == content) return std::pair{*newest, false};
-    return std::pair{add_version(repositories, caller, name, content, now), true};
+    return std::pair{add_version(repositories, caller, context.settings.quotas.history_bytes, name,
+                                 content, now),
+                     true};
   });
   return http::json_success(added ? "Version stored" : "Version already stored",
                             {{"version_id", version.version_id}, {"timestamp", version.timestamp}});
@@ -44,8 +55,15 @@ http::Response create_version(ApiContext& context, const Caller& caller,
 http::Response list_versions(ApiContext& context, const Caller& caller,
                              const RequestFields& fields) {
   const std::string name = checked_file_name(fields);
-  const auto versions = context.store.read(
-      [&](Repositories& repositories) { return repositories.versions.list(caller.account, name); });
+  const std::int64_t offset = fields.has("offset") ? fields.whole_number("offset", 0) : 0;
+  const std::int64_t limit = std::min(
+      fields.has("limit") ? fields.whole_number("limit", 1) : kDefaultPageSize, kMaxPageSize);
+  const auto [versions, total] = context.store.read([&](Repositories& repositories) {
+    return std::pair{
+        repositories.versions.list(caller.account, name, static_cast<std::size_t>(offset),
+                                   static_cast<std::size_t>(limit)),
+        repositories.versions.count(caller.account, name)};
+  });
   engine::JsonWriter data;
   data.beginObject().key("history").beginArray();
   for (const auto& version : versions) {
@@ -54,11 +72,37 @@ http::Response list_versions(ApiContext& context, const Caller& caller,
         .integer(version.version_id)
         .key("timestamp")
         .integer(version.timestamp)
-        .key("content")
-        .string(version.content)
+        .key("size")
+        .integer(static_cast<std::int64_t>(version.size))
+        .key("excerpt")
+        .string(version.excerpt)
         .endObject();
   }
-  data.endArray().endObject();
+  data.endArray();
+  data.key("total").integer(static_cast<std::int64_t>(total));
+  data.key("offset").integer(offset).key("limit").integer(limit);
+  data.endObject();
+  return http::json_success_text("OK", data.take());
+}
+
+// One version with its whole text, for previewing or restoring it.
+http::Response version_content(ApiContext& context, const Caller& caller,
+                               const RequestFields& fields) {
+  const std::string name = checked_file_name(fields);
+  const std::int64_t version_id = fields.whole_number("version_id", 1);
+  const auto version = context.store.read([&](Repositories& repositories) {
+    return repositories.versions.find(caller.account, name, version_id);
+  });
+  if (!version) throw version_not_found(version_id);
+  engine::JsonWriter data;
+  data.beginObject()
+      .key("version_id")
+      .integer(version->version_id)
+      .key("timestamp")
+      .integer(version->timestamp)
+      .key("content")
+      .string(version->content)
+      .endObject();
   return http::json_success_text("OK", data.take());
 }
 
@@ -75,11 +119,15 @@ http::Response restore_version(ApiContext& context, const Caller& caller,
     if (!version) throw version_not_found(version_id);
     const auto current = repositories.documents.find(caller.account, name);
     const auto newest = repositories.versions.newest(caller.account, name);
+    const std::uint64_t quota = context.settings.quotas.history_bytes;
     if (current && (!newest || current->content != newest->content)) {
-      add_version(repositories, caller, name, current->content, now);
+      add_version(repositories, caller, quota, name, current->content, now);
     }
+    check_quota("Document storage", {repositories.documents.bytes_used(caller.account),
+                                     current ? current->content.size() : 0, version->content.size(),
+                                     context.settings.quotas.document_bytes});
     repositories.documents.put(caller.account, store::Document{name, version->content, now});
-    return add_version(repositories, caller, name, version->content, now);
+    return add_version(repositories, caller, quota, name, version->content, now);
   });
   return http::json_success("Version restored", {{"name", name},
                                                  {"content", restored.content},
@@ -109,6 +157,7 @@ http::Response delete_versions(ApiContext& context, const Caller& caller,
 void add_history_endpoints(http::Router& router, ApiContext& context) {
   add_user_endpoint(router, context, http::Method::post, "/files/history/create", create_version);
   add_user_endpoint(router, context, http::Method::get, "/files/history/list", list_versions);
+  add_user_endpoint(router, context, http::Method::get, "/files/history/version", version_content);
   add_user_endpoint(router, context, http::Method::post, "/files/history/restore", restore_version);
   add_user_endpoint(router, context, http::Method::post, "/files/history/delete", delete_versions);
 }

@@ -1,5 +1,6 @@
 #include "config/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <limits>
@@ -70,6 +71,48 @@ Apply seconds_into(std::int64_t Settings::*field) {
   };
 }
 
+Apply connections_into(std::uint32_t Settings::*field, bool zero_allowed) {
+  return [field, zero_allowed](Settings& settings,
+                               std::string_view value) -> std::optional<std::string> {
+    const auto count = parse_number<std::uint32_t>(value);
+    if (!count || (*count == 0 && !zero_allowed)) {
+      return zero_allowed ? "must be a whole number of connections"
+                          : "must be a positive number of connections";
+    }
+    settings.*field = *count;
+    return std::nullopt;
+  };
+}
+
+Apply bytes_into(std::uint64_t Settings::*field) {
+  return [field](Settings& settings, std::string_view value) -> std::optional<std::string> {
+    const auto bytes = parse_number<std::uint64_t>(value);
+    if (!bytes || *bytes == 0) return "must be a positive number of bytes";
+    settings.*field = *bytes;
+    return std::nullopt;
+  };
+}
+
+// A comma-separated list; blanks around the names are dropped, and an empty value allows none.
+std::optional<std::string> apply_origins(Settings& settings, std::string_view value) {
+  std::vector<std::string> origins;
+  while (!value.empty()) {
+    const std::size_t comma = std::min(value.find(','), value.size());
+    std::string_view origin = value.substr(0, comma);
+    value.remove_prefix(std::min(comma + 1, value.size()));
+    while (!origin.empty() && origin.front() == ' ') origin.remove_prefix(1);
+    while (!origin.empty() && origin.back() == ' ') origin.remove_suffix(1);
+    if (origin.empty()) continue;
+    if (origin == "*") return "must name origins; \"*\" would let every web page read answers";
+    if (origin.find("://") == std::string_view::npos) {
+      return "must be origins such as https://notes.example.org";
+    }
+    origins.emplace_back(origin);
+  }
+  settings.allowed_origins = std::move(origins);
+  return std::nullopt;
+}
+
 const std::vector<Option>& options() {
   static const std::vector<Option> all = {
       {"--host", "QUILLORY_HOST", "address to listen on (default 127.0.0.1)",
@@ -115,6 +158,28 @@ const std::vector<Option>& options() {
        "seconds in which the login failures' budget refills, and the longest wait one address is "
        "given after wrong passwords (default 900, 15 minutes)",
        seconds_into(&Settings::login_window_seconds)},
+      {"--allowed-origins", "QUILLORY_ALLOWED_ORIGINS",
+       "comma-separated origins of other web pages that may use the API, besides the service's "
+       "own (default quillory://localhost, the desktop program; empty allows none)",
+       apply_origins},
+      {"--first-byte-timeout", "QUILLORY_FIRST_BYTE_TIMEOUT",
+       "seconds a connection may stay silent before a request starts (default 10)",
+       seconds_into(&Settings::first_byte_timeout_seconds)},
+      {"--header-timeout", "QUILLORY_HEADER_TIMEOUT",
+       "seconds from a request's first byte to the end of its header (default 10)",
+       seconds_into(&Settings::header_timeout_seconds)},
+      {"--max-connections-per-address", "QUILLORY_MAX_CONNECTIONS_PER_ADDRESS",
+       "open connections per client address (an IPv6 /64) (default 64)",
+       connections_into(&Settings::max_connections_per_address, false)},
+      {"--max-connections", "QUILLORY_MAX_CONNECTIONS",
+       "open connections in total (default 0: what the file descriptor limit leaves room for)",
+       connections_into(&Settings::max_connections, true)},
+      {"--document-quota", "QUILLORY_DOCUMENT_QUOTA",
+       "bytes of documents per account (default 268435456, 256 MiB)",
+       bytes_into(&Settings::document_quota_bytes)},
+      {"--history-quota", "QUILLORY_HISTORY_QUOTA",
+       "bytes of document versions per account (default 1073741824, 1 GiB)",
+       bytes_into(&Settings::history_quota_bytes)},
   };
   return all;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace quillory::config {
 
@@ -25,6 +26,19 @@ struct Settings {
   // address is also slowed down on its own); 0 = off.
   double login_failures = 30;
   std::int64_t login_window_seconds = 15 * 60;
+  // Pages of other origins that may read answers, besides the service's own; by default the
+  // desktop program's page, which runs on its own scheme.
+  std::vector<std::string> allowed_origins = {"quillory://localhost"};
+  // How long a connection may wait for a request's first byte, and then for the rest of its
+  // header, before it is closed: an idle or trickling client must not hold a descriptor.
+  std::int64_t first_byte_timeout_seconds = 10;
+  std::int64_t header_timeout_seconds = 10;
+  std::uint32_t max_connections_per_address = 64;
+  std::uint32_t max_connections = 0;  // 0: as many as the descriptor limit leaves room for
+  // Bytes each account may keep in its documents, and separately in their versions, so that a
+  // full history never stops the saving of documents.
+  std::uint64_t document_quota_bytes = 256ULL * 1024 * 1024;
+  std::uint64_t history_quota_bytes = 1024ULL * 1024 * 1024;
 };
 
 // What the command line asked for: serve with these settings, or print a text and exit.

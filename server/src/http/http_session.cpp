@@ -22,8 +22,7 @@ namespace wire = boost::beast::http;
 using namespace std::chrono_literals;
 
 constexpr std::size_t kHeaderLimit = 16 * 1024;
-// How long a kept-alive connection may sit idle, and how long one request may take to arrive.
-constexpr auto kIdleTimeout = 60s;
+// How long one request's body, or one answer, may take to travel.
 constexpr auto kTransferTimeout = 120s;
 // How long a closing connection keeps reading what the client still sends (see linger).
 constexpr auto kLingerTimeout = 2s;
@@ -55,6 +54,9 @@ std::optional<Request> to_request(WireRequest&& message, const std::string& clie
   request.query = std::move(target->query);
   request.authorization = std::string(message[wire::field::authorization]);
   request.if_none_match = std::string(message[wire::field::if_none_match]);
+  request.content_type = std::string(message[wire::field::content_type]);
+  request.origin = std::string(message[wire::field::origin]);
+  request.host = std::string(message[wire::field::host]);
   request.client_address = client_address;
   request.body = std::move(message.body());
   return request;
@@ -110,13 +112,23 @@ asio::awaitable<void> drain(beast::tcp_stream& stream, beast::flat_buffer& buffe
 
 // Reads until the buffer holds a whole header block, through its empty line, and answers the
 // block's size, so that its raw lines can be checked before the parser, which accepts obsolete
-// line folding, reads them. On failure `error` is set: end_of_stream when the client closed
-// between requests, partial_message when it closed inside one, header_limit past the limit.
+// line folding, reads them. The first byte must come within `first_byte` and the rest of the
+// block within `header` after it. On failure `error` is set: end_of_stream when the client
+// closed between requests, partial_message when it closed inside one, header_limit past the
+// limit, timeout past a deadline.
 asio::awaitable<std::size_t> read_header_block(beast::tcp_stream& stream,
                                                beast::flat_buffer& buffer,
+                                               std::chrono::seconds first_byte,
+                                               std::chrono::seconds header,
                                                boost::system::error_code& error) {
   constexpr std::string_view kBlockEnd = "\r\n\r\n";
+  bool started = buffer.size() > 0;
+  stream.expires_after(started ? header : first_byte);
   for (;;) {
+    if (!started && buffer.size() > 0) {
+      started = true;
+      stream.expires_after(header);
+    }
     const std::string_view received(static_cast<const char*>(buffer.cdata().data()), buffer.size());
     if (const std::size_t end = received.find(kBlockEnd); end != std::string_view::npos) {
       co_return end + kBlockEnd.size();
@@ -136,15 +148,35 @@ asio::awaitable<std::size_t> read_header_block(beast::tcp_stream& stream,
   }
 }
 
-// The request's framing problem, if any, judged from its header alone.
-std::optional<FramingRefusal> framing_refusal(
-    const wire::request_parser<wire::string_body>& parser) {
+// The answer to a request whose header shows it cannot be served: framing a front proxy could
+// read differently, or a declared body over the limit. Nothing when the body may be read.
+std::optional<Response> header_refusal(const wire::request_parser<wire::string_body>& parser,
+                                       std::uint64_t max_body_bytes) {
   std::vector<std::string_view> codings;
   const auto [first, last] = parser.get().equal_range(wire::field::transfer_encoding);
   for (auto field = first; field != last; ++field) {
     codings.emplace_back(field->value().data(), field->value().size());
   }
-  return transfer_coding_refusal(codings);
+  if (auto refusal = transfer_coding_refusal(codings)) {
+    return json_failure(refusal->status, std::move(refusal->message));
+  }
+  const auto declared = parser.content_length();
+  if (declared && *declared > max_body_bytes) return too_large(max_body_bytes);
+  return std::nullopt;
+}
+
+// The answer to a body that could not be read, or nothing when the client went away or stalled
+// and nobody is left to answer.
+std::optional<Response> body_refusal(const boost::system::error_code& error,
+                                     std::uint64_t max_body_bytes) {
+  if (error == wire::error::body_limit) return too_large(max_body_bytes);
+  // Any other complaint of the parser is a body that breaks the framing rules, such as a chunk
+  // size that is not a hexadecimal number.
+  if (error.category() == wire::make_error_code(wire::error::bad_chunk).category() &&
+      error != wire::error::partial_message && error != wire::error::end_of_stream) {
+    return malformed(error.message());
+  }
+  return std::nullopt;
 }
 
 // Before closing, reads and drops whatever the client still sends, for a short while. Closing a
@@ -160,114 +192,171 @@ asio::awaitable<void> linger(beast::tcp_stream& stream) {
   }
 }
 
+// What reading one request gave: a request for the router, or the answer to send instead.
+struct Incoming {
+  bool gone = false;  // the client left or fell silent: nobody is left to answer
+  std::optional<Request> request;
+  Response refusal;
+  bool keep_alive = false;
+  bool head_only = false;
+  unsigned version = 11;
+  std::string method = "-";
+  std::string path = "-";
+  std::string origin;
+  std::string host;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+Incoming refused(Incoming incoming, Response refusal) {
+  incoming.refusal = std::move(refusal);
+  incoming.keep_alive = false;
+  return incoming;
+}
+
+asio::awaitable<Incoming> read_request(beast::tcp_stream& stream, beast::flat_buffer& buffer,
+                                       const ServerContext& server,
+                                       const std::string& client_address) {
+  Incoming incoming;
+  boost::system::error_code error;
+  wire::request_parser<wire::string_body> parser;
+  parser.header_limit(kHeaderLimit);
+  // The declared length is checked below, where an oversized body can still be answered
+  // properly; the parser would otherwise fail on it while reading the header.
+  parser.body_limit(std::numeric_limits<std::uint64_t>::max());
+  const std::size_t header_size = co_await read_header_block(
+      stream, buffer, server.first_byte_timeout, server.header_timeout, error);
+  if (error == wire::error::end_of_stream || error == beast::error::timeout ||
+      error == asio::error::connection_reset || error == asio::error::operation_aborted) {
+    incoming.gone = true;
+    co_return incoming;
+  }
+  incoming.started = std::chrono::steady_clock::now();
+  if (error == wire::error::header_limit) {
+    co_return refused(std::move(incoming), json_failure(431, "Request header is too large"));
+  }
+  if (error) co_return refused(std::move(incoming), malformed(error.message()));
+  if (has_folded_line(
+          std::string_view(static_cast<const char*>(buffer.cdata().data()), header_size))) {
+    co_return refused(std::move(incoming), malformed("folded header lines are not accepted"));
+  }
+  // The whole header block is buffered, so this parses it without reading.
+  co_await wire::async_read_header(stream, buffer, parser,
+                                   asio::redirect_error(asio::use_awaitable, error));
+  if (error) co_return refused(std::move(incoming), malformed(error.message()));
+
+  const auto& header = parser.get();
+  incoming.method = std::string(header.method_string());
+  incoming.head_only = header.method() == wire::verb::head;
+  const auto target = header.target();
+  incoming.path = std::string(target.substr(0, target.find('?')));
+  incoming.keep_alive = header.keep_alive();
+  incoming.version = header.version();
+  incoming.origin = std::string(header[wire::field::origin]);
+  incoming.host = std::string(header[wire::field::host]);
+  const bool expects_continue = beast::iequals(header[wire::field::expect], "100-continue");
+
+  if (auto refusal = header_refusal(parser, server.max_body_bytes)) {
+    const auto declared = parser.content_length();
+    if (refusal->status == 413 && !expects_continue && *declared <= kMaxDrainBytes) {
+      stream.expires_after(kTransferTimeout);
+      co_await drain(stream, buffer, *declared);
+    }
+    co_return refused(std::move(incoming), std::move(*refusal));
+  }
+  if (expects_continue) {
+    wire::response<wire::empty_body> go_on{wire::status::continue_, header.version()};
+    stream.expires_after(kTransferTimeout);
+    co_await wire::async_write(stream, go_on, asio::redirect_error(asio::use_awaitable, error));
+    if (error) {
+      incoming.gone = true;
+      co_return incoming;
+    }
+  }
+  parser.body_limit(server.max_body_bytes);  // counts chunked bodies as they arrive
+  stream.expires_after(kTransferTimeout);
+  co_await wire::async_read(stream, buffer, parser,
+                            asio::redirect_error(asio::use_awaitable, error));
+  if (error) {
+    if (auto refusal = body_refusal(error, server.max_body_bytes)) {
+      co_return refused(std::move(incoming), std::move(*refusal));
+    }
+    incoming.gone = true;
+    co_return incoming;
+  }
+  incoming.request = to_request(parser.release(), client_address);
+  if (!incoming.request) co_return refused(std::move(incoming), malformed("bad request target"));
+  incoming.path = incoming.request->path;
+  co_return incoming;
+}
+
+// Runs the router on the request's lane; the router adds the common headers to its answers.
+asio::awaitable<Response> call(const ServerContext& server, const Request& request) {
+  auto& pool = server.router.lane_of(request) == Lane::slow ? server.slow_workers : server.workers;
+  co_return co_await asio::co_spawn(
+      pool,
+      [&server, &request]() -> asio::awaitable<Response> {
+        co_return server.router.handle(request);
+      },
+      asio::use_awaitable);
+}
+
+// Writes the answer and logs the request; answers whether the connection can go on.
+asio::awaitable<bool> write_answer(beast::tcp_stream& stream, const ServerContext& server,
+                                   const Incoming& incoming, const std::string& client_address,
+                                   Response response) {
+  const int status = response.status;
+  const std::size_t body_bytes = response.body.size();
+  const std::string note = std::move(response.log_note);
+  server.router.add_common_headers(response, incoming.origin, incoming.host);
+  auto message =
+      to_message(std::move(response), incoming.version, incoming.keep_alive, incoming.head_only);
+  boost::system::error_code error;
+  stream.expires_after(kTransferTimeout);
+  co_await wire::async_write(stream, message, asio::redirect_error(asio::use_awaitable, error));
+  log_request(LogEntry{client_address, incoming.method, incoming.path, status, body_bytes,
+                       std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - incoming.started),
+                       note});
+  co_return !error && incoming.keep_alive;
+}
+
+asio::awaitable<void> close_gently(beast::tcp_stream& stream) {
+  boost::system::error_code error;
+  stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, error);
+  if (!error) co_await linger(stream);
+}
+
 }  // namespace
 
 asio::awaitable<void> run_session(asio::ip::tcp::socket socket, const ServerContext& server) {
   beast::tcp_stream stream(std::move(socket));
   const std::string client_address = address_of(stream);
   beast::flat_buffer buffer;
-  boost::system::error_code error;
-
   for (;;) {
-    wire::request_parser<wire::string_body> parser;
-    parser.header_limit(kHeaderLimit);
-    // The declared length is checked below, where an oversized body can still be answered
-    // properly; the parser would otherwise fail on it while reading the header.
-    parser.body_limit(std::numeric_limits<std::uint64_t>::max());
-    stream.expires_after(kIdleTimeout);
-    const std::size_t header_size = co_await read_header_block(stream, buffer, error);
-    if (error == wire::error::end_of_stream || error == beast::error::timeout ||
-        error == asio::error::connection_reset || error == asio::error::operation_aborted) {
-      break;
-    }
-    const bool folded =
-        !error && has_folded_line(std::string_view(static_cast<const char*>(buffer.cdata().data()),
-                                                   header_size));
-    // The whole header block is buffered, so this parses it without reading.
-    if (!error && !folded) {
-      co_await wire::async_read_header(stream, buffer, parser,
-                                       asio::redirect_error(asio::use_awaitable, error));
-    }
-
-    const auto started = std::chrono::steady_clock::now();
-    Response response;
-    bool keep_alive = false;
-    unsigned version = 11;
-    std::string method = "-";
-    std::string path = "-";
-    if (error) {
-      response = error == wire::error::header_limit
-                     ? json_failure(431, "Request header is too large")
-                     : malformed(error.message());
-    } else if (folded) {
-      response = malformed("folded header lines are not accepted");
-    } else {
-      const auto& header = parser.get();
-      method = std::string(header.method_string());
-      const auto target = header.target();
-      path = std::string(target.substr(0, target.find('?')));
-      keep_alive = header.keep_alive();
-      version = header.version();
-      const bool expects_continue = beast::iequals(header[wire::field::expect], "100-continue");
-      const auto declared = parser.content_length();
-      if (auto refusal = framing_refusal(parser)) {
-        response = json_failure(refusal->status, std::move(refusal->message));
-        keep_alive = false;
-      } else if (declared && *declared > server.max_body_bytes) {
-        response = too_large(server.max_body_bytes);
-        keep_alive = false;
-        if (!expects_continue && *declared <= kMaxDrainBytes) {
-          stream.expires_after(kTransferTimeout);
-          co_await drain(stream, buffer, *declared);
-        }
-      } else {
-        if (expects_continue) {
-          wire::response<wire::empty_body> go_on{wire::status::continue_, header.version()};
-          co_await wire::async_write(stream, go_on,
-                                     asio::redirect_error(asio::use_awaitable, error));
-          if (error) break;
-        }
-        parser.body_limit(server.max_body_bytes);  // counts chunked bodies as they arrive
-        stream.expires_after(kTransferTimeout);
-        co_await wire::async_read(stream, buffer, parser,
-                                  asio::redirect_error(asio::use_awaitable, error));
-        if (error == wire::error::body_limit) {
-          response = too_large(server.max_body_bytes);
-          keep_alive = false;
-        } else if (error) {
-          break;  // the client went away or stalled: nobody is left to answer
-        } else if (auto request = to_request(parser.release(), client_address)) {
-          path = request->path;
-          // The router adds the common headers to its own answers.
-          auto& pool =
-              server.router.lane_of(*request) == Lane::slow ? server.slow_workers : server.workers;
-          response = co_await asio::co_spawn(
-              pool,
-              [&server, &request]() -> asio::awaitable<Response> {
-                co_return server.router.handle(*request);
-              },
-              asio::use_awaitable);
-        } else {
-          response = malformed("bad request target");
-        }
-      }
-    }
-
-    const int status = response.status;
-    const std::size_t body_bytes = response.body.size();
-    const std::string note = std::move(response.log_note);
-    add_common_headers(response);
-    auto message = to_message(std::move(response), version, keep_alive, method == "HEAD");
-    stream.expires_after(kTransferTimeout);
-    co_await wire::async_write(stream, message, asio::redirect_error(asio::use_awaitable, error));
-    log_request(LogEntry{client_address, method, path, status, body_bytes,
-                         std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::steady_clock::now() - started),
-                         note});
-    if (error || !keep_alive) break;
+    Incoming incoming = co_await read_request(stream, buffer, server, client_address);
+    if (incoming.gone) break;
+    // Plain statements around co_await: GCC 12 mishandles temporaries of a co_await inside a
+    // conditional expression.
+    Response response = std::move(incoming.refusal);
+    if (incoming.request) response = co_await call(server, *incoming.request);
+    const bool go_on =
+        co_await write_answer(stream, server, incoming, client_address, std::move(response));
+    if (!go_on) break;
   }
-  stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, error);
-  if (!error) co_await linger(stream);
+  co_await close_gently(stream);
+}
+
+asio::awaitable<void> refuse_connection(asio::ip::tcp::socket socket, const ServerContext& server,
+                                        std::string reason) {
+  beast::tcp_stream stream(std::move(socket));
+  Response response = json_failure(503, std::move(reason));
+  response.headers.emplace_back("Retry-After", "10");
+  Incoming incoming;
+  incoming.method = "-";
+  // The client has not been read from, and waiting for it is what is being refused.
+  co_await write_answer(stream, server, incoming, address_of(stream), std::move(response));
+  boost::system::error_code error;
+  stream.socket().shutdown(asio::ip::tcp::socket::shutdown_both, error);
 }
 
 }  // namespace quillory::http

@@ -1,8 +1,9 @@
 #pragma once
-// One connection: read a request (with a time limit and size limits), hand it to the router on
+// One connection: read a request (with time limits and size limits), hand it to the router on
 // the worker pool, write the answer, and repeat while the client keeps the connection alive.
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "compat/asio.h"
 #include "http/router.h"
@@ -16,9 +17,17 @@ struct ServerContext {
   boost::asio::thread_pool& workers;
   boost::asio::thread_pool& slow_workers;
   std::uint64_t max_body_bytes = 0;
+  // How long a connection may wait for a request's first byte (the first request's and between
+  // kept-alive requests), and then for the rest of the request's header.
+  std::chrono::seconds first_byte_timeout{10};
+  std::chrono::seconds header_timeout{10};
 };
 
 boost::asio::awaitable<void> run_session(boost::asio::ip::tcp::socket socket,
                                          const ServerContext& server);
+
+// Answers a connection the service will not serve with 503 and the reason, then closes it.
+boost::asio::awaitable<void> refuse_connection(boost::asio::ip::tcp::socket socket,
+                                               const ServerContext& server, std::string reason);
 
 }  // namespace quillory::http

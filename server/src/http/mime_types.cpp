@@ -63,4 +63,16 @@ std::string_view mime_type_for(std::string_view file_name) {
   return "application/octet-stream";
 }
 
+bool is_json_media_type(std::string_view content_type) {
+  constexpr std::string_view kBlanks = " \t";
+  std::string_view type = content_type.substr(0, content_type.find(';'));
+  const std::size_t first = type.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return false;
+  type = type.substr(first, type.find_last_not_of(kBlanks) - first + 1);
+  constexpr std::string_view kJson = "application/json";
+  return std::ranges::equal(type, kJson, [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
+}
+
 }  // namespace quillory::http

@@ -7,4 +7,9 @@ namespace quillory::http {
 // application/octet-stream.
 std::string_view mime_type_for(std::string_view file_name);
 
+// Whether a Content-Type header names JSON: "application/json" in any letter case, optionally
+// followed by parameters ("; charset=utf-8"). Anything else, "text/plain" in particular, is what a
+// page on another site may send without asking first, so the API takes only this.
+bool is_json_media_type(std::string_view content_type);
+
 }  // namespace quillory::http

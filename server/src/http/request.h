@@ -16,6 +16,9 @@ struct Request {
   std::string body;
   std::string authorization;  // the Authorization header, empty when absent
   std::string if_none_match;
+  std::string content_type;  // the Content-Type header, empty when absent
+  std::string origin;        // the Origin header a browser sends for a page, empty when absent
+  std::string host;          // the Host header
   std::string client_address;
 };
 

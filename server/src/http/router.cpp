@@ -1,8 +1,10 @@
 #include "http/router.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "http/json_answer.h"
+#include "http/mime_types.h"
 #include "store/records.h"
 
 namespace quillory::http {
@@ -28,13 +30,12 @@ std::string allowed_methods(const std::map<Method, Handler>& handlers) {
   return allowed;
 }
 
-Response preflight() {
-  Response response;
-  response.status = 204;
-  response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
-  response.headers.emplace_back("Access-Control-Allow-Headers", "Authorization, Content-Type");
-  response.headers.emplace_back("Access-Control-Max-Age", "86400");
-  return response;
+constexpr std::string_view kAllowOrigin = "Access-Control-Allow-Origin";
+constexpr std::string_view kNoSniff = "X-Content-Type-Options";
+
+bool has_header(const Response& response, std::string_view name) {
+  return std::ranges::any_of(response.headers,
+                             [name](const auto& header) { return header.first == name; });
 }
 
 Response method_not_allowed(std::string allowed) {
@@ -49,19 +50,43 @@ Response method_not_allowed(std::string allowed) {
 
 }  // namespace
 
-// The desktop program's page and other self-hosted front ends call the API from another origin.
-// Identity travels in the Authorization header or the body, never in cookies, so any origin may
-// call: a foreign page learns nothing it could not ask for with its own credentials.
-void add_common_headers(Response& response) {
-  for (const auto& [name, value] : response.headers) {
-    if (name == "Access-Control-Allow-Origin") return;
-  }
-  response.headers.emplace_back("Access-Control-Allow-Origin", "*");
-  response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+Router::Router(StaticFiles static_files, std::string version, OriginPolicy origins)
+    : static_files_(std::move(static_files)),
+      version_(std::move(version)),
+      origins_(std::move(origins)) {}
+
+void Router::add_common_headers(Response& response, std::string_view origin,
+                                std::string_view host) const {
+  if (has_header(response, kNoSniff)) return;
+  response.headers.emplace_back(kNoSniff, "nosniff");
+  if (origin.empty()) return;
+  // The answer depends on the Origin, so caches must keep one per origin.
+  response.headers.emplace_back("Vary", "Origin");
+  if (origins_.allows(origin, host)) response.headers.emplace_back(kAllowOrigin, origin);
 }
 
-Router::Router(StaticFiles static_files, std::string version)
-    : static_files_(std::move(static_files)), version_(std::move(version)) {}
+// Answers only pages that may call; a refusal names the origin, so an operator sees what to
+// add to the allowed origins.
+Response Router::preflight(const Request& request) const {
+  if (request.origin.empty()) {
+    Response response;
+    response.status = 204;
+    response.headers.emplace_back("Allow", "GET, POST, OPTIONS");
+    return response;
+  }
+  if (!origins_.allows(request.origin, request.host)) {
+    Response refusal =
+        json_failure(403, "Pages of " + request.origin + " may not call this service");
+    refusal.log_note = "origin not allowed";
+    return refusal;
+  }
+  Response response;
+  response.status = 204;
+  response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+  response.headers.emplace_back("Access-Control-Allow-Headers", "Authorization, Content-Type");
+  response.headers.emplace_back("Access-Control-Max-Age", "86400");
+  return response;
+}
 
 void Router::add(Method method, std::string_view path, Handler handler, Lane lane) {
   auto& endpoint = endpoints_[std::string(path)];
@@ -94,7 +119,7 @@ Response Router::handle(const Request& request) const {
     response = json_failure(500, "Internal server error");
     response.log_note += std::string(": ") + error.what();
   }
-  add_common_headers(response);
+  add_common_headers(response, request.origin, request.host);
   return response;
 }
 
@@ -108,7 +133,7 @@ Response Router::route(const Request& request) const {
 }
 
 Response Router::route_api(const Request& request, std::string_view endpoint) const {
-  if (request.method == Method::options) return preflight();
+  if (request.method == Method::options) return preflight(request);
   const auto found = endpoints_.find(endpoint);
   if (found == endpoints_.end()) {
     return json_failure(404, "Unknown endpoint: " + request.method_name + " " +
@@ -122,6 +147,9 @@ Response Router::route_api(const Request& request, std::string_view endpoint) co
                                               "; use " + allowed_methods(handlers));
     response.headers.emplace_back("Allow", allowed_methods(handlers));
     return response;
+  }
+  if (request.method == Method::post && !is_json_media_type(request.content_type)) {
+    return json_failure(415, "Request body must be sent with Content-Type: application/json");
   }
   return handler->second(request);
 }

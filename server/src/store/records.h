@@ -47,6 +47,15 @@ struct Version {
   Millis timestamp = 0;
 };
 
+// A version as a list shows it: its text may be megabytes, so only its start and its size.
+struct VersionSummary {
+  std::int64_t version_id = 0;
+  Millis timestamp = 0;
+  std::uint64_t size = 0;  // bytes of the text
+  std::string excerpt;     // the first kExcerptCodePoints code points of the text
+};
+inline constexpr std::size_t kExcerptCodePoints = 200;
+
 // The storage itself failed (disk full, corrupt file). Not caused by the request.
 class StoreError : public std::runtime_error {
  public:

@@ -73,13 +73,19 @@ class DocumentRepository {
   virtual void put(AccountId account, const Document& document) = 0;
   // Returns whether a document of that name existed.
   virtual bool remove(AccountId account, std::string_view name) = 0;
+  // Bytes of the texts of all the account's documents.
+  virtual std::uint64_t bytes_used(AccountId account) = 0;
 };
 
 class VersionRepository {
  public:
   virtual ~VersionRepository() = default;
-  // Newest first.
-  virtual std::vector<Version> list(AccountId account, std::string_view name) = 0;
+  // Newest first: up to `limit` versions after skipping the `offset` newest.
+  virtual std::vector<VersionSummary> list(AccountId account, std::string_view name,
+                                           std::size_t offset, std::size_t limit) = 0;
+  virtual std::size_t count(AccountId account, std::string_view name) = 0;
+  // Bytes of the texts of all versions of all the account's documents.
+  virtual std::uint64_t bytes_used(AccountId account) = 0;
   virtual std::optional<Version> find(AccountId account, std::string_view name,
                                       std::int64_t version_id) = 0;
   virtual std::optional<Version> newest(AccountId account, std::string_view name) = 0;

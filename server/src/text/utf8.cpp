@@ -48,4 +48,12 @@ std::optional<std::size_t> count_code_points(std::string_view text) {
   return count;
 }
 
+std::string_view first_code_points(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < text.size(); ++end) {
+    if (!is_continuation(static_cast<unsigned char>(text[end])) && seen++ == count) break;
+  }
+  return text.substr(0, end);
+}
+
 }  // namespace quillory::text

@@ -67,7 +67,7 @@ describe('authorization matrix', () => {
       { token: alice },
     );
     assert.deepEqual(
-      history.body.data.history.map((v) => v.content),
+      history.body.data.history.map((v) => v.excerpt),
       ['private v1'],
     );
     const own = await service.get('/files', { username: 'mallory' }, { token: mallory });

@@ -83,31 +83,33 @@ describe('documents', () => {
       content: 'first upload',
     });
     assert.equal(upload.body.code, 200);
-    // A beacon's blob may arrive as text/plain.
+    // A beacon's blob is typed application/json, with the charset a browser may add.
     const beacon = await service.post(
       '/files/save',
       { username: 'ivan', token, filename: 'new.md', content: 'left the page' },
-      { headers: { 'Content-Type': 'text/plain;charset=UTF-8' } },
+      { headers: { 'Content-Type': 'application/json;charset=UTF-8' } },
     );
     assert.equal(beacon.body.code, 200);
     const found = await service.get('/files/content', { username: 'ivan', filename: 'new.md' }, { token });
     assert.equal(found.body.data.content, 'left the page');
   });
 
-  it('lets other origins call the API without cookies (the desktop page runs on its own scheme)', async () => {
+  it('lets the desktop page, which runs on its own scheme, call the API', async () => {
     const preflight = await fetch(`${service.api}/files/save`, {
       method: 'OPTIONS',
       headers: {
-        Origin: 'quillory://app',
+        Origin: 'quillory://localhost',
         'Access-Control-Request-Method': 'POST',
         'Access-Control-Request-Headers': 'authorization,content-type',
       },
     });
     assert.equal(preflight.status, 204);
-    assert.equal(preflight.headers.get('access-control-allow-origin'), '*');
+    assert.equal(preflight.headers.get('access-control-allow-origin'), 'quillory://localhost');
     assert.match(preflight.headers.get('access-control-allow-headers'), /Authorization/);
-    const listed = await service.get('/files', { username: 'ivan' }, { token });
-    assert.equal(listed.headers.get('access-control-allow-origin'), '*');
+    const listed = await fetch(`${service.api}/files?username=ivan`, {
+      headers: { Authorization: `Bearer ${token}`, Origin: 'quillory://localhost' },
+    });
+    assert.equal(listed.headers.get('access-control-allow-origin'), 'quillory://localhost');
   });
 
   it('keeps everything across a restart', async () => {

@@ -12,6 +12,10 @@ describe('history', () => {
     service.post('/files/history/create', { username: user, filename, content, timestamp: Date.now() }, { token });
   const list = async (filename) =>
     (await service.get('/files/history/list', { username: user, filename }, { token })).body.data.history;
+  const page = (filename, query) =>
+    service.get('/files/history/list', { username: user, filename, ...query }, { token });
+  const version = (filename, versionId) =>
+    service.get('/files/history/version', { username: user, filename, version_id: versionId }, { token });
 
   before(async () => {
     service = await startService();
@@ -19,12 +23,12 @@ describe('history', () => {
   });
   after(() => service.stop());
 
-  it('lists versions newest first with id, time and content', async () => {
+  it('lists versions newest first with id, time and the start of the text', async () => {
     for (const content of ['v1', 'v2', 'v3']) assert.equal((await create('a.md', content)).body.code, 200);
     await create('other.md', 'elsewhere');
     const history = await list('a.md');
     assert.deepEqual(
-      history.map((v) => [v.version_id, v.content]),
+      history.map((v) => [v.version_id, v.excerpt]),
       [
         [3, 'v3'],
         [2, 'v2'],
@@ -48,7 +52,7 @@ describe('history', () => {
     const current = await service.get('/files/content', { username: user, filename: 'r.md' }, { token });
     assert.equal(current.body.data.content, 'draft');
     assert.deepEqual(
-      (await list('r.md')).map((v) => v.content),
+      (await list('r.md')).map((v) => v.excerpt),
       ['draft', 'typed later', 'draft'],
     );
     const missing = await service.post(
@@ -90,5 +94,44 @@ describe('history', () => {
     );
     assert.equal(all.body.code, 200);
     assert.deepEqual(await list('d.md'), []);
+  });
+
+  it('pages the list with offset and limit, answers the total, and keeps whole texts for one version at a time', async () => {
+    // Two bytes per character, so the excerpt's 200 characters are 400 of its 600 bytes.
+    const text = (n) => `${n}`.padEnd(300, 'é');
+    for (let n = 1; n <= 7; n += 1) await create('p.md', text(n));
+    const cases = [
+      [{ limit: 3 }, [7, 6, 5], 3],
+      [{ limit: 3, offset: 3 }, [4, 3, 2], 3],
+      [{ limit: 3, offset: 6 }, [1], 3],
+      [{ offset: 7 }, [], 50],
+      [{}, [7, 6, 5, 4, 3, 2, 1], 50],
+      [{ limit: 100000 }, [7, 6, 5, 4, 3, 2, 1], 200],
+    ];
+    for (const [query, ids, limit] of cases) {
+      const answer = await page('p.md', query);
+      assert.equal(answer.status, 200, JSON.stringify(query));
+      assert.deepEqual(
+        answer.body.data.history.map((v) => v.version_id),
+        ids,
+        JSON.stringify(query),
+      );
+      assert.equal(answer.body.data.total, 7);
+      assert.equal(answer.body.data.limit, limit);
+    }
+    const [newest] = (await page('p.md', { limit: 1 })).body.data.history;
+    assert.equal(newest.content, undefined, 'the list carries no whole texts');
+    assert.equal(newest.size, Buffer.byteLength(text(7)));
+    assert.equal(newest.excerpt, text(7).slice(0, 200));
+
+    const whole = await version('p.md', 7);
+    assert.equal(whole.body.data.content, text(7));
+    assert.equal(whole.body.data.version_id, 7);
+    assert.equal((await version('p.md', 99)).status, 404);
+    for (const query of [{ limit: 0 }, { offset: -1 }, { limit: 'ten' }]) {
+      const refused = await page('p.md', query);
+      assert.equal(refused.status, 400, JSON.stringify(query));
+      assert.match(refused.body.message, /limit|offset/);
+    }
   });
 });

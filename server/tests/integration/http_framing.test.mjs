@@ -17,7 +17,9 @@ describe('HTTP framing', () => {
   after(() => service.stop());
 
   const post = (fields, body) =>
-    service.rawRequest(`POST /api/auth/verify HTTP/1.1\r\nHost: x\r\n${fields}\r\n${body}`);
+    service.rawRequest(
+      `POST /api/auth/verify HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n${fields}\r\n${body}`,
+    );
 
   it('reads a chunked body and then the next request on the same connection', async () => {
     const json = '{"username":"nobody","token":"x"}';
@@ -42,6 +44,15 @@ describe('HTTP framing', () => {
       assert.deepEqual(statusLines(raw), [`HTTP/1.1 ${status} `], fields);
       assert.match(raw, /\r\nConnection: close\r\n/i, fields);
       assert.match(raw, /"code":(400|501)/, fields);
+    }
+  });
+
+  it('answers a malformed chunk size with 400 and closes the connection', async () => {
+    for (const chunk of ['zz\r\nabc\r\n0\r\n\r\n', '-3\r\nabc\r\n0\r\n\r\n', '10000000000000000\r\nabc\r\n']) {
+      const raw = await post('Transfer-Encoding: chunked\r\n', chunk + smuggled);
+      assert.deepEqual(statusLines(raw), ['HTTP/1.1 400 '], JSON.stringify(chunk));
+      assert.match(raw, /\r\nConnection: close\r\n/i);
+      assert.match(raw, /Malformed request/);
     }
   });
 

@@ -59,6 +59,7 @@ class Api : public testing::Test {
     request.method = method;
     request.method_name = method == http::Method::post ? "POST" : "GET";
     request.path = "/api" + path;
+    if (method == http::Method::post) request.content_type = "application/json";
     if (!token.empty()) request.authorization = "Bearer " + token;
     return request;
   }
@@ -96,12 +97,21 @@ class Api : public testing::Test {
 
   std::vector<std::string> version_contents(const std::string& user, const std::string& token,
                                             const std::string& name) {
-    const Answer answer =
-        get("/files/history/list", {{"username", user}, {"filename", name}}, token);
+    // Page by page, as the history dialog reads them; the texts here fit in an excerpt.
     std::vector<std::string> contents;
-    for (const auto& version : answer.data().at("history"))
-      contents.push_back(version.at("content"));
-    return contents;
+    for (;;) {
+      const Answer answer = get("/files/history/list",
+                                {{"username", user},
+                                 {"filename", name},
+                                 {"offset", std::to_string(contents.size())},
+                                 {"limit", "200"}},
+                                token);
+      if (answer.code() != 200) return contents;
+      for (const auto& version : answer.data().at("history"))
+        contents.push_back(version.at("excerpt"));
+      if (answer.data().at("history").empty() || contents.size() >= answer.data().at("total"))
+        return contents;
+    }
   }
 
   store::MemoryStore store_;
@@ -349,7 +359,8 @@ TEST_F(Api, history_lists_newest_first_and_deletes_one_some_or_all) {
           .data()
           .at("history");
   ASSERT_EQ(history.size(), 5u);
-  EXPECT_EQ(history[0], json({{"version_id", 5}, {"timestamp", now_}, {"content", "v5"}}));
+  EXPECT_EQ(history[0],
+            json({{"version_id", 5}, {"timestamp", now_}, {"size", 2}, {"excerpt", "v5"}}));
 
   const auto remove = [&](json fields) {
     fields["username"] = "annie";

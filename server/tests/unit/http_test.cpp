@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "http/access_log.h"
+#include "http/connection_limits.h"
+#include "http/cross_origin.h"
 #include "http/framing_rules.h"
 #include "http/json_answer.h"
 #include "http/mime_types.h"
@@ -150,6 +152,7 @@ Request api_request(Method method, std::string name, std::string path) {
   request.method = method;
   request.method_name = std::move(name);
   request.path = std::move(path);
+  if (method == Method::post) request.content_type = "application/json";
   return request;
 }
 
@@ -180,11 +183,6 @@ TEST(Router, routes_api_paths_by_method_and_answers_the_rest_cleanly) {
   EXPECT_EQ(failure.body, R"({"code":500,"data":null,"message":"Internal server error"})");
   EXPECT_EQ(failure.log_note, "Internal server error: disk on fire");
 
-  const Response preflight = router.handle(api_request(Method::options, "OPTIONS", "/api/echo"));
-  EXPECT_EQ(preflight.status, 204);
-  EXPECT_EQ(header(preflight, "Access-Control-Allow-Headers"), "Authorization, Content-Type");
-  EXPECT_EQ(header(preflight, "Access-Control-Allow-Origin"), "*");
-
   router.add(
       Method::post, "/auth/login", [](const Request&) { return Response{}; }, Lane::slow);
   EXPECT_EQ(router.lane_of(api_request(Method::post, "POST", "/api/auth/login/")), Lane::slow);
@@ -194,6 +192,138 @@ TEST(Router, routes_api_paths_by_method_and_answers_the_rest_cleanly) {
   const Response version = router.handle(api_request(Method::get, "GET", "/version.txt"));
   EXPECT_EQ(version.body, "9.8.7\n");
   EXPECT_EQ(router.handle(api_request(Method::post, "POST", "/index.html")).status, 405);
+}
+
+TEST(Router, only_allowed_pages_are_answered_a_preflight_or_may_read_answers) {
+  Router router(StaticFiles(""), "1.0.0", OriginPolicy({"quillory://localhost"}));
+  router.add(Method::post, "/echo", [](const Request&) { return Response{}; });
+  const auto from = [](Method method, const std::string& origin) {
+    Request request = api_request(method, method == Method::post ? "POST" : "OPTIONS", "/api/echo");
+    request.origin = origin;
+    request.host = "127.0.0.1:8787";
+    return request;
+  };
+
+  const Response allowed = router.handle(from(Method::options, "quillory://localhost"));
+  EXPECT_EQ(allowed.status, 204);
+  EXPECT_EQ(header(allowed, "Access-Control-Allow-Origin"), "quillory://localhost");
+  EXPECT_EQ(header(allowed, "Access-Control-Allow-Headers"), "Authorization, Content-Type");
+  EXPECT_EQ(header(allowed, "Vary"), "Origin");
+
+  const Response foreign = router.handle(from(Method::options, "https://evil.example"));
+  EXPECT_EQ(foreign.status, 403);
+  EXPECT_EQ(header(foreign, "Access-Control-Allow-Origin"), "");
+  EXPECT_EQ(header(foreign, "Access-Control-Allow-Methods"), "");
+
+  EXPECT_EQ(header(router.handle(from(Method::post, "http://localhost:8787")),
+                   "Access-Control-Allow-Origin"),
+            "http://localhost:8787");
+  EXPECT_EQ(header(router.handle(from(Method::post, "https://evil.example")),
+                   "Access-Control-Allow-Origin"),
+            "");
+  const Response plain = router.handle(from(Method::options, ""));
+  EXPECT_EQ(plain.status, 204);
+  EXPECT_EQ(header(plain, "Access-Control-Allow-Origin"), "");
+}
+
+TEST(Router, api_posts_must_be_json) {
+  Router router(StaticFiles(""), "1.0.0");
+  router.add(Method::post, "/echo", [](const Request&) { return Response{}; });
+  const std::pair<std::string, int> cases[] = {
+      {"application/json", 200},
+      {"Application/JSON; charset=UTF-8", 200},
+      {" application/json ;charset=utf-8", 200},
+      {"text/plain;charset=UTF-8", 415},
+      {"application/x-www-form-urlencoded", 415},
+      {"multipart/form-data; boundary=x", 415},
+      {"application/jsonp", 415},
+      {"application/json-patch+json", 415},
+      {"", 415},
+  };
+  for (const auto& [type, status] : cases) {
+    Request request = api_request(Method::post, "POST", "/api/echo");
+    request.content_type = type;
+    const Response response = router.handle(request);
+    EXPECT_EQ(response.status, status) << type;
+    if (status == 415) {
+      EXPECT_NE(response.body.find("Content-Type: application/json"), std::string::npos);
+    }
+  }
+}
+
+TEST(OriginPolicy, the_services_own_pages_and_configured_origins_only) {
+  const OriginPolicy policy({"quillory://localhost", "https://Notes.Example.org/"});
+  const struct {
+    std::string_view origin;
+    std::string_view host;
+    bool allowed;
+  } cases[] = {
+      {"quillory://localhost", "127.0.0.1:8787", true},
+      {"https://notes.example.org", "127.0.0.1:8787", true},
+      {"http://127.0.0.1:8787", "127.0.0.1:8787", true},
+      {"http://LOCALHOST:8787", "127.0.0.1:8787", true},
+      {"http://[::1]:8787", "localhost:8787", true},
+      {"https://md.example.com", "md.example.com", true},
+      {"http://md.example.com", "md.example.com:80", true},
+      {"http://127.0.0.1:8788", "127.0.0.1:8787", false},
+      {"http://localhost:8787", "192.168.1.5:8787", false},
+      {"https://evil.example", "127.0.0.1:8787", false},
+      {"http://md.example.com.evil.example", "md.example.com", false},
+      {"quillory://other", "127.0.0.1:8787", false},
+      {"null", "127.0.0.1:8787", false},
+      {"", "", false},
+      {"http://127.0.0.1:8787", "", false},
+      {"http://127.0.0.1:87a7", "127.0.0.1:87a7", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(policy.allows(c.origin, c.host), c.allowed) << c.origin << " to " << c.host;
+  }
+}
+
+TEST(ConnectionCounter, caps_each_address_group_and_the_total_and_frees_closed_slots) {
+  ConnectionCounter counter(ConnectionCaps{2, 4});
+  std::vector<ConnectionSlot> held;
+  for (const char* group : {"a", "a", "b"}) {
+    auto admission = counter.admit(group);
+    ASSERT_TRUE(admission.slot) << group;
+    held.push_back(std::move(*admission.slot));
+  }
+  const auto third_of_a = counter.admit("a");
+  EXPECT_FALSE(third_of_a.slot);
+  EXPECT_EQ(third_of_a.refusal, "Too many open connections from your address (at most 2)");
+  auto fourth = counter.admit("c");
+  ASSERT_TRUE(fourth.slot);
+  const auto over_total = counter.admit("d");
+  EXPECT_FALSE(over_total.slot);
+  EXPECT_EQ(over_total.refusal,
+            "The service has too many open connections, please try again later");
+  EXPECT_EQ(counter.open(), 4u);
+
+  held.erase(held.begin());  // one of a's connections closes
+  EXPECT_EQ(counter.open_from("a"), 1u);
+  EXPECT_TRUE(counter.admit("a").slot) << "admitted, and freed again at once";
+  EXPECT_EQ(counter.open(), 3u);
+  held.clear();
+  fourth.slot.reset();
+  EXPECT_EQ(counter.open(), 0u);
+  EXPECT_EQ(counter.open_from("a"), 0u);
+}
+
+TEST(ConnectionCounter, addresses_group_by_ipv4_address_and_ipv6_network) {
+  namespace ip = boost::asio::ip;
+  EXPECT_EQ(address_group(ip::make_address("127.0.0.2")), "127.0.0.2");
+  EXPECT_EQ(address_group(ip::make_address("::ffff:10.0.0.1")), "10.0.0.1");
+  EXPECT_EQ(address_group(ip::make_address("2001:db8:1:2:aaaa::1")), "2001:db8:1:2::/64");
+  EXPECT_EQ(address_group(ip::make_address("2001:db8:1:2:ffff::9")), "2001:db8:1:2::/64");
+  EXPECT_EQ(address_group(ip::make_address("2001:db8:1:3::1")), "2001:db8:1:3::/64");
+}
+
+TEST(ConnectionCounter, the_total_leaves_descriptors_for_the_rest_of_the_service) {
+  EXPECT_EQ(total_connection_cap(0, 20000), 20000 - kReservedDescriptors);
+  EXPECT_EQ(total_connection_cap(500, 20000), 500u);
+  EXPECT_EQ(total_connection_cap(50000, 20000), 20000 - kReservedDescriptors);
+  EXPECT_EQ(total_connection_cap(0, 200), 100u);
+  EXPECT_EQ(total_connection_cap(0, 1), 1u);
 }
 
 TEST(RateLimiter, allows_a_minute_of_burst_then_refills_at_the_rate) {

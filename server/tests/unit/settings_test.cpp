@@ -28,6 +28,13 @@ TEST(Settings, defaults_listen_on_loopback_8787_under_the_data_home) {
   EXPECT_EQ(settings.renewal_ttl_seconds, 30 * 24 * 60 * 60);
   EXPECT_EQ(settings.login_failures, 30);
   EXPECT_EQ(settings.login_window_seconds, 900);
+  EXPECT_EQ(settings.allowed_origins, std::vector<std::string>{"quillory://localhost"});
+  EXPECT_EQ(settings.first_byte_timeout_seconds, 10);
+  EXPECT_EQ(settings.header_timeout_seconds, 10);
+  EXPECT_EQ(settings.max_connections_per_address, 64u);
+  EXPECT_EQ(settings.max_connections, 0u);
+  EXPECT_EQ(settings.document_quota_bytes, 256u * 1024 * 1024);
+  EXPECT_EQ(settings.history_quota_bytes, 1024u * 1024 * 1024);
   EXPECT_EQ(std::get<Serve>(parse({}, {{"XDG_DATA_HOME", "/data"}})).settings.data_dir,
             "/data/quillory-server");
 }
@@ -51,6 +58,24 @@ TEST(Settings, flags_in_both_forms_and_the_environment_with_flags_winning) {
   EXPECT_EQ(settings.login_failures, 3);
   EXPECT_EQ(settings.login_window_seconds, 60);
   EXPECT_EQ(settings.renewal_ttl_seconds, 3600);
+
+  const auto edge =
+      std::get<Serve>(parse({"--allowed-origins", " https://a.example , quillory://localhost,",
+                             "--first-byte-timeout=3", "--max-connections", "500"},
+                            {{"QUILLORY_MAX_CONNECTIONS_PER_ADDRESS", "8"},
+                             {"QUILLORY_HEADER_TIMEOUT", "4"},
+                             {"QUILLORY_DOCUMENT_QUOTA", "1000"},
+                             {"QUILLORY_HISTORY_QUOTA", "2000"}}))
+          .settings;
+  EXPECT_EQ(edge.allowed_origins,
+            (std::vector<std::string>{"https://a.example", "quillory://localhost"}));
+  EXPECT_EQ(edge.first_byte_timeout_seconds, 3);
+  EXPECT_EQ(edge.header_timeout_seconds, 4);
+  EXPECT_EQ(edge.max_connections, 500u);
+  EXPECT_EQ(edge.max_connections_per_address, 8u);
+  EXPECT_EQ(edge.document_quota_bytes, 1000u);
+  EXPECT_EQ(edge.history_quota_bytes, 2000u);
+  EXPECT_TRUE(std::get<Serve>(parse({"--allowed-origins="})).settings.allowed_origins.empty());
 }
 
 TEST(Settings, bad_input_prints_the_reason_and_exits_2) {
@@ -69,6 +94,14 @@ TEST(Settings, bad_input_prints_the_reason_and_exits_2) {
       {{"--login-window", "0"}, {}, "--login-window must be 1 to 86400 seconds"},
       {{"--login-window", "86401"}, {}, "--login-window must be 1 to 86400 seconds"},
       {{}, {{"QUILLORY_PORT", "x"}}, "QUILLORY_PORT must be a port number"},
+      {{"--allowed-origins", "*"}, {}, "--allowed-origins must name origins"},
+      {{"--allowed-origins", "example.org"}, {}, "--allowed-origins must be origins"},
+      {{"--header-timeout", "0"}, {}, "--header-timeout must be 1 to 86400 seconds"},
+      {{"--max-connections-per-address", "0"},
+       {},
+       "--max-connections-per-address must be a positive"},
+      {{"--max-connections", "x"}, {}, "--max-connections must be a whole number"},
+      {{"--history-quota", "0"}, {}, "--history-quota must be a positive number of bytes"},
   };
   for (const auto& c : cases) {
     const auto print = std::get<Exit>(parse(c.arguments, c.environment));

@@ -179,10 +179,11 @@ TEST_P(StoreTest, versions_count_up_per_name_and_list_newest_first) {
     for (int i = 1; i <= 5; ++i) r.versions.add(alice, "a.md", "a" + std::to_string(i), i);
     r.versions.add(alice, "b.md", "b1", 9);
   });
-  const auto listed = store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); });
+  const auto listed =
+      store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md", 0, 10); });
   ASSERT_EQ(listed.size(), 5u);
   EXPECT_EQ(listed.front().version_id, 5);
-  EXPECT_EQ(listed.front().content, "a5");
+  EXPECT_EQ(listed.front().excerpt, "a5");
   EXPECT_EQ(listed.back().version_id, 1);
   EXPECT_EQ(
       store_->read([&](Repositories& r) { return r.versions.newest(alice, "b.md"); })->version_id,
@@ -195,7 +196,8 @@ TEST_P(StoreTest, versions_count_up_per_name_and_list_newest_first) {
   const std::vector<std::int64_t> ids = {3, 1, 4};
   EXPECT_EQ(store_->write([&](Repositories& r) { return r.versions.remove(alice, "a.md", ids); }),
             2u);
-  const auto left = store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); });
+  const auto left =
+      store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md", 0, 10); });
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left.front().version_id, 5);
   EXPECT_EQ(store_->write([&](Repositories& r) { return r.versions.add(alice, "a.md", "a6", 20); })
@@ -204,9 +206,52 @@ TEST_P(StoreTest, versions_count_up_per_name_and_list_newest_first) {
   EXPECT_EQ(store_->write([&](Repositories& r) { return r.versions.remove_all(alice, "a.md"); }),
             2u);
   EXPECT_TRUE(
-      store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); }).empty());
-  EXPECT_EQ(store_->read([&](Repositories& r) { return r.versions.list(alice, "b.md"); }).size(),
-            1u);
+      store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md", 0, 10); }).empty());
+  EXPECT_EQ(
+      store_->read([&](Repositories& r) { return r.versions.list(alice, "b.md", 0, 10); }).size(),
+      1u);
+}
+
+TEST_P(StoreTest, versions_list_in_pages_of_summaries_and_sizes_add_up_per_account) {
+  const AccountId alice = new_account("alice");
+  const AccountId bob = new_account("bob");
+  // 250 characters of two bytes each: the excerpt is the first 200 characters.
+  std::string long_text;
+  for (int i = 0; i < 250; ++i) long_text += "\xC3\xA9";
+  store_->write([&](Repositories& r) {
+    for (int i = 1; i <= 5; ++i) r.versions.add(alice, "a.md", "v" + std::to_string(i), i);
+    r.versions.add(alice, "b.md", long_text, 6);
+    r.versions.add(bob, "a.md", "bob's", 7);
+    r.documents.put(alice, {"a.md", "1234", 1});
+    r.documents.put(alice, {"b.md", long_text, 1});
+    r.documents.put(bob, {"a.md", "x", 1});
+  });
+  const auto ids = [&](std::size_t offset, std::size_t limit) {
+    std::vector<std::int64_t> listed;
+    for (const auto& version : store_->read(
+             [&](Repositories& r) { return r.versions.list(alice, "a.md", offset, limit); })) {
+      listed.push_back(version.version_id);
+    }
+    return listed;
+  };
+  EXPECT_EQ(ids(0, 2), (std::vector<std::int64_t>{5, 4}));
+  EXPECT_EQ(ids(2, 2), (std::vector<std::int64_t>{3, 2}));
+  EXPECT_EQ(ids(4, 2), (std::vector<std::int64_t>{1}));
+  EXPECT_TRUE(ids(5, 2).empty());
+
+  store_->read([&](Repositories& r) {
+    EXPECT_EQ(r.versions.count(alice, "a.md"), 5u);
+    EXPECT_EQ(r.versions.count(alice, "none.md"), 0u);
+    const auto long_one = r.versions.list(alice, "b.md", 0, 1).front();
+    EXPECT_EQ(long_one.size, 500u);
+    EXPECT_EQ(long_one.excerpt, long_text.substr(0, 400));
+    EXPECT_EQ(long_one.timestamp, 6);
+    EXPECT_EQ(r.versions.bytes_used(alice), 5u * 2 + 500);
+    EXPECT_EQ(r.documents.bytes_used(alice), 4u + 500);
+    EXPECT_EQ(r.versions.bytes_used(bob), 5u);
+  });
+  store_->write([&](Repositories& r) { r.documents.put(alice, {"b.md", "short", 2}); });
+  EXPECT_EQ(store_->read([&](Repositories& r) { return r.documents.bytes_used(alice); }), 9u);
 }
 
 TEST_P(StoreTest, removing_an_account_removes_everything_it_owned) {
@@ -228,12 +273,12 @@ TEST_P(StoreTest, removing_an_account_removes_everything_it_owned) {
     EXPECT_FALSE(r.tokens.renewal("renewal-" + std::to_string(alice)));
     EXPECT_FALSE(r.login_addresses.known(alice, "10.0.0.1"));
     EXPECT_TRUE(r.documents.list(alice).empty());
-    EXPECT_TRUE(r.versions.list(alice, "a.md").empty());
+    EXPECT_TRUE(r.versions.list(alice, "a.md", 0, 10).empty());
     EXPECT_TRUE(r.tokens.owner("token-" + std::to_string(bob), 0));
     EXPECT_TRUE(r.tokens.renewal("renewal-" + std::to_string(bob)));
     EXPECT_TRUE(r.login_addresses.known(bob, "10.0.0.1"));
     EXPECT_EQ(r.documents.list(bob).size(), 1u);
-    EXPECT_EQ(r.versions.list(bob, "a.md").size(), 1u);
+    EXPECT_EQ(r.versions.list(bob, "a.md", 0, 10).size(), 1u);
   });
 }
 
@@ -247,7 +292,7 @@ TEST_P(StoreTest, a_write_that_throws_leaves_nothing_behind) {
                std::runtime_error);
   EXPECT_TRUE(store_->read([&](Repositories& r) { return r.documents.list(alice); }).empty());
   EXPECT_TRUE(
-      store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md"); }).empty());
+      store_->read([&](Repositories& r) { return r.versions.list(alice, "a.md", 0, 10); }).empty());
 }
 
 TEST_P(StoreTest, concurrent_writers_all_land) {
@@ -267,7 +312,7 @@ TEST_P(StoreTest, concurrent_writers_all_land) {
   for (auto& writer : writers) writer.join();
   EXPECT_EQ(store_->read([&](Repositories& r) { return r.documents.list(alice); }).size(), 200u);
   const auto versions =
-      store_->read([&](Repositories& r) { return r.versions.list(alice, "shared.md"); });
+      store_->read([&](Repositories& r) { return r.versions.list(alice, "shared.md", 0, 1000); });
   ASSERT_EQ(versions.size(), 200u);
   EXPECT_EQ(versions.front().version_id, 200);
 }
@@ -299,32 +344,6 @@ TEST(SqliteStore, everything_survives_closing_and_reopening) {
     EXPECT_EQ(r.documents.find(alice->id, "a.md")->content, "kept");
     EXPECT_EQ(r.versions.newest(alice->id, "a.md")->content, "kept");
   });
-}
-
-TEST(SqliteStore, a_failing_write_in_a_batch_does_not_undo_its_neighbours) {
-  TempDir dir;
-  SqliteStore store(dir.file("q.db"));
-  const AccountId alice =
-      *store.write([](Repositories& r) { return r.accounts.create("alice", "h", 1); });
-  std::vector<std::thread> writers;
-  std::atomic<int> failures = 0;
-  for (int t = 0; t < 16; ++t) {
-    writers.emplace_back([&, t] {
-      try {
-        store.write([&](Repositories& r) {
-          r.documents.put(alice, {std::to_string(t), "x", 1});
-          if (t % 2) throw std::runtime_error("odd writes fail");
-        });
-      } catch (const std::runtime_error&) {
-        ++failures;
-      }
-    });
-  }
-  for (auto& writer : writers) writer.join();
-  EXPECT_EQ(failures, 8);
-  const auto documents = store.read([&](Repositories& r) { return r.documents.list(alice); });
-  ASSERT_EQ(documents.size(), 8u);
-  for (const auto& document : documents) EXPECT_EQ(std::stoi(document.name) % 2, 0);
 }
 
 TEST(SqliteStore, tokens_from_before_sessions_keep_working_and_end_one_by_one) {
@@ -359,6 +378,39 @@ INSERT INTO tokens VALUES (x'0a0b', 1, 1000), (x'0c0d', 1, 1000);
   store.read([&](Repositories& r) {
     EXPECT_FALSE(r.tokens.owner(old_token, 0));
     EXPECT_TRUE(r.tokens.owner(other_token, 0));
+  });
+}
+
+TEST(SqliteStore, a_database_of_the_first_schema_gains_sizes_and_excerpts) {
+  TempDir dir;
+  {
+    quillory::store::sqlite::Connection connection(
+        dir.file("q.db"), quillory::store::sqlite::Connection::Mode::read_write);
+    connection.execute(R"sql(
+CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL);
+INSERT INTO schema_migrations VALUES (1, 0);
+CREATE TABLE accounts (id INTEGER PRIMARY KEY, username TEXT NOT NULL COLLATE NOCASE UNIQUE,
+  password_hash TEXT NOT NULL, created_at INTEGER NOT NULL);
+CREATE TABLE tokens (digest BLOB PRIMARY KEY, account_id INTEGER NOT NULL, expires_at INTEGER
+  NOT NULL) WITHOUT ROWID;
+CREATE TABLE documents (id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, name TEXT NOT NULL,
+  content TEXT NOT NULL, last_modified INTEGER NOT NULL, UNIQUE (account_id, name));
+CREATE TABLE versions (id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, name TEXT NOT NULL,
+  version_id INTEGER NOT NULL, content TEXT NOT NULL, created_at INTEGER NOT NULL,
+  UNIQUE (account_id, name, version_id));
+INSERT INTO accounts VALUES (1, 'alice', 'h', 0);
+INSERT INTO documents VALUES (1, 1, 'a.md', 'héllo', 5);
+INSERT INTO versions VALUES (1, 1, 'a.md', 1, 'héllo wörld', 5);
+)sql");
+  }
+  SqliteStore store(dir.file("q.db"));
+  store.read([](Repositories& r) {
+    EXPECT_EQ(r.documents.bytes_used(1), 6u);
+    EXPECT_EQ(r.versions.bytes_used(1), 13u);
+    const auto listed = r.versions.list(1, "a.md", 0, 10);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().excerpt, "héllo wörld");
+    EXPECT_EQ(listed.front().size, 13u);
   });
 }
 

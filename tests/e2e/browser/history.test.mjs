@@ -199,6 +199,33 @@ describe('history dialog', () => {
     await context.close();
   });
 
+  test('a long history comes a page at a time; a version from a later page previews its whole text', async () => {
+    const { context, page, user, ids } = await startWithHistory([doc('l', 'l.md', 'v53')], 'l.md', []);
+    const api = serviceApi(served.server.origin);
+    for (let n = 1; n <= 53; n += 1) {
+      const text = n === 1 ? `v1 ${'x'.repeat(300)}` : `v${n}`;
+      await api.call('/files/history/create', { username: user.username, filename: 'l.md', content: text }, user.token);
+    }
+    await openHistory(page, ids['l.md'], 'l.md');
+    assert.equal((await rows(page)).length, 50);
+    assert.equal(await page.textContent('#historyMoreBtn'), '加载更多（还有 3 个）');
+    await page.click('#historyMoreBtn');
+    await page.waitForFunction(() => document.querySelectorAll('#historyList .history-version').length === 53);
+    assert.equal(await page.isVisible('#historyMoreBtn'), false);
+    const oldest = (await rows(page)).at(-1);
+    assert.equal(oldest.buttons.join(), '预览,恢复,删除');
+    const excerpt = await page.$eval(
+      `#historyList .history-version[data-version-id="${oldest.id}"] .history-version-excerpt`,
+      (node) => node.textContent,
+    );
+    assert.equal(excerpt, `v1 ${'x'.repeat(197)}...`);
+
+    await clickRowButton(page, oldest.id, '预览');
+    await page.waitForSelector('#diffModalOverlay.show');
+    assert.match(await page.textContent('#diffContent'), new RegExp(`v1 x{300}`));
+    await context.close();
+  });
+
   test('deleting one version, then clearing all, survives a reload', async () => {
     const { context, page, user, ids } = await startWithHistory([doc('h', 'h.md', '3')], 'h.md', ['1', '2', '3']);
     await openHistory(page, ids['h.md'], 'h.md');

@@ -60,9 +60,28 @@ export function serviceApi(origin) {
       const answer = await call(`/files?${query(user)}`, null, user.token);
       return answer.data.files.map((file) => file.name).sort();
     },
+    // Every version, newest first, each with its whole text (the list pages and carries excerpts).
     async history(user, filename) {
-      const answer = await call(`/files/history/list?${query(user, filename)}`, null, user.token);
-      return answer.code === 200 ? answer.data.history : [];
+      const versions = [];
+      for (;;) {
+        const page = new URLSearchParams([
+          ...query(user, filename),
+          ['offset', String(versions.length)],
+          ['limit', '200'],
+        ]);
+        const answer = await call(`/files/history/list?${page}`, null, user.token);
+        if (answer.code !== 200 || answer.data.history.length === 0) break;
+        versions.push(...answer.data.history);
+        if (versions.length >= answer.data.total) break;
+      }
+      // One after another: the service caps the connections one address may hold open.
+      const withTexts = [];
+      for (const version of versions) {
+        const one = new URLSearchParams([...query(user, filename), ['version_id', String(version.version_id)]]);
+        const answer = await call(`/files/history/version?${one}`, null, user.token);
+        withTexts.push({ ...version, content: answer.data.content });
+      }
+      return withTexts;
     },
   };
 }

@@ -1,5 +1,6 @@
-// The history dialog: a document's versions with preview, restore and delete, and a toolbar
-// for selecting versions, deleting the selection and clearing the whole history.
+// The history dialog: a document's versions with preview, restore and delete, a page at a time
+// with a button for the next page, and a toolbar for selecting versions, deleting the selection
+// and clearing the whole history.
 
 import './history.css';
 import { openDialog, type Dialog } from '../../shell/dialogs/dialog';
@@ -9,9 +10,14 @@ import { showMessage } from '../../shell/messages';
 import { confirmLayer, paragraph } from './layer';
 import { say } from './texts';
 import { deleteHistoryVersion, previewHistoryVersion, restoreFromHistory } from './versionActions';
-import { deleteSelectedOnServer, deleteVersionsOnServer, getFileHistory, type HistoryVersion } from './versions';
+import {
+  deleteSelectedOnServer,
+  deleteVersionsOnServer,
+  getFileHistory,
+  getVersionContent,
+  type HistoryVersion,
+} from './versions';
 
-const PREVIEW_LENGTH = 200;
 const REOPEN_AFTER_BATCH_MS = 500;
 const REOPEN_AFTER_DELETE_MS = 1000;
 
@@ -175,8 +181,17 @@ function formatTime(timestamp: unknown): string {
   return Number.isFinite(time) ? new Date(time).toLocaleString() : String(timestamp ?? '');
 }
 
-function excerpt(content: string): string {
-  return content.length > PREVIEW_LENGTH ? `${content.slice(0, PREVIEW_LENGTH)}...` : content;
+/** The list's start of the text, marked when the text goes on. */
+function excerpt(version: HistoryVersion): string {
+  const shown = new TextEncoder().encode(version.excerpt).length;
+  return shown < version.size ? `${version.excerpt}...` : version.excerpt;
+}
+
+/** Runs `use` with the version's whole text, which the list does not carry; says when it cannot. */
+function withContent(filename: string, id: number, use: (content: string) => void): void {
+  getVersionContent(filename, id).then(use, (error: unknown) =>
+    showMessage(say('versionLoadFailed') + errorMessage(error), 'error'),
+  );
 }
 
 function button(text: string, action: () => void): HTMLButtonElement {
@@ -197,14 +212,18 @@ function versionRow(version: HistoryVersion, index: number, fileId: string, file
     refreshToolbar();
   });
   const actions = el('div', { className: 'history-version-actions' }, [
-    button(say('preview'), () => previewHistoryVersion(filename, id, version.content, version.timestamp)),
+    button(say('preview'), () =>
+      withContent(filename, id, (content) => previewHistoryVersion(filename, id, content, version.timestamp)),
+    ),
     isCurrent
       ? null
-      : button(say('restore'), () => {
-          void restoreFromHistory(filename, id, version.content, fileId).then((restored) => {
-            if (restored) closeHistoryDialog();
-          });
-        }),
+      : button(say('restore'), () =>
+          withContent(filename, id, (content) => {
+            void restoreFromHistory(filename, id, content, fileId).then((restored) => {
+              if (restored) closeHistoryDialog();
+            });
+          }),
+        ),
     button(say('delete'), () => {
       void deleteHistoryVersion(filename, id).then((deleted) => {
         if (deleted) reopenAfter(REOPEN_AFTER_DELETE_MS, { fileId, filename });
@@ -217,13 +236,52 @@ function versionRow(version: HistoryVersion, index: number, fileId: string, file
     [
       el('div', { className: 'history-version-head' }, [box, title]),
       el('div', { className: 'history-version-time', text: formatTime(version.timestamp) }),
-      el('div', { className: 'history-version-excerpt', text: excerpt(version.content) }),
+      el('div', { className: 'history-version-excerpt', text: excerpt(version) }),
       actions,
     ],
   );
 }
 
-/** Opens the dialog for a document and lists its versions, newest first. */
+/**
+ * Shows the rows of a page after those already listed, and below them a button for the next page
+ * while versions remain.
+ */
+function showPage(
+  list: HTMLElement,
+  page: { versions: HistoryVersion[]; total: number },
+  shownBefore: number,
+  file: { fileId: string; filename: string },
+): void {
+  byId('historyMoreBtn')?.remove();
+  list.append(
+    ...page.versions.map((version, index) => versionRow(version, shownBefore + index, file.fileId, file.filename)),
+  );
+  const shown = shownBefore + page.versions.length;
+  if (page.versions.length > 0 && shown < page.total) {
+    const more = el('button', {
+      id: 'historyMoreBtn',
+      className: 'history-plain-btn history-more-btn',
+      text: say('loadMore', { count: page.total - shown }),
+      attrs: { type: 'button' },
+    });
+    more.addEventListener('click', () => {
+      more.disabled = true;
+      void getFileHistory(file.filename, shown).then((next) => {
+        if (openFile?.fileId !== file.fileId) return;
+        // A page that could not be read leaves the button for another try.
+        if (next.versions.length === 0) {
+          more.disabled = false;
+          return;
+        }
+        showPage(list, next, shown, file);
+        refreshToolbar();
+      });
+    });
+    list.append(more);
+  }
+}
+
+/** Opens the dialog for a document and lists its newest versions, a page at a time. */
 export async function showHistoryModal(fileId: string, filename: string): Promise<void> {
   const parts = ensureDialogParts();
   if (!parts) return;
@@ -247,14 +305,15 @@ export async function showHistoryModal(fileId: string, filename: string): Promis
   );
   refreshToolbar();
   try {
-    const versions = await getFileHistory(filename);
-    if (versions.length === 0) {
+    const page = await getFileHistory(filename);
+    if (page.versions.length === 0) {
       parts.toolbar.style.display = 'none';
       parts.list.replaceChildren(el('div', { className: 'history-empty', text: say('none') }));
       return;
     }
     parts.toolbar.style.display = 'flex';
-    parts.list.replaceChildren(...versions.map((version, index) => versionRow(version, index, fileId, filename)));
+    parts.list.replaceChildren();
+    showPage(parts.list, page, 0, { fileId, filename });
     refreshToolbar();
   } catch (error) {
     parts.list.replaceChildren(

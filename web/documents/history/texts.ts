@@ -9,6 +9,8 @@ const TEXTS = {
   loading: ['正在加载历史版本...', 'Loading history versions...'],
   none: ['暂无历史版本', 'No history versions'],
   loadFailed: ['加载失败: ', 'Load failed: '],
+  loadMore: ['加载更多（还有 {count} 个）', 'Load more ({count} left)'],
+  versionLoadFailed: ['读取历史版本失败: ', 'Could not read the version: '],
   version: ['版本 ', 'Version '],
   current: ['当前', 'Current'],
   preview: ['预览', 'Preview'],

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "text/utf8.h"
+
 namespace quillory::store {
 namespace {
 
@@ -220,6 +222,12 @@ class Documents final : public DocumentRepository {
     return state_.documents.erase({account, std::string(name)}) > 0;
   }
 
+  std::uint64_t bytes_used(AccountId account) override {
+    std::uint64_t bytes = 0;
+    for (const auto& document : list(account)) bytes += document.content.size();
+    return bytes;
+  }
+
  private:
   MemoryStore::State& state_;
 };
@@ -228,10 +236,31 @@ class Versions final : public VersionRepository {
  public:
   explicit Versions(MemoryStore::State& state) : state_(state) {}
 
-  std::vector<Version> list(AccountId account, std::string_view name) override {
-    auto versions = of(account, name);
-    std::ranges::reverse(versions);
-    return versions;
+  std::vector<VersionSummary> list(AccountId account, std::string_view name, std::size_t offset,
+                                   std::size_t limit) override {
+    const auto& versions = of(account, name);
+    std::vector<VersionSummary> page;
+    for (auto it =
+             versions.rbegin() + static_cast<std::ptrdiff_t>(std::min(offset, versions.size()));
+         it != versions.rend() && page.size() < limit; ++it) {
+      page.push_back(
+          VersionSummary{it->version_id, it->timestamp, it->content.size(),
+                         std::string(text::first_code_points(it->content, kExcerptCodePoints))});
+    }
+    return page;
+  }
+
+  std::size_t count(AccountId account, std::string_view name) override {
+    return of(account, name).size();
+  }
+
+  std::uint64_t bytes_used(AccountId account) override {
+    std::uint64_t bytes = 0;
+    for (auto it = state_.versions.lower_bound({account, ""});
+         it != state_.versions.end() && it->first.first == account; ++it) {
+      for (const auto& version : it->second) bytes += version.content.size();
+    }
+    return bytes;
   }
 
   std::optional<Version> find(AccountId account, std::string_view name,

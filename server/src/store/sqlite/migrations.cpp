@@ -67,6 +67,17 @@ CREATE TABLE login_addresses (
   PRIMARY KEY (account_id, address)
 ) WITHOUT ROWID;
 )sql",
+    // 3: sizes and excerpts kept beside the texts, in indexes that answer quota sums and history
+    // pages without reading a single text.
+    R"sql(
+ALTER TABLE documents ADD COLUMN size INTEGER NOT NULL DEFAULT 0;
+UPDATE documents SET size = length(CAST(content AS BLOB));
+CREATE INDEX documents_sizes ON documents(account_id, size);
+ALTER TABLE versions ADD COLUMN size INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE versions ADD COLUMN excerpt TEXT NOT NULL DEFAULT '';
+UPDATE versions SET size = length(CAST(content AS BLOB)), excerpt = substr(content, 1, 200);
+CREATE INDEX versions_listing ON versions(account_id, name, version_id, created_at, size, excerpt);
+)sql",
 };
 
 constexpr std::int64_t kLatest = static_cast<std::int64_t>(std::size(kSteps));

@@ -196,9 +196,10 @@ class SqliteRepositories::Documents final : public DocumentRepository {
 
   void put(AccountId account, const Document& document) override {
     db_.prepare(
-           "INSERT INTO documents (account_id, name, content, last_modified) VALUES (?, ?, ?, ?)"
-           " ON CONFLICT (account_id, name) DO UPDATE"
-           " SET content = excluded.content, last_modified = excluded.last_modified")
+           "INSERT INTO documents (account_id, name, content, last_modified, size)"
+           " VALUES (?1, ?2, ?3, ?4, length(CAST(?3 AS BLOB)))"
+           " ON CONFLICT (account_id, name) DO UPDATE SET content = excluded.content,"
+           " last_modified = excluded.last_modified, size = excluded.size")
         .bind(1, account)
         .bind(2, document.name)
         .bind(3, document.content)
@@ -214,6 +215,13 @@ class SqliteRepositories::Documents final : public DocumentRepository {
     return db_.changes() > 0;
   }
 
+  std::uint64_t bytes_used(AccountId account) override {
+    Query query(db_.prepare("SELECT COALESCE(SUM(size), 0) FROM documents WHERE account_id = ?"));
+    query->bind(1, account);
+    query->step();
+    return static_cast<std::uint64_t>(query->integer(0));
+  }
+
  private:
   Connection& db_;
 };
@@ -222,14 +230,35 @@ class SqliteRepositories::Versions final : public VersionRepository {
  public:
   explicit Versions(Connection& connection) : db_(connection) {}
 
-  std::vector<Version> list(AccountId account, std::string_view name) override {
-    Query query(
-        db_.prepare("SELECT version_id, content, created_at FROM versions"
-                    " WHERE account_id = ? AND name = ? ORDER BY version_id DESC"));
+  std::vector<VersionSummary> list(AccountId account, std::string_view name, std::size_t offset,
+                                   std::size_t limit) override {
+    Query query(db_.prepare(
+        "SELECT version_id, created_at, size, excerpt FROM versions"
+        " WHERE account_id = ? AND name = ? ORDER BY version_id DESC LIMIT ? OFFSET ?"));
+    query->bind(1, account)
+        .bind(2, name)
+        .bind(3, static_cast<std::int64_t>(limit))
+        .bind(4, static_cast<std::int64_t>(offset));
+    std::vector<VersionSummary> page;
+    while (query->step()) {
+      page.push_back(VersionSummary{query->integer(0), query->integer(1),
+                                    static_cast<std::uint64_t>(query->integer(2)), query->text(3)});
+    }
+    return page;
+  }
+
+  std::size_t count(AccountId account, std::string_view name) override {
+    Query query(db_.prepare("SELECT COUNT(*) FROM versions WHERE account_id = ? AND name = ?"));
     query->bind(1, account).bind(2, name);
-    std::vector<Version> versions;
-    while (query->step()) versions.push_back(read(query));
-    return versions;
+    query->step();
+    return static_cast<std::size_t>(query->integer(0));
+  }
+
+  std::uint64_t bytes_used(AccountId account) override {
+    Query query(db_.prepare("SELECT COALESCE(SUM(size), 0) FROM versions WHERE account_id = ?"));
+    query->bind(1, account);
+    query->step();
+    return static_cast<std::uint64_t>(query->integer(0));
   }
 
   std::optional<Version> find(AccountId account, std::string_view name,
@@ -254,10 +283,16 @@ class SqliteRepositories::Versions final : public VersionRepository {
   Version add(AccountId account, std::string_view name, std::string_view content,
               Millis now) override {
     Query query(
-        db_.prepare("INSERT INTO versions (account_id, name, version_id, content, created_at)"
-                    " SELECT ?1, ?2, COALESCE(MAX(version_id), 0) + 1, ?3, ?4 FROM versions"
+        db_.prepare("INSERT INTO versions"
+                    " (account_id, name, version_id, content, created_at, size, excerpt)"
+                    " SELECT ?1, ?2, COALESCE(MAX(version_id), 0) + 1, ?3, ?4,"
+                    " length(CAST(?3 AS BLOB)), substr(?3, 1, ?5) FROM versions"
                     " WHERE account_id = ?1 AND name = ?2 RETURNING version_id"));
-    query->bind(1, account).bind(2, name).bind(3, content).bind(4, now);
+    query->bind(1, account)
+        .bind(2, name)
+        .bind(3, content)
+        .bind(4, now)
+        .bind(5, static_cast<std::int64_t>(kExcerptCodePoints));
     query->step();
     return Version{query->integer(0), std::string(content), now};
   }
