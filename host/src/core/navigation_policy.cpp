@@ -9,13 +9,13 @@
 namespace quillory {
 namespace {
 
-// Web content the page's policy may admit into frames. about:blank is not among them: a frame
-// already holds an empty document before it loads anything, and an empty page is what a
-// navigation of the window itself to about:blank would leave the user with, with no way back.
+// Web content the page's policy may admit into frames.
 constexpr std::array<std::string_view, 4> kFrameSchemes{"blob", "data", "http", "https"};
 
+// Empty frames and srcdoc frames take the page's origin and are no navigation away from it; the
+// policy does not govern them.
 bool frameMayLoad(std::string_view target, const FrameSources& frames) {
-  if (isApplicationUrl(target) || target == "about:srcdoc") return true;
+  if (isApplicationUrl(target) || target == "about:blank" || target == "about:srcdoc") return true;
   return std::ranges::find(kFrameSchemes, urlScheme(target)) != kFrameSchemes.end() &&
          frames.admits(target);
 }

@@ -51,7 +51,9 @@ struct NavigationDecision {
 
 // frames: what the page's policy lets frames load. For MainOrSub, a target that only a frame may
 // load is allowed: whoever asks for MainOrSub decisions must also stop any load whose response
-// would replace the window's page with another than the application's (isApplicationUrl).
+// would replace the window's page with another than the application's (isApplicationUrl), and
+// bring the application back should the window's page become an empty one (about:blank has no
+// response to stop).
 NavigationDecision decideNavigation(const Navigation& navigation, const FrameSources& frames);
 
 }  // namespace quillory

@@ -85,6 +85,7 @@ MainWindow::MainWindow(WebKitWebContext* context, CommandContext& commands, Fram
   g_signal_connect(view_, "close", G_CALLBACK(on_web_view_close_cb), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy_cb), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create_cb), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed_cb), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated_cb), this);
 }
 
@@ -168,6 +169,16 @@ gboolean MainWindow::on_decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* d
     webkit_policy_decision_ignore(decision);
   }
   return TRUE;
+}
+
+// The one page that can become the window's without a response to stop: an empty one, which
+// a navigation meant for a frame may turn out to be. The application comes back at once.
+void MainWindow::on_load_changed_cb(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  const char* uri = webkit_web_view_get_uri(view);
+  if (uri != nullptr && isApplicationUrl(uri)) return;
+  reportRefusal("to show", uri != nullptr ? uri : "");
+  webkit_web_view_load_uri(view, std::string(identity::kStartPage).c_str());
 }
 
 // window.open asks for a new web view; the program never opens a second window.

@@ -35,6 +35,7 @@ class MainWindow {
   static void on_web_view_close_cb(WebKitWebView* view, gpointer data);
   static gboolean on_decide_policy_cb(WebKitWebView* view, WebKitPolicyDecision* decision,
                                       WebKitPolicyDecisionType type, gpointer data);
+  static void on_load_changed_cb(WebKitWebView* view, WebKitLoadEvent event, gpointer data);
   static GtkWidget* on_create_cb(WebKitWebView* view, WebKitNavigationAction* action,
                                  gpointer data);
   static void on_web_process_terminated_cb(WebKitWebView* view,

@@ -110,8 +110,8 @@ TEST(DecideNavigation, FramesLoadWhatThePagesPolicyAdmits) {
       {Other, "https://www.youtube.com/embed/x", Sub, false, Allow},
       {LinkClicked, "http://127.0.0.1:8787/collab", Sub, true, Allow},
       {Other, "http://127.0.0.2:18998/signin", Sub, false, Refuse},
+      {Other, "about:blank", Sub, false, Allow},
       {Other, "data:text/html,<p>x", Sub, false, Refuse},
-      {Other, "about:blank", Sub, false, Refuse},
       {Other, "file:///etc/passwd", Sub, false, Refuse},
       {Other, "quillory://evil/", Sub, false, Refuse},
   });
@@ -137,7 +137,9 @@ TEST(DecideNavigation, WhenTheFrameIsUnknownOnlyWhatAFrameMayLoadPasses) {
       {Other, "http://127.0.0.2:18998/signin", MainOrSub, false, Refuse},
       {Other, "http://127.0.0.2:18998/signin", MainOrSub, true, Refuse},
       {FormSubmitted, "https://example.org/login", MainOrSub, true, Refuse},
-      {Other, "about:blank", MainOrSub, false, Refuse},
+      // An empty frame is no navigation away; the window brings the application back should its
+      // own page become the empty one.
+      {Other, "about:blank", MainOrSub, false, Allow},
       {Other, "data:text/html,<p>x", MainOrSub, false, Refuse},
       {Other, "blob:quillory://localhost/4f6c0e0e", MainOrSub, false, Refuse},
       {LinkClicked, "https://example.org/", MainOrSub, true, OpenOutside, "https://example.org/"},

@@ -51,6 +51,17 @@ async function assertStillTheApplication() {
   assert.equal(await session.evaluate('return await window.__QUILLORY__.fs.exists("nothing-here.md");'), false);
 }
 
+// Waits until the window has loaded the application again and the condition holds in it.
+async function waitForTheApplication(condition) {
+  for (;;) {
+    const answer = await session
+      .run(`return document.readyState === "complete" && !!window.__QUILLORY__ && (() => { ${condition} })();`)
+      .catch(() => null);
+    if (answer?.ok && answer.value === true) return;
+    await delay(100);
+  }
+}
+
 async function waitForOpenedUrls(count) {
   let opened = await openedUrls();
   while (opened.length < count) {
@@ -99,17 +110,22 @@ describe('navigations page content starts', () => {
     }
   });
 
-  test('about:blank and blob: pages never replace the application', async () => {
-    for (const script of [
-      'setTimeout(() => { location.href = "about:blank"; }, 0); return "about:blank";',
+  test('blob: pages never replace the application, and an empty page gives way to it at once', async () => {
+    const blob = await session.evaluate(
       `const address = URL.createObjectURL(new Blob(["<p>not the application"], { type: "text/html" }));
        setTimeout(() => { location.href = address; }, 0);
        return address;`,
-    ]) {
-      const target = await session.evaluate(script);
-      await session.waitForErrorOutput(`Refused to go to ${target}:`);
-      await assertStillTheApplication();
-    }
+    );
+    await session.waitForErrorOutput(`Refused to go to ${blob}:`);
+    await assertStillTheApplication();
+
+    // Frames may be empty, so the window cannot tell an empty page of its own in advance.
+    await session.evaluate(
+      'window.beforeTheEmptyPage = true; setTimeout(() => { location.href = "about:blank"; }, 0);',
+    );
+    await session.waitForErrorOutput('Refused to show about:blank:');
+    await waitForTheApplication(`return !window.beforeTheEmptyPage;`);
+    await assertStillTheApplication();
   });
 
   test("an address the page's frames may load is stopped when it would become the window's page", async () => {
