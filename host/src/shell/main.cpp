@@ -15,6 +15,8 @@
 
 #include "core/app_context.hpp"
 #include "core/app_identity.hpp"
+#include "core/content_policy.hpp"
+#include "core/frame_sources.hpp"
 #include "core/open_file_request.hpp"
 #include "shell/automation.hpp"
 #include "shell/desktop_opener.hpp"
@@ -101,7 +103,9 @@ int main(int argc, char** argv) {
 
   auto* services = new Services(std::move(created).value());
   WebKitWebContext* webContext = shell::createWebContext(services->app, forAutomation);
-  auto* window = new shell::MainWindow(webContext, services->commands, forAutomation);
+  auto* window = new shell::MainWindow(
+      webContext, services->commands,
+      FrameSources::fromContentPolicy(contentSecurityPolicy(services->app.assets)), forAutomation);
   services->dialogs.setParent(window->window());
   if (forAutomation) shell::offerWebViewToAutomation(webContext, window->webView());
 

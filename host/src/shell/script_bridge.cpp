@@ -5,6 +5,7 @@
 #include "core/app_identity.hpp"
 #include "core/bridge_protocol.hpp"
 #include "core/command_table.hpp"
+#include "core/url_parts.hpp"
 #include "shell/embedded_resources.hpp"
 #include "shell/main_thread.hpp"
 
@@ -91,8 +92,7 @@ void ScriptBridge::emit(std::string_view event, const nlohmann::ordered_json& pa
 
 bool ScriptBridge::isApplicationPage() const {
   const char* uri = webkit_web_view_get_uri(view_);
-  return uri != nullptr &&
-         std::string_view(uri).starts_with(std::string(identity::kAssetOrigin) + "/");
+  return uri != nullptr && isApplicationUrl(uri);
 }
 
 gboolean ScriptBridge::on_script_message_cb(WebKitUserContentManager*, JSCValue* value,

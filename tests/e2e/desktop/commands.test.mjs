@@ -1,7 +1,7 @@
 // Every host command from page script, on real files, with the records exactly as the page
 // receives them (JSON text, so that key order counts too).
 import assert from 'node:assert/strict';
-import { chmod, mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
+import { mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
@@ -9,6 +9,7 @@ import {
   createTemporaryHome,
   fixtureSiteBinary,
   grantPaths,
+  installTestBrowser,
   runX11Input,
   startDesktopSession,
 } from '../lib/desktop-session.mjs';
@@ -17,7 +18,7 @@ const appId = 'app.quillory.md';
 let session;
 let files; // a folder outside the program's own folders, chosen by the user in an earlier run
 let unchosen; // one the user never chose
-let openedUrlMarker;
+let openedUrls; // the URLs handed to the desktop's browser
 
 // Answers the command's result as the JSON text the page received, or "rejected: <message>".
 async function invoke(command, args) {
@@ -29,25 +30,6 @@ async function invoke(command, args) {
   return answer.ok ? answer.value : `rejected: ${answer.error}`;
 }
 
-// The desktop's default browser, for this home only: a script that writes down the URL it got.
-async function installTestBrowser(home) {
-  openedUrlMarker = path.join(home.root, 'opened-url');
-  const browser = path.join(home.root, 'test-browser');
-  await writeFile(browser, `#!/bin/sh\nprintf '%s' "$1" > '${openedUrlMarker}'\n`);
-  await chmod(browser, 0o755);
-  await mkdir(path.join(home.data, 'applications'), { recursive: true });
-  await writeFile(
-    path.join(home.data, 'applications', 'quillory-test-browser.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${browser} %u\n` +
-      'MimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n',
-  );
-  await writeFile(
-    path.join(home.config, 'mimeapps.list'),
-    '[Default Applications]\nx-scheme-handler/https=quillory-test-browser.desktop\n' +
-      'x-scheme-handler/http=quillory-test-browser.desktop\n',
-  );
-}
-
 before(async () => {
   const home = await createTemporaryHome();
   files = path.join(home.root, 'files');
@@ -55,7 +37,7 @@ before(async () => {
   await mkdir(files);
   await mkdir(unchosen);
   await grantPaths(home, [files]);
-  await installTestBrowser(home);
+  openedUrls = await installTestBrowser(home);
   session = await startDesktopSession({ binary: fixtureSiteBinary, home });
 });
 after(() => session?.close({ keepHome: false }));
@@ -222,12 +204,12 @@ describe('dialogs', () => {
 describe('other commands', () => {
   test("open_external_url hands web links to the desktop's browser and refuses the rest", async () => {
     assert.equal(await invoke('open_external_url', { url: '  https://example.org/a?b=1  ' }), 'null');
-    let opened;
-    for (let waited = 0; opened === undefined && waited < 30_000; waited += 100) {
-      opened = await readFile(openedUrlMarker, 'utf8').catch(() => undefined);
-      if (opened === undefined) await delay(100);
+    let opened = [];
+    for (let waited = 0; opened.length === 0 && waited < 30_000; waited += 100) {
+      opened = await openedUrls();
+      if (opened.length === 0) await delay(100);
     }
-    assert.equal(opened, 'https://example.org/a?b=1');
+    assert.deepEqual(opened, ['https://example.org/a?b=1']);
     assert.equal(await invoke('open_external_url', { url: '  ' }), 'rejected: url is required');
     assert.match(await invoke('open_external_url', { url: 'file:///etc/passwd' }), /^rejected: Refused to open/);
   });

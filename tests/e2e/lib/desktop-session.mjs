@@ -9,7 +9,7 @@
 // Needs a display (run under xvfb-run) and /usr/bin/WebKitWebDriver.
 
 import { spawn } from 'node:child_process';
-import { mkdtemp, mkdir, rm, writeFile } from 'node:fs/promises';
+import { chmod, mkdtemp, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -54,6 +54,27 @@ export async function grantPaths(home, paths) {
   const folder = path.join(home.config, 'app.quillory.md');
   await mkdir(folder, { recursive: true });
   await writeFile(path.join(folder, 'file-grants.json'), JSON.stringify({ grantedPaths: paths }));
+}
+
+// The desktop's default browser and mail client for this home only: a script that adds each URL
+// it is handed as a line to a file. Answers a function that reads the URLs handed over so far.
+export async function installTestBrowser(home, schemes = ['http', 'https', 'mailto']) {
+  const marker = path.join(home.root, 'opened-urls');
+  const browser = path.join(home.root, 'test-browser');
+  await writeFile(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${marker}'\n`);
+  await chmod(browser, 0o755);
+  await mkdir(path.join(home.data, 'applications'), { recursive: true });
+  const handlers = schemes.map((scheme) => `x-scheme-handler/${scheme}`);
+  await writeFile(
+    path.join(home.data, 'applications', 'quillory-test-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${browser} %u\n` +
+      `MimeType=${handlers.join(';')};\nNoDisplay=true\n`,
+  );
+  await writeFile(
+    path.join(home.config, 'mimeapps.list'),
+    `[Default Applications]\n${handlers.map((handler) => `${handler}=quillory-test-browser.desktop\n`).join('')}`,
+  );
+  return async () => (await readFile(marker, 'utf8').catch(() => '')).split('\n').filter(Boolean);
 }
 
 export function homeEnvironment(home) {
@@ -118,7 +139,17 @@ export async function startDesktopSession({
   const port = await freePort();
   const driverProcess = spawn(webDriverExecutable, [`--port=${port}`], {
     env: { ...process.env, ...homeEnvironment(folders), ...env },
-    stdio: ['ignore', 'ignore', 'inherit'],
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  // The program writes its diagnostics to the standard error it shares with the driver; they are
+  // passed on and kept, so that a test can wait for what the program reports.
+  let errorOutput = '';
+  const outputWaiters = new Set();
+  driverProcess.stderr.setEncoding('utf8');
+  driverProcess.stderr.on('data', (chunk) => {
+    process.stderr.write(chunk);
+    errorOutput += chunk;
+    for (const waiter of outputWaiters) waiter();
   });
   const url = `http://127.0.0.1:${port}`;
   let driver;
@@ -152,6 +183,18 @@ export async function startDesktopSession({
       const answer = await runInPage(driver, body, ...values);
       if (!answer.ok) throw new Error(`in the page: ${answer.error}`);
       return answer.value;
+    },
+    // Resolves once the program has written the text to its standard error.
+    waitForErrorOutput(text) {
+      return new Promise((resolve) => {
+        const check = () => {
+          if (!errorOutput.includes(text)) return;
+          outputWaiters.delete(check);
+          resolve();
+        };
+        outputWaiters.add(check);
+        check();
+      });
     },
     // The program and the engine's processes, for measurements.
     processes: () => descendantsOf(driverProcess.pid),
