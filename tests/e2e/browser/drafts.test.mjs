@@ -241,7 +241,7 @@ describe("a draft meets another device's newer text", () => {
     const b = await openDevice(served, sessions, user);
     await openDocument(b.page, 'D.md');
     await typeAtEnd(b.page, marker);
-    await waitFor(async () => (await storedDraft(b.page))?.content.includes(marker), 5000, 'the draft');
+    await waitFor(async () => (await storedDraft(b.page))?.content.includes(marker.trim()), 5000, 'the draft');
     await crash(b.context, b.page);
     return b;
   }
