@@ -166,8 +166,10 @@ describe('every shortcut of the catalogue', () => {
     await page.evaluate(() => {
       window.__changes = [];
       window.quilloryTestHooks.onLibraryChange((type) => window.__changes.push(type));
-      const inner = window.vditor.vditor;
-      inner.undo = { undo: () => window.__changes.push('undo'), redo: () => window.__changes.push('redo') };
+      // The editor's own undo manager, with its two steps observed.
+      const manager = window.vditor.vditor.undo;
+      manager.undo = () => window.__changes.push('undo');
+      manager.redo = () => window.__changes.push('redo');
     });
     for (const [keys, target] of SHORTCUTS) {
       // Pressed on the page, where every shortcut applies.
