@@ -165,7 +165,9 @@ describe('a logged-in user', () => {
 
   test('a draft written on the text the service still holds is restored without asking', async () => {
     const user = await registerUser(served.server.origin);
-    await serviceApi(served.server.origin).save(user, 'plan.md', 'service text');
+    // The text as the editor keeps it (with its final line break), so opening it changes nothing.
+    const serviceText = 'service text\n';
+    await serviceApi(served.server.origin).save(user, 'plan.md', serviceText);
     const draft = {
       fileId: 'p',
       fileName: 'plan.md',
@@ -173,14 +175,14 @@ describe('a logged-in user', () => {
       timestamp: Date.now() - 60_000,
       lastModified: Date.now() - 60_000,
       sessionId: 'an-ended-page',
-      base: 'service text',
+      base: serviceText,
     };
     const { context, page } = await startPage(served.browser, served.server.origin, {
       initScript: RECORD_MESSAGES_FROM_START,
       storage: {
         ...loggedInStorage(user),
         vditor_draft_backup: JSON.stringify(draft),
-        vditor_files: JSON.stringify([doc('p', 'plan.md', 'service text')]),
+        vditor_files: JSON.stringify([doc('p', 'plan.md', serviceText)]),
       },
     });
     await waitForMessage(page, '草稿「plan.md」已恢复');
