@@ -64,6 +64,11 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'showPrintDialog',
   'showShareDialog',
   'showUncertaintyCalculator',
+  'showFileManager',
+  'showFindDialog',
+  'importFiles',
+  'triggerImageUpload',
+  'triggerFileUpload',
   // Globals of libraries loaded as scripts, which only exist on window.
   'jQuery',
   '$',

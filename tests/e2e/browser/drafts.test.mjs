@@ -2,10 +2,20 @@
 // end-of-life saves, the draft a crashed page leaves behind, and the next start's recovery.
 
 import assert from 'node:assert/strict';
-import { describe, test } from 'node:test';
-import { openPage, useServedPage } from './harness.mjs';
-import { RECORD_MESSAGES_FROM_START, pageStarted, startPage, storedRecords, waitForMessage } from './shellPage.mjs';
+import { afterEach, describe, test } from 'node:test';
+import { useServedPage } from './harness.mjs';
+import {
+  RECORD_MESSAGES_FROM_START,
+  answerDialog,
+  pageStarted,
+  promiseDialog,
+  startPage,
+  storedRecords,
+  waitForMessage,
+} from './shellPage.mjs';
 import { loggedInStorage, registerUser, serviceApi } from '../lib/users.mjs';
+import { messages } from './shellPage.mjs';
+import { openDevice, openDocument, storedText, typeAtEnd, waitFor, waitForLocalSave } from './syncDevices.mjs';
 
 const served = useServedPage();
 
@@ -153,23 +163,26 @@ describe('a logged-in user', () => {
     await context.close();
   });
 
-  test('a draft newer than the service copy is restored without asking', async () => {
+  test('a draft written on the text the service still holds is restored without asking', async () => {
     const user = await registerUser(served.server.origin);
-    await serviceApi(served.server.origin).save(user, 'plan.md', 'service text');
+    // The text as the editor keeps it (with its final line break), so opening it changes nothing.
+    const serviceText = 'service text\n';
+    await serviceApi(served.server.origin).save(user, 'plan.md', serviceText);
     const draft = {
       fileId: 'p',
       fileName: 'plan.md',
       content: 'draft text',
-      timestamp: Date.now() + 60_000,
-      lastModified: Date.now(),
+      timestamp: Date.now() - 60_000,
+      lastModified: Date.now() - 60_000,
       sessionId: 'an-ended-page',
+      base: serviceText,
     };
     const { context, page } = await startPage(served.browser, served.server.origin, {
       initScript: RECORD_MESSAGES_FROM_START,
       storage: {
         ...loggedInStorage(user),
         vditor_draft_backup: JSON.stringify(draft),
-        vditor_files: JSON.stringify([doc('p', 'plan.md', 'service text')]),
+        vditor_files: JSON.stringify([doc('p', 'plan.md', serviceText)]),
       },
     });
     await waitForMessage(page, '草稿「plan.md」已恢复');
@@ -178,7 +191,7 @@ describe('a logged-in user', () => {
     await context.close();
   });
 
-  test('a service copy newer than the draft asks; OK keeps the service text and drops the draft', async () => {
+  test("a draft of older pages (no base) that differs from the service asks in the page's dialog", async () => {
     const user = await registerUser(served.server.origin);
     await serviceApi(served.server.origin).save(user, 'plan.md', 'service text');
     const draft = {
@@ -189,36 +202,163 @@ describe('a logged-in user', () => {
       lastModified: Date.now() - 60_000,
       sessionId: 'an-ended-page',
     };
-    const { context, page } = await openPage(served.browser, served.server.origin, {
-      beforeLoad: async (newPage) => {
-        await newPage.addInitScript(RECORD_MESSAGES_FROM_START);
-        await newPage.addInitScript(
-          (values) => {
-            if (sessionStorage.getItem('__prepared')) return;
-            sessionStorage.setItem('__prepared', '1');
-            for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
-          },
-          {
-            ...loggedInStorage(user),
-            vditor_draft_backup: JSON.stringify(draft),
-            vditor_files: JSON.stringify([doc('p', 'plan.md', 'service text')]),
-          },
-        );
-        newPage.on('dialog', (dialog) => {
-          newPage.__question = dialog.message();
-          void dialog.accept();
-        });
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      initScript: RECORD_MESSAGES_FROM_START,
+      storage: {
+        ...loggedInStorage(user),
+        vditor_draft_backup: JSON.stringify(draft),
+        vditor_files: JSON.stringify([doc('p', 'plan.md', 'service text')]),
       },
     });
-    await pageStarted(page);
+    const question = await promiseDialog(page);
+    assert.match(question.message, /^文件「plan\.md」在两端都有修改：本地草稿时间: .+云端版本时间: .+云端版本较新。/);
+    assert.deepEqual(question.buttons, ['恢复本地草稿', '使用云端版本']);
+    await answerDialog(page, 'confirm');
     await waitForMessage(page, '已使用云端版本');
-    assert.match(
-      page.__question,
-      /^文件「plan\.md」在两端都有修改：\n\n本地草稿时间: .+\n云端版本时间: .+\n\n云端版本较新。/,
-    );
     assert.equal(await storedDraft(page), null);
     assert.match((await library(page)).find((item) => item.name === 'plan.md').content, /^service text/);
     assert.match(await serviceApi(served.server.origin).content(user, 'plan.md'), /^service text/);
     await context.close();
+  });
+});
+
+describe("a draft meets another device's newer text", () => {
+  const BASE = 'alpha\n\nbeta\n\ngamma\n';
+  const FROM_A = BASE.replace('alpha', 'alpha from-A');
+  let sessions = [];
+  afterEach(async () => {
+    for (const session of sessions) await session.context.close();
+    sessions = [];
+  });
+  const service = () => serviceApi(served.server.origin);
+
+  async function userWithDocument() {
+    const user = await service().register();
+    assert.equal((await service().save(user, 'D.md', BASE)).code, 200);
+    return user;
+  }
+
+  /** Device B types at the end of D.md and its page ends before the save: only the draft holds the words. */
+  async function draftLeftByCrash(user, marker) {
+    const b = await openDevice(served, sessions, user);
+    await openDocument(b.page, 'D.md');
+    await typeAtEnd(b.page, marker);
+    await waitFor(async () => (await storedDraft(b.page))?.content.includes(marker.trim()), 5000, 'the draft');
+    await crash(b.context, b.page);
+    return b;
+  }
+
+  async function restart(device) {
+    return nextStart(device.context, served.server.origin, RECORD_MESSAGES_FROM_START);
+  }
+
+  for (const answer of ['use the service text', 'recover the draft']) {
+    test(`answering "${answer}" never loses the other device's text`, async () => {
+      const user = await userWithDocument();
+      const b = await draftLeftByCrash(user, ' from-B');
+      assert.equal((await service().save(user, 'D.md', FROM_A)).code, 200);
+
+      const page = await restart(b);
+      const question = await promiseDialog(page);
+      assert.match(question.message, /^文件「D\.md」在两端都有修改：/);
+      assert.deepEqual(question.buttons, ['恢复本地草稿', '使用云端版本']);
+      if (answer === 'use the service text') {
+        await answerDialog(page, 'confirm');
+        await waitForMessage(page, '已使用云端版本');
+        assert.equal(await service().content(user, 'D.md'), FROM_A);
+        assert.equal(await storedText(page, 'D.md'), FROM_A);
+        // The words set aside stay reachable as a version.
+        await waitFor(
+          async () => (await service().history(user, 'D.md')).some((version) => version.content.includes('from-B')),
+          10000,
+          "B's draft in the history",
+        );
+      } else {
+        await answerDialog(page, 'cancel');
+        // The recovered draft meets A's copy as a conflict; nothing was sent over it.
+        await page.waitForSelector('#conflictModalOverlay.show');
+        assert.equal(await service().content(user, 'D.md'), FROM_A);
+        await page.check('input[name="conflict-0"][value="merge"]');
+        await page.click('#resolveConflictsBtn');
+        await waitFor(
+          async () => /from-A[\s\S]*from-B/.test((await service().content(user, 'D.md')) ?? ''),
+          10000,
+          'both lines on the service',
+        );
+        assert.match(await storedText(page, 'D.md'), /from-A[\s\S]*from-B/);
+      }
+      assert.equal(await storedDraft(page), null);
+    });
+  }
+
+  test('closing during the conflict, then merging after the restart, keeps both lines and applies no draft', async () => {
+    const user = await userWithDocument();
+    const b = await openDevice(served, sessions, user);
+    await openDocument(b.page, 'D.md');
+    await b.context.setOffline(true);
+    await typeAtEnd(b.page, ' from-B');
+    await waitForLocalSave(b.page, 'from-B');
+    const pending = await storedText(b.page, 'D.md');
+    await waitFor(async () => (await storedDraft(b.page)) === null, 5000, 'the draft ended by the local save');
+    assert.equal((await service().save(user, 'D.md', FROM_A)).code, 200);
+    // A draft an ended page left behind with this device's words only, written on the old base.
+    const stale = {
+      fileId: await b.page.evaluate(() => window.currentFileId),
+      fileName: 'D.md',
+      content: `${pending} more-B`,
+      timestamp: Date.now(),
+      lastModified: Date.now(),
+      sessionId: 'an-ended-page',
+      base: BASE,
+    };
+    await b.page.evaluate((draft) => localStorage.setItem('vditor_draft_backup', JSON.stringify(draft)), stale);
+    const second = await b.context.newPage();
+    await b.page.close({ runBeforeUnload: true });
+    await b.page.waitForEvent('close');
+    await b.context.setOffline(false);
+    await second.goto(`${served.server.origin}/index.html`);
+    await second.waitForSelector('#conflictModalOverlay.show');
+    await second.close();
+
+    const page = await restart(b);
+    await page.waitForSelector('#conflictModalOverlay.show');
+    await page.check('input[name="conflict-0"][value="merge"]');
+    await page.click('#resolveConflictsBtn');
+    await waitFor(
+      async () => /from-A[\s\S]*from-B/.test((await service().content(user, 'D.md')) ?? ''),
+      10000,
+      'the merge on the service',
+    );
+    // The draft's words were set aside as a version, not applied over the merge.
+    await waitFor(
+      async () => (await service().history(user, 'D.md')).some((version) => version.content.includes('more-B')),
+      10000,
+      'the draft as a version',
+    );
+    assert.equal(await storedDraft(page), null);
+    assert.match(await storedText(page, 'D.md'), /from-A[\s\S]*from-B/);
+    assert.doesNotMatch(await storedText(page, 'D.md'), /more-B/);
+    assert.equal(await page.locator('.custom-dialog-box').count(), 0, 'no recovery question');
+    assert.deepEqual(
+      (await messages(page)).filter((line) => line.includes('已恢复')),
+      [],
+    );
+  });
+
+  test('a draft whose text was saved is never offered', async () => {
+    const user = await userWithDocument();
+    const b = await openDevice(served, sessions, user);
+    await openDocument(b.page, 'D.md');
+    await typeAtEnd(b.page, ' saved-B');
+    await waitFor(async () => (await service().content(user, 'D.md'))?.includes('saved-B'), 10000, 'the save');
+    await waitFor(async () => (await storedDraft(b.page)) === null, 5000, 'the draft ended by the save');
+    await crash(b.context, b.page);
+    const fromA = (await service().content(user, 'D.md')).replace('alpha', 'alpha from-A');
+    assert.equal((await service().save(user, 'D.md', fromA)).code, 200);
+
+    const page = await restart(b);
+    await waitFor(async () => (await storedText(page, 'D.md')) === fromA, 10000, "A's text on B");
+    assert.equal(await page.locator('.custom-dialog-box').count(), 0);
+    assert.equal(await service().content(user, 'D.md'), fromA);
   });
 });

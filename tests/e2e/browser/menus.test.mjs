@@ -1,11 +1,12 @@
 // Toolbars and menus in a real Chromium: every entry reaches its feature when the feature is
-// there, does nothing harmful when it is not, and acts once per click however often the menus
-// were wired.
+// there, says that it is not available yet when it is not, and acts once per click however
+// often the menus were wired.
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { NOT_AVAILABLE, assertReaches, feature, opens, probe, reached } from './commandProbes.mjs';
 import { useServedPage } from './harness.mjs';
-import { openSettings, recordMessages, startPage, unexpectedProblems, waitForMessage } from './shellPage.mjs';
+import { messages, openSettings, recordMessages, startPage, unexpectedProblems, waitForMessage } from './shellPage.mjs';
 
 const served = useServedPage();
 
@@ -31,10 +32,8 @@ const ALL_BUTTONS_UNLOCKED = {
 };
 
 // Entry → what it reaches. A feature loaded on first use registers its entry point on window,
-// so a probe there stands in for it; a built feature is seen by what it opens; a feature this
-// build does not have yet does nothing, and nothing breaks.
-const feature = (operation) => ({ operation });
-const opens = (selector, close) => ({ selector, close });
+// so a probe there stands in for it; until then the entry warns that it is not available yet. A
+// built feature is seen by what it opens.
 const NOT_YET_BUILT = {};
 const closeSheet = (page) => page.evaluate(() => window.quilloryTestHooks.hideMobileActionSheet());
 const closeLayer = (id) => (page) => page.click(`#${id}`);
@@ -42,7 +41,7 @@ const pressEscape = (page) => page.keyboard.press('Escape');
 
 const BOTTOM_TOOLBAR = [
   ['mobileInsertBtn', opens('#mobileActionSheet.show', closeSheet)],
-  ['mobileBottomImportBtn', NOT_YET_BUILT],
+  ['mobileBottomImportBtn', feature('importFiles')],
   ['mobileBottomExportBtn', feature('exportContent')],
   ['mobileBottomShareBtn', feature('showShareDialog')],
   ['mobileFormulaBtn', feature('showFormulaPicker')],
@@ -52,57 +51,27 @@ const BOTTOM_TOOLBAR = [
 ];
 const OVERFLOW = [
   ['mobileShareBtn', 'desktopShareBtn', feature('showShareDialog')],
-  ['mobileFileManagerBtn', 'desktopFileManagerBtn', NOT_YET_BUILT],
+  ['mobileFileManagerBtn', 'desktopFileManagerBtn', feature('showFileManager')],
   ['mobileFileDiffBtn', 'desktopFileDiffBtn', opens('#fileDiffSelectModal', closeLayer('cancelFileDiffBtn'))],
-  ['mobileFindBtn', 'desktopFindBtn', NOT_YET_BUILT],
+  ['mobileFindBtn', 'desktopFindBtn', feature('showFindDialog')],
   ['mobilePrintBtn', 'desktopPrintBtn', feature('showPrintDialog')],
   ['mobileOpenLocalFileBtn', 'desktopOpenLocalFileBtn', feature('openExternalLocalFileByDialog')],
-  ['mobileImportBtn', 'desktopImportBtn', NOT_YET_BUILT],
+  ['mobileImportBtn', 'desktopImportBtn', feature('importFiles')],
   ['mobileExportBtn', 'desktopExportBtn', feature('exportContent')],
-  ['aboutBtn', 'desktopAboutBtn', NOT_YET_BUILT],
+  ['aboutBtn', 'desktopAboutBtn', opens('#aboutModalOverlay.show', closeLayer('closeAboutBtn'))],
 ];
 const MENU_BAR = [
   ['desktopLoginBtn', opens('#loginModalOverlay.show', pressEscape)],
   ['desktopInsertBtn', opens('#mobileActionSheet.show', closeSheet)],
   ['desktopAIBtn', feature('showAIPanel')],
 ];
-
-async function probe(page, operation) {
-  await page.evaluate((name) => {
-    window.__reached = [];
-    window[name] = (...args) => window.__reached.push([name, ...args]);
-  }, operation);
-}
-
-function reached(page) {
-  return page.evaluate(() => window.__reached);
-}
-
-/**
- * Clicks an entry and checks it reached what `target` says: a feature's entry point (absent at
- * first, so the click must do nothing harmful; then probed: reached once), what a built feature
- * opens, or nothing at all.
- */
-async function assertReaches(page, click, target, label) {
-  if (target.operation) {
-    await click();
-    await probe(page, target.operation);
-    await click();
-    assert.deepEqual(
-      (await reached(page)).map(([name]) => name),
-      [target.operation],
-      label,
-    );
-    await page.evaluate((name) => delete window[name], target.operation);
-  } else if (target.selector) {
-    await click();
-    await page.waitForSelector(target.selector);
-    await target.close(page);
-    await page.waitForSelector(target.selector, { state: 'hidden' });
-  } else {
-    await click();
-  }
-}
+// The insert choices that belong to a feature, by their label.
+const INSERT_CHOICES = [
+  ['表情', feature('showEmojiPicker')],
+  ['公式', feature('showFormulaPicker')],
+];
+// The file list's own buttons, whose features bind them when they arrive.
+const FILE_LIST = ['fileListSearchBtn', 'knowledgeGraphBtn'];
 
 /** Clicks an entry of a menu, opening the menu first. */
 async function clickEntry(page, menuButton, entry) {
@@ -124,7 +93,15 @@ describe('entries reach their features', () => {
 
     await page.click('#mobileBottomFileListBtn');
     assert.equal(await page.getAttribute('#fileListSidebar', 'class'), 'file-list-sidebar show');
+    for (const id of FILE_LIST) await assertReaches(page, () => page.click(`#${id}`), NOT_YET_BUILT, id);
     await page.click('#mobileBottomFileListBtn');
+    for (const [choice, target] of INSERT_CHOICES) {
+      const click = async () => {
+        await page.click('#mobileInsertBtn');
+        await page.click(`#mobileActionSheet .action-sheet-item:has-text("${choice}")`);
+      };
+      await assertReaches(page, click, target, choice);
+    }
     await page.click('#mobileBottomSettingsBtn');
     await page.waitForSelector('#settingsModalOverlay.show');
     await page.click('#cancelSettingsBtn');
@@ -157,7 +134,6 @@ describe('entries reach their features', () => {
       const dropdown = uiMode === 'mobile' ? 'mobileDropdown' : 'desktopMoreDropdown';
       for (const [mobileId, desktopId, target] of OVERFLOW) {
         const entry = uiMode === 'mobile' ? mobileId : desktopId;
-        await recordMessages(page);
         await assertReaches(page, () => clickEntry(page, menu, entry), target, entry);
         assert.equal(await page.isVisible(`#${dropdown}`), false, `${entry} closes its menu`);
       }
@@ -171,13 +147,18 @@ describe('entries reach their features', () => {
     }
   });
 
-  test('open local file without the feature says so; clear asks and empties the document', async () => {
+  test('open local file without the feature warns instead of failing; clear asks and empties the document', async () => {
     const { context, page } = await startPage(served.browser, served.server.origin, {
       settings: { uiMode: 'desktop' },
     });
     await recordMessages(page);
     await clickEntry(page, 'desktopMoreBtn', 'desktopOpenLocalFileBtn');
-    await waitForMessage(page, '打开本地文件失败');
+    await waitForMessage(page, NOT_AVAILABLE);
+    assert.deepEqual(
+      (await messages(page)).filter((line) => line.startsWith('error')),
+      [],
+      'no failure is reported',
+    );
 
     await page.waitForFunction(() => window.vditorReady && window.currentFileId);
     const before = await page.evaluate(() => window.vditor.getValue());

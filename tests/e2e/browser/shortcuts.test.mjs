@@ -3,8 +3,18 @@
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { NOT_AVAILABLE, assertReaches, feature, opens } from './commandProbes.mjs';
 import { useServedPage } from './harness.mjs';
-import { openSettings, reloadPage, setShortcut, startPage } from './shellPage.mjs';
+import {
+  messages,
+  openSettings,
+  recordMessages,
+  reloadPage,
+  setShortcut,
+  startPage,
+  unexpectedProblems,
+  waitForMessage,
+} from './shellPage.mjs';
 
 const served = useServedPage();
 
@@ -121,6 +131,90 @@ describe('keyboard shortcuts', () => {
     assert.equal(await sidebarShown(page), false);
     await page.keyboard.press('m');
     assert.equal(await page.isVisible('#desktopMoreDropdown'), true);
+    await context.close();
+  });
+});
+
+describe('every shortcut of the catalogue', () => {
+  const pressAgain = (keys) => (page) => page.keyboard.press(keys);
+  const closeSheet = (page) => page.evaluate(() => window.quilloryTestHooks.hideMobileActionSheet());
+  const runs = (check) => ({ check });
+  // Shortcut → what it reaches: a command of a feature not in this build warns (and reaches the
+  // feature once it is there), a built one opens or does what it says.
+  const SHORTCUTS = [
+    ['f', opens('#fileListSidebar.show', pressAgain('f'))],
+    ['u', opens('#loginModalOverlay.show', pressAgain('Escape'))],
+    ['i', opens('#mobileActionSheet.show', closeSheet)],
+    ['a', feature('showAIPanel')],
+    ['e', opens('#desktopEditDropdown.show', pressAgain('e'))],
+    ['s', opens('#settingsModalOverlay.show', (page) => page.click('#cancelSettingsBtn'))],
+    ['m', opens('#desktopMoreDropdown.show', pressAgain('m'))],
+    ['Control+n', opens('.custom-dialog-box', (page) => page.click('.custom-dialog-cancel'))],
+    ['Control+f', feature('showFindDialog')],
+    ['Control+o', feature('openExternalLocalFileByDialog')],
+    ['Control+s', runs((page) => page.waitForFunction(() => window.__changes.includes('save')))],
+    ['Control+z', runs((page) => page.waitForFunction(() => window.__changes.includes('undo')))],
+    ['Control+Shift+Z', runs((page) => page.waitForFunction(() => window.__changes.includes('redo')))],
+    ['Control+Shift+L', runs((page) => page.waitForFunction(() => window.nightMode === true))],
+  ];
+
+  test('runs its command or says the command is not available yet', async () => {
+    const { context, page, problems } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'desktop' },
+    });
+    await page.waitForFunction(() => window.vditorReady === true && !!window.vditor?.vditor);
+    await page.evaluate(() => {
+      window.__changes = [];
+      window.quilloryTestHooks.onLibraryChange((type) => window.__changes.push(type));
+      // The editor's own undo manager, with its two steps observed.
+      const manager = window.vditor.vditor.undo;
+      manager.undo = () => window.__changes.push('undo');
+      manager.redo = () => window.__changes.push('redo');
+    });
+    for (const [keys, target] of SHORTCUTS) {
+      // Pressed on the page, where every shortcut applies.
+      const press = async () => {
+        await page.evaluate(() => document.activeElement?.blur());
+        await page.keyboard.press(keys);
+      };
+      if (target.check) {
+        await press();
+        await target.check(page);
+      } else {
+        await assertReaches(page, press, target, keys);
+      }
+    }
+    assert.deepEqual(unexpectedProblems(problems), []);
+    await context.close();
+  });
+
+  test('the warning speaks the interface language', async () => {
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'desktop' },
+      storage: { vditor_language: 'en' },
+    });
+    await recordMessages(page);
+    await page.keyboard.press('Control+o');
+    await waitForMessage(page, 'Command is not available yet');
+    assert.deepEqual(
+      (await messages(page)).filter((line) => line.includes(NOT_AVAILABLE) || line.startsWith('error')),
+      [],
+    );
+    await context.close();
+  });
+
+  test('"/" with the slash setting on and no panel yet is typed as text', async () => {
+    const { context, page, problems } = await startPage(served.browser, served.server.origin, {
+      settings: { enableSlashCommand: true },
+    });
+    await page.waitForFunction(() => window.vditorReady === true && !!window.currentFileId);
+    await recordMessages(page);
+    await page.click('.vditor-wysiwyg pre.vditor-reset');
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type('a/b');
+    await page.waitForFunction(() => window.vditor.getValue().includes('a/b'));
+    assert.deepEqual(await messages(page), []);
+    assert.deepEqual(unexpectedProblems(problems), []);
     await context.close();
   });
 });

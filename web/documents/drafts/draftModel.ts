@@ -3,6 +3,7 @@
 // and no storage here; drafts/draftRecovery.ts feeds these functions.
 
 import type { FileEntry } from '../library/entries';
+import { decideDocument } from '../sync/decisions';
 
 /** The open document's unsaved text as kept in local storage. */
 export interface Draft {
@@ -12,6 +13,14 @@ export interface Draft {
   timestamp: number;
   lastModified: number;
   sessionId: string;
+  /**
+   * The text this device and the service last agreed on when the draft was written, and the
+   * service's time of it; absent when there was none (a guest, or a document never sent). A
+   * recovered draft is a local edit made on that base, so it meets a newer service copy as a
+   * conflict instead of replacing it.
+   */
+  base?: string;
+  baseAt?: number;
 }
 
 export interface RecoveryStatus {
@@ -61,6 +70,8 @@ export function draftFrom(value: unknown): Draft | null {
     timestamp: Number.isFinite(timestamp) ? timestamp : 0,
     lastModified: Number.isFinite(Number(record.lastModified)) ? Number(record.lastModified) : 0,
     sessionId: typeof record.sessionId === 'string' ? record.sessionId : '',
+    ...(typeof record.base === 'string' && { base: record.base }),
+    ...(Number.isFinite(record.baseAt) && { baseAt: Number(record.baseAt) }),
   };
 }
 
@@ -108,20 +119,53 @@ export function localVerdict(facts: LocalFacts): LocalVerdict {
   return { kind: 'ask-server', document };
 }
 
+/** The service's copy of the draft's document: null when it has none, 'unknown' for a guest or when unreachable. */
+export type ServerCopy = { content: string; lastModified: number } | null | 'unknown';
+
 /**
- * The status once the server copy's time is known (null: unknown or unreachable). A server copy
- * newer than the draft is a conflict; otherwise the draft is restored without asking.
+ * The status once the service's copy is known. A draft equal to a text this device already
+ * agreed with the service (`agreedBase`), or to the service's copy, or to its own base, holds
+ * nothing to offer. Otherwise the draft is a local edit made on its base: restored without asking
+ * when the service still holds that base (or cannot tell, or has no copy: the sync then applies
+ * the same rule), and a conflict the user settles when the service's copy moved on meanwhile.
  */
 export function recoveryStatus(
   verdict: LocalVerdict,
   draft: Draft | null,
   info: DraftInfo | null,
-  cloudModified: number | null,
+  server: ServerCopy,
+  agreedBase?: string,
 ): RecoveryStatus {
   if (verdict.kind === 'none' || !draft) return NO_DRAFT;
-  if (verdict.kind === 'identical') return { ...NO_DRAFT, hasDraft: true, draftInfo: info };
-  const hasConflict = cloudModified !== null && cloudModified > draft.timestamp;
-  return { hasDraft: true, draftInfo: info, cloudModified, shouldAutoRecover: !hasConflict, hasConflict };
+  const nothingNew = { ...NO_DRAFT, hasDraft: true, draftInfo: info };
+  if (verdict.kind === 'identical' || draft.content === agreedBase) return nothingNew;
+  if (server === 'unknown' || server === null)
+    return { hasDraft: true, draftInfo: info, cloudModified: null, shouldAutoRecover: true, hasConflict: false };
+  const cloudModified = server.lastModified;
+  switch (decideDocument({ local: draft.content, remote: server.content, base: draft.base, wasSynced: false })) {
+    case 'agreed':
+    case 'take':
+      return { ...nothingNew, cloudModified };
+    case 'send':
+      return { hasDraft: true, draftInfo: info, cloudModified, shouldAutoRecover: true, hasConflict: false };
+    default:
+      return { hasDraft: true, draftInfo: info, cloudModified, shouldAutoRecover: false, hasConflict: true };
+  }
+}
+
+/**
+ * Whether a local save of `saved.text` into document `saved.id`, with nothing typed since, makes
+ * the stored draft redundant: a draft of that document written by this page (the save holds its
+ * text or newer) or holding exactly the saved text.
+ */
+export function savedOverDraft(
+  draft: Draft | null,
+  appSessionId: string,
+  saved: { id: string; name: string; text: string },
+): boolean {
+  if (!draft) return false;
+  const sameDocument = draft.fileId === saved.id || (!!draft.fileName && draft.fileName === saved.name);
+  return sameDocument && (isOwnDraft(draft, appSessionId) || draft.content === saved.text);
 }
 
 /** A draft is offered when it is not this instance's and its document is gone or holds other text. */

@@ -4,9 +4,12 @@
 // behind (recoveryFlow.ts); a page never offers its own.
 
 import { createAppSessionId } from '../../shell/startup/environment';
+import { createHistoryVersion } from '../history/versions';
 import { liveText, setEditorContentForFile } from '../library/editorContent';
 import { isVisibleDocument } from '../library/entries';
+import { libraryFlushed } from '../library/persistence';
 import { currentEntry, dispatch, libraryState, subscribe } from '../library/store';
+import { onConflictsSettled } from '../sync/fullLoad';
 import { fetchServerSnapshot } from '../sync/syncFile';
 import {
   NO_DRAFT,
@@ -15,11 +18,13 @@ import {
   isRecoverable,
   localVerdict,
   recoveryStatus,
+  savedOverDraft,
   type Draft,
   type DraftInfo,
   type RecoveryStatus,
+  type ServerCopy,
 } from './draftModel';
-import { deleteDraft, readDraft, writeDraft } from './draftStore';
+import { deleteDraft, deleteDraftIf, readDraft, writeDraft } from './draftStore';
 
 /** Marks the drafts this page writes; set once per page. */
 export const appSessionId = createAppSessionId(Date.now());
@@ -41,8 +46,11 @@ function snapshotWorthKeeping(): Draft | null {
   const entry = currentEntry();
   if (!isVisibleDocument(entry)) return null;
   const content = liveText(entry);
-  if (!libraryState().unsaved[entry.id] && content === (entry.content ?? '')) return null;
+  const state = libraryState();
+  if (!state.unsaved[entry.id] && content === (entry.content ?? '')) return null;
   const now = Date.now();
+  const base = state.synced[entry.id];
+  const baseAt = state.syncedAt[entry.id];
   return {
     fileId: entry.id,
     fileName: entry.name,
@@ -50,14 +58,40 @@ function snapshotWorthKeeping(): Draft | null {
     timestamp: now,
     lastModified: now,
     sessionId: appSessionId,
+    ...(base !== undefined && { base }),
+    ...(base !== undefined && baseAt !== undefined && { baseAt }),
   };
+}
+
+/**
+ * A save of document `id` holding `text` ends the drafts it makes redundant (savedOverDraft) once
+ * the library's write has committed, unless typing since has made the document unsaved again;
+ * decided when the removal's turn comes.
+ */
+async function dropDraftsSavedBy(id: string, text: string): Promise<void> {
+  if (!(await libraryFlushed())) return;
+  await deleteDraftIf((draft) => {
+    const entry = libraryState().files.find((item) => item.id === id);
+    return (
+      !!entry && !libraryState().unsaved[id] && savedOverDraft(draft, appSessionId, { id, name: entry.name, text })
+    );
+  });
+}
+
+function dropDraftsSavedByInBackground(id: string, text: string): void {
+  dropDraftsSavedBy(id, text).catch((error: unknown) => console.error('[Draft] Failed to clear draft:', error));
 }
 
 /** Writes the draft now when there is anything worth keeping; a refused write keeps the flag set. */
 export async function backupNow(): Promise<void> {
   const draft = snapshotWorthKeeping();
   dirty = false;
-  if (!draft) return;
+  if (!draft) {
+    // Everything typed here is stored by now: this page's draft has nothing left to offer.
+    const entry = currentEntry();
+    if (isVisibleDocument(entry)) dropDraftsSavedByInBackground(entry.id, liveText(entry));
+    return;
+  }
   try {
     await writeDraft(draft);
   } catch (error) {
@@ -83,13 +117,19 @@ export function discardDraft(): Promise<void> {
 }
 
 /**
- * After a save of the open document: a save stores this page's text, so it ends this page's
- * draft. A draft left by an ended page is kept until the recovery has decided about it, because
- * a save made while the page starts would otherwise lose it unseen.
+ * The draft of a document whose conflict the user just settled is never applied over the settled
+ * text: it is removed at once (before a recovery can read it) and, when it holds other words,
+ * kept as a version on the service.
  */
-async function clearOwnDraft(): Promise<void> {
-  const draft = await readDraft().catch(() => null);
-  if (draft && isOwnDraft(draft, appSessionId) && !dirty) await discardDraft();
+async function dropDraftsOfSettled(names: readonly string[]): Promise<void> {
+  const dropped = await deleteDraftIf((draft) => {
+    const document = findDraftDocument(libraryState().files, draft);
+    return names.includes(document?.name ?? draft.fileName);
+  });
+  if (!dropped) return;
+  const document = findDraftDocument(libraryState().files, dropped);
+  if (document && (document.content ?? '') !== dropped.content)
+    await createHistoryVersion(document.name, dropped.content);
 }
 
 function observeEditor(): void {
@@ -104,8 +144,13 @@ export function init(): void {
   initialised = true;
   setTimeout(observeEditor, OBSERVE_DELAY_MS);
   document.addEventListener('keydown', markDirty, true);
-  subscribe((next, _previous, change) => {
-    if (change.type === 'save' && change.id === next.currentFileId) void clearOwnDraft();
+  subscribe((_next, _previous, change) => {
+    if (change.type === 'save') dropDraftsSavedByInBackground(change.id, change.content);
+    // The service holds that text now: a draft holding it has nothing to offer either.
+    else if (change.type === 'confirmSynced') dropDraftsSavedByInBackground(change.id, change.text);
+  });
+  onConflictsSettled((names) => {
+    dropDraftsOfSettled(names).catch((error: unknown) => console.error('[Draft] Failed to clear draft:', error));
   });
 }
 
@@ -124,14 +169,14 @@ export async function getDraftInfo(): Promise<DraftInfo | null> {
   return draft && isRecoverable(draft, appSessionId, libraryState().files) ? draftInfoOf(draft) : null;
 }
 
-/** The time (ms) of the service's copy of `name`, or null when unknown or unreachable. */
-async function serverCopyTime(name: string): Promise<number | null> {
+/** The service's copy of `name`; 'unknown' for a guest or when the service cannot be asked. */
+async function serverCopy(name: string): Promise<ServerCopy> {
+  if (!libraryState().user) return 'unknown';
   try {
-    const snapshot = await fetchServerSnapshot(name);
-    return snapshot && snapshot.lastModified > 0 ? snapshot.lastModified : null;
+    return await fetchServerSnapshot(name);
   } catch (error) {
     console.error('[Draft] Failed to get cloud file modified time:', error);
-    return null;
+    return 'unknown';
   }
 }
 
@@ -147,9 +192,11 @@ export async function checkDraftRecoveryStatus(): Promise<RecoveryStatus> {
       unsavedChanges: state.unsaved,
     });
     if (verdict.kind !== 'ask-server' || !draft)
-      return recoveryStatus(verdict, draft, draft && draftInfoOf(draft), null);
-    const cloudModified = verdict.document ? await serverCopyTime(verdict.document.name) : null;
-    return recoveryStatus(verdict, draft, draftInfoOf(draft), cloudModified);
+      return recoveryStatus(verdict, draft, draft && draftInfoOf(draft), 'unknown');
+    const document = verdict.document;
+    const server = document ? await serverCopy(document.name) : 'unknown';
+    const agreed = document ? libraryState().synced[document.id] : undefined;
+    return recoveryStatus(verdict, draft, draftInfoOf(draft), server, agreed);
   } catch (error) {
     console.error('[Draft] Failed to check draft recovery status:', error);
     return NO_DRAFT;
@@ -158,7 +205,8 @@ export async function checkDraftRecoveryStatus(): Promise<RecoveryStatus> {
 
 /**
  * Puts the draft's text into its document (saved on the device, marked unsaved and, for a
- * signed-in user, waiting to be sent) and clears the draft; a document the library no longer has
+ * signed-in user, waiting to be sent as an edit of the draft's base, so a service copy changed
+ * meanwhile meets it as a conflict) and clears the draft; a document the library no longer has
  * is left to the caller to re-create.
  */
 export async function recoverDraft(): Promise<RecoverResult | null> {
@@ -169,7 +217,11 @@ export async function recoverDraft(): Promise<RecoverResult | null> {
     if (!entry) return { action: 'recreate', draft };
     dispatch({ type: 'save', id: entry.id, content: draft.content, at: draft.timestamp || Date.now() });
     dispatch({ type: 'edit', id: entry.id });
-    if (libraryState().user) dispatch({ type: 'markPending', ids: [entry.id], pending: true });
+    if (libraryState().user) {
+      const base = draft.base === undefined ? undefined : { text: draft.base, at: draft.baseAt ?? 0 };
+      dispatch({ type: 'rebase', id: entry.id, base });
+      dispatch({ type: 'markPending', ids: [entry.id], pending: true });
+    }
     if (entry.id === libraryState().currentFileId) setEditorContentForFile(entry.id, draft.content);
     await discardDraft();
     return { action: 'restored', fileName: entry.name, draft };

@@ -43,3 +43,17 @@ export function writeDraft(draft: Draft): Promise<void> {
 export function deleteDraft(): Promise<void> {
   return inOrder(() => deleteDraftRecord());
 }
+
+/**
+ * Removes the stored draft when `redundant` says so of it as it is then, after every earlier
+ * write; answers the removed draft, or null.
+ */
+export function deleteDraftIf(redundant: (draft: Draft) => boolean): Promise<Draft | null> {
+  return inOrder(async () => {
+    await moveLegacyDraft();
+    const draft = draftFrom(await readDraftRecord());
+    if (!draft || !redundant(draft)) return null;
+    await deleteDraftRecord();
+    return draft;
+  });
+}

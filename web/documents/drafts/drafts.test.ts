@@ -1,7 +1,16 @@
 import { describe, expect, it } from 'vitest';
 import type { FileEntry } from '../library/entries';
 import { conflictQuestion } from './conflictQuestion';
-import { isRecoverable, localVerdict, parseDraft, recoveryStatus, type Draft, type LocalFacts } from './draftModel';
+import {
+  isRecoverable,
+  localVerdict,
+  parseDraft,
+  recoveryStatus,
+  savedOverDraft,
+  type Draft,
+  type LocalFacts,
+  type ServerCopy,
+} from './draftModel';
 import { IDLE_LEAVE_STATE, finishedLeaveSave, mayStartLeaveSave, startedLeaveSave } from './leaveThrottle';
 
 const doc = (id: string, name: string, content: string): FileEntry => ({ id, name, type: 'file', content });
@@ -23,28 +32,60 @@ const facts = (extra: Partial<LocalFacts> = {}): LocalFacts => ({
   ...extra,
 });
 
-/** The status as "kind/auto/conflict", with the server time the service would answer. */
-function decide(local: Partial<LocalFacts>, cloudModified: number | null = null): string {
+/** The status as "kind/auto/conflict", with the service's copy the service would answer. */
+function decide(local: Partial<LocalFacts>, server: ServerCopy = 'unknown', agreedBase?: string): string {
   const f = facts(local);
   const verdict = localVerdict(f);
-  const status = recoveryStatus(verdict, f.draft, null, verdict.kind === 'ask-server' ? cloudModified : null);
+  const status = recoveryStatus(verdict, f.draft, null, verdict.kind === 'ask-server' ? server : 'unknown', agreedBase);
   return `${status.hasDraft ? 'draft' : 'none'}/${status.shouldAutoRecover ? 'auto' : '-'}/${status.hasConflict ? 'conflict' : '-'}`;
 }
 
+const copy = (content: string, lastModified = 5000): ServerCopy => ({ content, lastModified });
+const onBase = (base: string) => ({ draft: draft({ base, baseAt: 900 }) });
+
 describe('recovery status', () => {
   it.each([
-    ['no draft', { draft: null }, null, 'none/-/-'],
-    ['own page instance', { draft: draft({ sessionId: 'this-page' }) }, null, 'none/-/-'],
-    ['open document with unsaved changes is newer', { openFileId: 'a', unsavedChanges: { a: true } }, null, 'none/-/-'],
-    ['document text equals the draft', { files: [doc('a', 'notes/a.md', 'typed')] }, null, 'draft/-/-'],
-    ['no server time (guest or unreachable)', {}, null, 'draft/auto/-'],
-    ['server copy newer than the draft', {}, 5000, 'draft/-/conflict'],
-    ['draft newer than the server copy', {}, 500, 'draft/auto/-'],
-    ['server copy of the same instant', {}, 1000, 'draft/auto/-'],
-    ['document deleted meanwhile', { files: [] }, null, 'draft/auto/-'],
-    ['matched by name when the id changed', { files: [doc('b', 'notes/a.md', 'typed')] }, null, 'draft/-/-'],
-  ])('%s', (_name, local, cloud, expected) => {
-    expect(decide(local as Partial<LocalFacts>, cloud)).toBe(expected);
+    ['no draft', { draft: null }, 'unknown', undefined, 'none/-/-'],
+    ['own page instance', { draft: draft({ sessionId: 'this-page' }) }, 'unknown', undefined, 'none/-/-'],
+    [
+      'open document with unsaved changes is newer',
+      { openFileId: 'a', unsavedChanges: { a: true } },
+      'unknown',
+      undefined,
+      'none/-/-',
+    ],
+    ['document text equals the draft', { files: [doc('a', 'notes/a.md', 'typed')] }, 'unknown', undefined, 'draft/-/-'],
+    ['no service copy known (guest or unreachable)', {}, 'unknown', undefined, 'draft/auto/-'],
+    ['the service has no copy', onBase('saved'), null, undefined, 'draft/auto/-'],
+    ["the service still holds the draft's base", onBase('saved'), copy('saved'), undefined, 'draft/auto/-'],
+    [
+      "the service changed since the draft's base",
+      onBase('saved'),
+      copy('other device'),
+      undefined,
+      'draft/-/conflict',
+    ],
+    ["the service holds the draft's text", onBase('saved'), copy('typed'), undefined, 'draft/-/-'],
+    ['the draft holds only its base', onBase('typed'), copy('other device'), undefined, 'draft/-/-'],
+    [
+      'the draft equals what this device agreed with the service',
+      onBase('older'),
+      copy('other device'),
+      'typed',
+      'draft/-/-',
+    ],
+    // Older pages wrote no base: who changed what cannot be told, so the user decides.
+    ['a draft without a base', {}, copy('saved', 500), undefined, 'draft/-/conflict'],
+    ['document deleted meanwhile', { files: [] }, 'unknown', undefined, 'draft/auto/-'],
+    [
+      'matched by name when the id changed',
+      { files: [doc('b', 'notes/a.md', 'typed')] },
+      'unknown',
+      undefined,
+      'draft/-/-',
+    ],
+  ])('%s', (_name, local, server, agreed, expected) => {
+    expect(decide(local as Partial<LocalFacts>, server as ServerCopy, agreed)).toBe(expected);
   });
 
   it('a draft without a session id is never taken for this page', () => {
@@ -56,6 +97,20 @@ describe('recovery status', () => {
     expect(isRecoverable(draft(), 'this-page', [])).toBe(true);
     expect(isRecoverable(draft(), 'this-page', [doc('a', 'notes/a.md', 'typed')])).toBe(false);
     expect(isRecoverable(draft({ sessionId: 'this-page' }), 'this-page', [])).toBe(false);
+  });
+});
+
+describe('a save ends the drafts it holds', () => {
+  const saved = { id: 'a', name: 'notes/a.md', text: 'typed' };
+  it.each([
+    ['a draft of the saved text', draft(), true],
+    ["this page's draft of the document, whatever its text", draft({ sessionId: 'this-page', content: 'older' }), true],
+    ['found by name', draft({ fileId: 'renamed' }), true],
+    ["another page's draft with other text", draft({ content: 'other' }), false],
+    ['a draft of another document', draft({ fileId: 'b', fileName: 'b.md' }), false],
+    ['no draft', null, false],
+  ])('%s: %s', (_name, stored, redundant) => {
+    expect(savedOverDraft(stored, 'this-page', saved)).toBe(redundant);
   });
 });
 
@@ -75,6 +130,15 @@ describe('stored draft', () => {
       timestamp: 7,
       sessionId: '',
     });
+  });
+  it('keeps the base a draft was written on, and drops a malformed one', () => {
+    expect(parseDraft(JSON.stringify({ fileId: 'a', content: 'x', base: 'b', baseAt: 3 }))).toMatchObject({
+      base: 'b',
+      baseAt: 3,
+    });
+    expect(parseDraft(JSON.stringify({ fileId: 'a', content: 'x', base: 5, baseAt: 'soon' }))).not.toHaveProperty(
+      'base',
+    );
   });
 });
 

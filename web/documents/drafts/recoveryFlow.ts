@@ -1,13 +1,23 @@
 // What a start (or the page becoming visible again) does with a draft a previous page left:
-// restore it without asking, ask when the service holds a newer copy, or drop it when nothing
-// differs.
+// restore it without asking, ask when the service's copy changed since the draft's base, or drop
+// it when it holds nothing new. The question is the page's own dialog, whose buttons say what
+// each does; recovering over a changed service copy leads to the conflict dialog, where the user
+// settles both texts, so the other device's text is never replaced unseen.
 
 import { fillPlaceholders } from '../../shell/i18n';
 import { isEnglish, label } from '../../shell/i18n/lookup';
-import { showMessage } from '../../shell/messages';
+import { customConfirm, showMessage } from '../../shell/messages';
+import { createHistoryVersion } from '../history/versions';
 import { restoreLibrary } from '../library/restore';
-import { loadInProgress } from '../sync/fullLoad';
-import { checkDraftRecoveryStatus, discardDraft, getDraftInfo, recoverDraft } from './draftRecovery';
+import { libraryState } from '../library/store';
+import { loadFilesFromServer, loadInProgress } from '../sync/fullLoad';
+import {
+  checkDraftRecoveryStatus,
+  discardDraft,
+  getDraftInfo,
+  recoverDraft,
+  type RecoverResult,
+} from './draftRecovery';
 import type { RecoveryStatus } from './draftModel';
 import { conflictQuestion } from './conflictQuestion';
 import { createFileWithContent } from './recreate';
@@ -27,39 +37,60 @@ function reportRecovered(fileName: string): void {
   showMessage(fillPlaceholders(label('draftRecovered'), { fileName }), 'success');
 }
 
-async function recoverAndReport(): Promise<void> {
+async function recoverAndReport(): Promise<RecoverResult | null> {
   const result = await recoverDraft();
-  if (!result) return;
+  if (!result) return null;
   if (result.action === 'recreate') {
     createFileWithContent(result.draft.fileName, result.draft.content);
     await discardDraft();
     reportRecovered(result.draft.fileName);
-    return;
+    return result;
   }
   reportRecovered(result.fileName);
+  return result;
 }
 
 function formatTime(time: number | null): string | null {
   return time === null ? null : new Date(time).toLocaleString();
 }
 
+/**
+ * The service's copy changed since the draft was written. Keeping the service's text sets the
+ * draft aside as a version; recovering the draft makes it a local edit of its base, which the
+ * load that follows meets as a conflict for the user to settle (keep either, or merge).
+ */
 async function offerConflictChoice(status: RecoveryStatus): Promise<void> {
   const info = status.draftInfo;
   if (!info) return;
   const question = conflictQuestion(info.fileName, info.date, formatTime(status.cloudModified), isEnglish());
-  if (window.confirm(question)) {
+  // The dialog breaks lines at "<br>" only.
+  const useServer = await customConfirm(question.split('\n').join('<br>'), {
+    title: label('draftRecoveryTitle'),
+    confirmText: label('draftUseServerVersion'),
+    cancelText: label('draftRecoverLocal'),
+    dismissible: false,
+  });
+  if (useServer) {
+    if (libraryState().user) await createHistoryVersion(info.fileName, info.content).catch(() => false);
     await discardDraft();
-    showMessage(isEnglish() ? 'Using server version' : '已使用云端版本', 'info');
+    showMessage(label('draftUsingServerVersion'), 'info');
     return;
   }
-  await recoverAndReport();
+  const recovered = await recoverAndReport();
+  if (recovered) await loadFilesFromServer(recovered.action === 'restored' ? recovered.fileName : undefined);
 }
 
 async function offerPlainQuestion(): Promise<void> {
   const info = await getDraftInfo();
   if (!info) return;
   const question = fillPlaceholders(label('draftRecoveryMessage'), { fileName: info.fileName, date: info.date });
-  if (window.confirm(question)) await recoverAndReport();
+  const recover = await customConfirm(question, {
+    title: label('draftRecoveryTitle'),
+    confirmText: label('draftRecoverButton'),
+    cancelText: label('draftDiscardButton'),
+    dismissible: false,
+  });
+  if (recover) await recoverAndReport();
   else await discardDraft();
 }
 
@@ -78,13 +109,22 @@ async function offerNow(): Promise<void> {
   else await discardDraft();
 }
 
-/** A second later, restores, asks about or drops a draft a previous page left behind. */
+let offering: Promise<void> | null = null;
+
+/**
+ * A second later, restores, asks about or drops a draft a previous page left behind. A check
+ * asked for while one runs (the page shown again while its question is open) shares it.
+ */
 export function checkAndOfferDraftRecovery(): Promise<void> {
-  return new Promise((resolve) => {
+  offering ??= new Promise<void>((resolve) => {
     setTimeout(() => {
       offerNow()
         .catch((error: unknown) => console.error('[Draft] Failed to offer draft recovery:', error))
-        .finally(resolve);
+        .finally(() => {
+          offering = null;
+          resolve();
+        });
     }, OFFER_DELAY_MS);
   });
+  return offering;
 }

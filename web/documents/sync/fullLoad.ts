@@ -26,6 +26,18 @@ export function isSettlingConflicts(): boolean {
   return settling;
 }
 
+type SettledListener = (names: readonly string[]) => void;
+const settledListeners = new Set<SettledListener>();
+
+/**
+ * Calls `listener` with the names of the documents whose conflicts the user has just settled,
+ * once the library holds the settled texts. Answers the function that stops the calls.
+ */
+export function onConflictsSettled(listener: SettledListener): () => void {
+  settledListeners.add(listener);
+  return () => settledListeners.delete(listener);
+}
+
 /** The open document's live text becomes part of the library before it is compared. */
 function keepLiveText(): void {
   const entry = currentEntry();
@@ -66,6 +78,8 @@ async function loadMerged(openName: string | undefined): Promise<LoadOutcome> {
     try {
       const resolved = await showConflictModal(pass.conflicts, openName);
       send = [...send, ...(await applySettled(settleConflicts(resolved, libraryState().files)))];
+      const names = resolved.map((conflict) => conflict.filename);
+      for (const listener of settledListeners) listener(names);
       showMessage(text('conflictResolvedFilesSynced', '冲突已解决，文件已同步'), 'success');
     } finally {
       settling = false;

@@ -1,54 +1,51 @@
-// Every command a toolbar button, menu entry or shortcut can run, by id. Features loaded on
-// first use go through runFeature; commands of features this build does not have yet do
-// nothing, so no entry ever throws for a missing feature.
+// Every command a toolbar button, menu entry or shortcut can run, by id, and runCommand, the one
+// function they all run a command through. A command of a feature goes through runFeature,
+// which runs the feature when it is there and otherwise warns that it is not available yet.
 
 import { handleLoginButtonClick } from '../../documents/account/userMenu';
 import { showFileDiffDialog } from '../../documents/history/fileCompare';
 import { createNewFile } from '../../documents/tree/create';
 import { saveCurrentFile } from '../../documents/sync/save';
-import { runFeature } from '../featureModules';
+import { runFeature, showNotAvailable, type FeatureOperation } from '../featureModules';
 import { showSettingsDialog } from '../settings/dialog/settingsDialog';
 import { toggleFileListSidebar } from '../startup/screenModes';
 import { toggleNightMode } from '../theme/nightMode';
-import {
-  clearContent,
-  editorRedo,
-  editorUndo,
-  openInsertChoices,
-  openLocalFile,
-  saveWithMessage,
-} from './editorCommands';
+import { showAboutDialog } from './aboutDialog';
+import { clearContent, editorRedo, editorUndo, openInsertChoices, saveWithMessage } from './editorCommands';
 import { startPresentationMode } from './presentation';
 
-/** A feature this build does not have yet: its entry is there, and does nothing. */
-const notYetBuilt = () => undefined;
+const feature = (operation: FeatureOperation) => () => runFeature(operation);
 
 export const COMMANDS = {
   insert: openInsertChoices,
   save: saveWithMessage,
   saveQuietly: () => saveCurrentFile(true),
   settings: showSettingsDialog,
-  import: notYetBuilt,
-  export: () => runFeature('exportContent'),
-  share: () => runFeature('showShareDialog'),
+  import: feature('importFiles'),
+  export: feature('exportContent'),
+  share: feature('showShareDialog'),
   fileList: toggleFileListSidebar,
-  formula: () => runFeature('showFormulaPicker'),
-  chart: () => runFeature('showChartPicker'),
-  uncertainty: () => runFeature('showUncertaintyCalculator'),
+  formula: feature('showFormulaPicker'),
+  chart: feature('showChartPicker'),
+  uncertainty: feature('showUncertaintyCalculator'),
   undo: editorUndo,
   redo: editorRedo,
-  aiAssistant: () => runFeature('showAIPanel'),
+  aiAssistant: feature('showAIPanel'),
   login: () => handleLoginButtonClick(),
   toggleTheme: toggleNightMode,
-  myFiles: notYetBuilt,
+  myFiles: feature('showFileManager'),
   fileDiff: showFileDiffDialog,
-  findInFile: notYetBuilt,
-  cloudPrint: () => runFeature('showPrintDialog'),
+  findInFile: feature('showFindDialog'),
+  cloudPrint: feature('showPrintDialog'),
   presentation: startPresentationMode,
-  openLocalFile,
+  // Files on disk are opened by the local-files feature, in a browser and in the desktop program.
+  openLocalFile: feature('openExternalLocalFileByDialog'),
   clear: clearContent,
-  about: notYetBuilt,
+  about: showAboutDialog,
   newFile: createNewFile,
+  // The file list's search and graph bind their own buttons when they arrive.
+  fileSearch: showNotAvailable,
+  knowledgeGraph: showNotAvailable,
 } satisfies Record<string, () => unknown>;
 
 export type CommandId = keyof typeof COMMANDS;

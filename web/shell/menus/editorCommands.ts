@@ -68,15 +68,6 @@ export async function clearContent(): Promise<void> {
   showMessage(text('contentCleared', '内容已清空'), 'success');
 }
 
-/** Files on disk are opened by the local-files feature, which registers itself when present. */
-export async function openLocalFile(): Promise<void> {
-  if (typeof window.openExternalLocalFileByDialog !== 'function') {
-    showMessage(text('localFileOpenFailed', '打开本地文件失败'), 'error');
-    return;
-  }
-  await window.openExternalLocalFileByDialog();
-}
-
 export function openInsertChoices(): void {
   showInsertMenu();
 }

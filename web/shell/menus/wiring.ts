@@ -32,6 +32,8 @@ function wireTopBar(): void {
   bindCommand('mobileSettingsBtn', 'settings');
   bindCommand('saveFileBtn', 'save');
   bindCommand('modeToggle', 'toggleTheme');
+  bindCommand('fileListSearchBtn', 'fileSearch');
+  bindCommand('knowledgeGraphBtn', 'knowledgeGraph');
   bindOnce('mobileMenuBtn', (event) => {
     // The page-wide handler would close the menu this click opens.
     event.stopPropagation();
