@@ -3,6 +3,7 @@
 // so none covers another or the banner.
 
 import { byId, el } from '../dom';
+import { serviceMessageText } from '../i18n/serviceMessages';
 
 export type MessageType = 'info' | 'success' | 'error' | 'warning';
 export type SyncState = 'syncing' | 'success' | 'error';
@@ -22,11 +23,14 @@ function messageStack(): HTMLElement {
   return stack;
 }
 
-/** Shows a message for 3 s at the top centre, below the messages still shown. */
+/**
+ * Shows a message for 3 s at the top centre, below the messages still shown. A message the
+ * service is known to send appears in the interface language.
+ */
 export function showMessage(text: unknown, type: MessageType = 'info'): void {
   const node = el('div', {
     className: `toast-message toast-${type}`,
-    text: String(text ?? ''),
+    text: serviceMessageText(String(text ?? '')),
     attrs: { role: 'status' },
   });
   messageStack().appendChild(node);
