@@ -6,6 +6,8 @@ import { openDialog, type Dialog } from '../../shell/dialogs/dialog';
 import { el, byId } from '../../shell/dom';
 import { errorMessage } from '../../shell/errors';
 import { showMessage } from '../../shell/messages';
+import { liveText } from '../library/editorContent';
+import { findEntry } from '../library/store';
 import { confirmLayer, paragraph } from './layer';
 import { say } from './texts';
 import { deleteHistoryVersion, previewHistoryVersion, restoreFromHistory } from './versionActions';
@@ -183,9 +185,19 @@ function button(text: string, action: () => void): HTMLButtonElement {
   return el('button', { className: 'history-plain-btn', text, attrs: { type: 'button' }, on: { click: action } });
 }
 
-function versionRow(version: HistoryVersion, index: number, fileId: string, filename: string): HTMLElement {
+/**
+ * The newest version whose text is the document's text now (the editor's, for the open one), or
+ * -1: the newest version is not the current text while this device holds changes not saved yet.
+ */
+function currentVersionIndex(versions: HistoryVersion[], fileId: string): number {
+  const entry = findEntry(fileId);
+  if (!entry) return -1;
+  const now = liveText(entry).trimEnd();
+  return versions.findIndex((version) => version.content.trimEnd() === now);
+}
+
+function versionRow(version: HistoryVersion, isCurrent: boolean, fileId: string, filename: string): HTMLElement {
   const id = version.version_id;
-  const isCurrent = index === 0;
   const title = el('div', { className: 'history-version-title', text: say('version') + id }, [
     isCurrent ? el('small', { className: 'history-version-current-tag', text: ` (${say('current')})` }) : null,
   ]);
@@ -254,7 +266,10 @@ export async function showHistoryModal(fileId: string, filename: string): Promis
       return;
     }
     parts.toolbar.style.display = 'flex';
-    parts.list.replaceChildren(...versions.map((version, index) => versionRow(version, index, fileId, filename)));
+    const current = currentVersionIndex(versions, fileId);
+    parts.list.replaceChildren(
+      ...versions.map((version, index) => versionRow(version, index === current, fileId, filename)),
+    );
     refreshToolbar();
   } catch (error) {
     parts.list.replaceChildren(
