@@ -32,13 +32,14 @@ export const DOCUMENT_SURFACES = {
 
 /**
  * True once the editor shows the fixture in every surface with the component's content and code
- * style sheets for `contentTheme` loaded and the code highlighted.
+ * style sheets loaded (the content sheet of `contentTheme`, when given) and the code highlighted.
  */
 export function fixtureDrawn({ surfaces, contentTheme }) {
   const sheet = (id) => document.getElementById(id);
   const content = sheet('vditorContentTheme');
   const code = sheet('vditorHljsStyle');
-  if (!content?.sheet || !content.href.endsWith(`/${contentTheme}.css`) || !code?.sheet) return false;
+  if (!content?.sheet || !code?.sheet) return false;
+  if (contentTheme && !content.href.endsWith(`/${contentTheme}.css`)) return false;
   return surfaces.every((selector) => {
     const root = document.querySelector(selector);
     if (!root || root.getClientRects().length === 0 || !root.textContent.includes('second item')) return false;
