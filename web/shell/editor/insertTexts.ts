@@ -52,7 +52,8 @@ const SCHEME = /^[a-z][a-z0-9+.-]*:/i;
  */
 export function webImageAddress(input: string): string | null {
   const address = input.trim();
-  if (!address || address.startsWith('//') || /[\u0000-\u001f<>]/.test(address)) return null;
+  const unusable = [...address].some((character) => character < ' ' || character === '<' || character === '>');
+  if (!address || address.startsWith('//') || unusable) return null;
   if (SCHEME.test(address)) {
     let parsed: URL;
     try {

@@ -19,7 +19,7 @@ export const TEXTS = {
   fabFolderLabel: ['文件夹', 'Folder'],
   fileListHelpText: [
     '点击文件即可打开编辑；点击文件夹可展开或折叠。<br>点击条目右侧的 ⋮ 按钮打开它的菜单：重命名、上移、下移、移动到其他文件夹、删除；文件还可查看历史版本，文件夹还可在其中新建文件或文件夹。<br>新建文件夹时，名称中的“/”可一次建立多级目录，例如 docs/notes；新建文件时可写上已有文件夹的路径，例如 docs/计划。<br>登录后，文件会自动同步到服务器。',
-    'Click a file to open it; click a folder to expand or collapse it.\nThe ⋮ button at the right of an entry opens its menu: rename, move up, move down, move to another folder, delete; a file also shows its version history there, and a folder can get a new file or folder inside it.\nA "/" in a new folder's name creates the folders on the way, for example docs/notes; a new file goes into an existing folder by its path, for example docs/plan.\nAfter logging in, your files sync to the server automatically.',
+    'Click a file to open it; click a folder to expand or collapse it.\nThe ⋮ button at the right of an entry opens its menu: rename, move up, move down, move to another folder, delete; a file also shows its version history there, and a folder can get a new file or folder inside it.\nA "/" in the name of a new folder creates the folders on the way, for example docs/notes; a new file goes into an existing folder by its path, for example docs/plan.\nAfter logging in, your files sync to the server automatically.',
   ],
   loginRegister: ['登录/注册', 'Login/Register'],
   loginSubtitle: ['请登录以保存您的文档', 'Please login to save your documents'],
