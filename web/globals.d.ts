@@ -21,7 +21,7 @@ export interface EditorInstance {
   setValue(text: string, clearHistory?: boolean): void;
   insertValue(text: string): void;
   focus(): void;
-  setTheme(theme: string): void;
+  setTheme(theme: string, contentTheme?: string, codeTheme?: string): void;
   deleteValue?(): void;
   getCursorPosition?(): { top: number; left: number };
   getCurrentMode?(): string;

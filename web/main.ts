@@ -5,6 +5,7 @@
 import '@fortawesome/fontawesome-free/css/all.min.css';
 import './styles/layout.css';
 import './styles/messages.css';
+import './styles/buttons.css';
 import './styles/toolbars.css';
 import './styles/settings.css';
 import './styles/fileTree.css';

@@ -240,9 +240,8 @@ describe('registration and login', () => {
     await page.fill('#loginUsername', name);
     await page.fill('#loginPassword', 'wrong-password');
     await page.press('#loginPassword', 'Enter');
-    await page.waitForFunction(
-      () => document.getElementById('loginMessage').textContent === 'Invalid username or password',
-    );
+    // The service answers in English; the Chinese interface shows its words in Chinese.
+    await page.waitForFunction(() => document.getElementById('loginMessage').textContent === '用户名或密码错误');
     assert.equal(await page.getAttribute('#loginMessage', 'class'), 'modal-message error');
     await page.fill('#loginPassword', `  ${PASSWORD} `);
     await page.press('#loginPassword', 'Enter');
@@ -449,7 +448,7 @@ describe('the logged-in user', () => {
     const before = JSON.parse(await storedUser(page));
     assert.equal(await change(PASSWORD, 'new-pass-1', ''), '请输入用户名和密码');
     assert.equal(await change(PASSWORD, 'new-pass-1', 'new-pass-2'), '两次输入的新密码不一致');
-    assert.equal(await change('wrong-pass', 'new-pass-1', 'new-pass-1'), 'Current password is incorrect');
+    assert.equal(await change('wrong-pass', 'new-pass-1', 'new-pass-1'), '当前密码不正确');
     assert.equal(await change(PASSWORD, 'new-pass-1', 'new-pass-1'), '密码修改成功');
     assert.equal(await page.inputValue('#newPassword'), '');
     // The service ended every session and answered a new one for this page, which keeps no password.

@@ -149,6 +149,33 @@ describe('history dialog', () => {
     await context.close();
   });
 
+  test('only the version equal to the text now is marked current; with no such version none is', async () => {
+    const cases = [
+      // The device's text is an older version's (the newest came from elsewhere, or was restored over).
+      ['b\n', ['a\n', 'b\n', 'c\n'], [false, true, false]],
+      // Changes not saved as a version yet: no version is the current text.
+      ['d\n', ['a\n', 'b\n'], [false, false]],
+    ];
+    for (const [content, versions, marked] of cases) {
+      const { context, page, ids } = await startWithHistory([doc('h', 'h.md', content)], 'h.md', versions);
+      await openHistory(page, ids['h.md'], 'h.md');
+      const listed = await rows(page);
+      assert.deepEqual(
+        listed.map((row) => row.current),
+        marked,
+        `text ${JSON.stringify(content)}`,
+      );
+      const tags = await page.$$eval('#historyList .history-version-current-tag', (nodes) => nodes.length);
+      assert.equal(tags, marked.filter(Boolean).length);
+      // The current one is the only one that cannot be restored or ticked.
+      for (const [index, row] of listed.entries()) {
+        assert.equal(row.box, !marked[index]);
+        assert.equal(row.buttons.includes('恢复'), !marked[index]);
+      }
+      await context.close();
+    }
+  });
+
   test('restore replaces a closed document after the change summary, on the device and the service', async () => {
     const { context, page, user, ids } = await startWithHistory(
       [doc('h', 'h.md', 'b\n'), doc('o', 'open.md', 'untouched')],

@@ -282,7 +282,7 @@ describe('tree operations', () => {
     });
     assert.equal(await page.evaluate(() => window.currentFileId), 'a');
     await menuAction(page, 'a', 'Delete');
-    assert.equal(await dialogText(page), 'Are you sure you want to delete this file?');
+    assert.equal(await dialogText(page), 'Are you sure you want to delete the file "a"?');
     await confirmDialog(page);
     await page.waitForFunction(() => window.files.some((entry) => entry.name === 'Untitled'));
     const state = await page.evaluate(() => ({

@@ -190,6 +190,40 @@ describe('transient messages', () => {
     assert.ok(goneAt - start >= 2900, `messages went after ${goneAt - start} ms`);
   });
 
+  test('messages and statuses stand in one column below the banner and the toolbar, none over another', async () => {
+    const { page } = session;
+    await page.waitForSelector('#topNoticeBanner', { state: 'visible' });
+    await page.evaluate(() => {
+      window.showMessage('first', 'success');
+      window.showUploadStatus('uploading');
+      window.showMessage('second, a longer message that needs more than one line to say what it says', 'error');
+      window.showSyncStatus('syncing');
+      window.showMessage('third');
+    });
+    const layout = await page.evaluate(() => {
+      const box = (node) => {
+        const { top, bottom, left, right } = node.getBoundingClientRect();
+        return { top, bottom, left, right };
+      };
+      const shown = [...document.querySelectorAll('.toast-message, .upload-status, #syncStatus')];
+      return {
+        above: Math.max(
+          box(document.getElementById('topNoticeBanner')).bottom,
+          box(document.querySelector('.mobile-toolbar-container')).bottom,
+        ),
+        order: shown.map((node) => node.textContent.trim().split(',')[0]),
+        boxes: shown.map(box),
+      };
+    });
+    // The sync status heads the column, the rest follow in the order they came.
+    assert.deepEqual(layout.order, ['syncing', 'first', 'uploading', 'second', 'third']);
+    for (const [index, item] of layout.boxes.entries()) {
+      assert.ok(item.top >= layout.above, `${layout.order[index]} starts below the banner and the toolbar`);
+      const next = layout.boxes[index + 1];
+      if (next) assert.ok(next.top >= item.bottom, `${layout.order[index + 1]} starts below ${layout.order[index]}`);
+    }
+  });
+
   test('a new syncing state is not hidden by the timer of an earlier result', async () => {
     const { page } = session;
     await page.evaluate(() => {

@@ -73,7 +73,7 @@ export const RECORD_MESSAGES_FROM_START = () => {
             window.__messages.push(`${node.className.match(/toast-(\w+)$/)?.[1]}: ${node.textContent}`);
         }
       }
-    }).observe(document.body, { childList: true });
+    }).observe(document.body, { childList: true, subtree: true });
   });
 };
 
@@ -90,7 +90,7 @@ export async function recordMessages(page) {
             window.__messages.push(`${node.className.match(/toast-(\w+)$/)?.[1]}: ${node.textContent}`);
         }
       }
-    }).observe(document.body, { childList: true });
+    }).observe(document.body, { childList: true, subtree: true });
   });
 }
 

@@ -5,6 +5,7 @@
 import { byId, el } from '../../shell/dom';
 import type { DictionaryKey } from '../../shell/i18n';
 import { label } from '../../shell/i18n/lookup';
+import { serviceMessageText } from '../../shell/i18n/serviceMessages';
 
 export function translated<K extends 'span' | 'h3' | 'p' | 'label' | 'button' | 'div'>(
   tag: K,
@@ -57,11 +58,11 @@ export function messageLine(id: string): HTMLElement {
 
 export type LineState = 'plain' | 'success' | 'error';
 
-/** Text only: server messages and user names never become markup. */
+/** Text only: server messages and user names never become markup; known service messages are translated. */
 export function setMessageLine(id: string, message: string, state: LineState): void {
   const line = byId(id);
   if (!line) return;
-  line.textContent = message;
+  line.textContent = serviceMessageText(message);
   line.className = state === 'plain' ? 'modal-message' : `modal-message ${state}`;
 }
 

@@ -3,6 +3,7 @@
 
 import { byId, el } from '../../shell/dom';
 import { text } from '../../shell/i18n/lookup';
+import { setToolbarLabel } from '../../shell/shortcuts/menuLabels';
 import { currentUser } from '../api/storedUser';
 import { showUserSettingsModal } from './accountSettings';
 import { showLoginModal } from './loginDialog';
@@ -49,13 +50,18 @@ export function handleLoginButtonClick(event?: Event): void {
   byId('userMenuDropdown')?.classList.toggle('show');
 }
 
-/** Marks the login button as signed in (title "User Menu") or as the login (title "Login"). */
+/**
+ * Marks the login buttons as signed in (the menu bar shows the user's name, the icon button the
+ * title "User Menu"; both open the menu with the logout) or as the login.
+ */
 export function showUserInfo(): void {
-  const signedIn = !!currentUser();
+  const user = currentUser();
+  const signedIn = !!user;
   const control = byId('mobileLoginBtn');
   if (control) {
     control.classList.toggle('logged-in', signedIn);
     control.title = signedIn ? text('userMenu', '用户菜单') : text('login', '登录');
   }
+  setToolbarLabel('desktopLoginBtn', user ? user.username : null);
   if (!signedIn) closeUserMenu();
 }

@@ -94,7 +94,8 @@ export interface ComparisonOptions {
   rightLabel: string;
   leftTime: string;
   rightTime: string;
-  hint?: string;
+  /** Says what each side is: which is older depends on the caller, never on the side. */
+  hint: string;
 }
 
 function versionHeader(label: string, time: string, timeId: string): HTMLElement {
@@ -139,7 +140,7 @@ export function showComparison(options: ComparisonOptions): Dialog<void> | null 
       ]),
       el('div', {
         className: 'diff-info',
-        text: options.hint ?? text('diffInfo', '左侧为旧内容，右侧为新内容；相同的连续行已折叠。'),
+        text: options.hint,
       }),
       el('div', { className: 'diff-headers' }, [
         versionHeader(options.leftLabel, options.leftTime, 'diffLocalTime'),
@@ -156,7 +157,10 @@ export function formatTime(time: number): string {
   return new Date(time).toLocaleString(window.i18n?.getLanguage?.() === 'en' ? 'en-US' : 'zh-CN');
 }
 
-/** A conflict's two texts: this device's on the left, the service's on the right. */
+/**
+ * A conflict's two texts: this device's on the left, the service's on the right. Either may be the
+ * newer one, so the sides are named by where the text is, each with its time.
+ */
 export function showDiffModal(conflict: {
   filename: string;
   localContent: string;
@@ -168,9 +172,10 @@ export function showDiffModal(conflict: {
     subject: conflict.filename,
     before: conflict.localContent,
     after: conflict.serverContent,
-    leftLabel: text('localVersion', '本地版本'),
-    rightLabel: text('serverVersion', '服务器版本'),
+    leftLabel: text('diffThisDevice', '本设备'),
+    rightLabel: text('diffTheService', '服务器'),
     leftTime: formatTime(conflict.localModified),
     rightTime: formatTime(conflict.serverModified),
+    hint: text('diffInfo', '左侧为本设备上的文本，右侧为服务器上的文本；相同的连续行已折叠。'),
   });
 }

@@ -7,6 +7,8 @@ import { openDialog, type Dialog } from '../../shell/dialogs/dialog';
 import { el, byId } from '../../shell/dom';
 import { errorMessage } from '../../shell/errors';
 import { showMessage } from '../../shell/messages';
+import { liveText } from '../library/editorContent';
+import { findEntry } from '../library/store';
 import { confirmLayer, paragraph } from './layer';
 import { say } from './texts';
 import { deleteHistoryVersion, previewHistoryVersion, restoreFromHistory } from './versionActions';
@@ -198,9 +200,35 @@ function button(text: string, action: () => void): HTMLButtonElement {
   return el('button', { className: 'history-plain-btn', text, attrs: { type: 'button' }, on: { click: action } });
 }
 
-function versionRow(version: HistoryVersion, index: number, fileId: string, filename: string): HTMLElement {
+/** Versions read whole at most to find the current one, since the list carries excerpts only. */
+const CURRENT_CANDIDATES_READ = 3;
+
+/**
+ * The id of the newest version whose text is the document's text now (the editor's, for the open
+ * one), or null: no version is the current text while this device holds changes not saved yet.
+ * Only versions whose excerpt begins the text are read whole, so opening costs one read at most
+ * in the usual case.
+ */
+async function currentVersionId(versions: HistoryVersion[], fileId: string, filename: string): Promise<number | null> {
+  const entry = findEntry(fileId);
+  if (!entry) return null;
+  const now = liveText(entry).trimEnd();
+  const candidates = versions
+    .filter((version) => now.startsWith(version.excerpt.trimEnd()))
+    .slice(0, CURRENT_CANDIDATES_READ);
+  for (const candidate of candidates) {
+    try {
+      if ((await getVersionContent(filename, candidate.version_id)).trimEnd() === now) return candidate.version_id;
+    } catch {
+      // Unreadable now: the row is simply not marked.
+      return null;
+    }
+  }
+  return null;
+}
+
+function versionRow(version: HistoryVersion, isCurrent: boolean, fileId: string, filename: string): HTMLElement {
   const id = version.version_id;
-  const isCurrent = index === 0;
   const title = el('div', { className: 'history-version-title', text: say('version') + id }, [
     isCurrent ? el('small', { className: 'history-version-current-tag', text: ` (${say('current')})` }) : null,
   ]);
@@ -250,11 +278,13 @@ function showPage(
   list: HTMLElement,
   page: { versions: HistoryVersion[]; total: number },
   shownBefore: number,
-  file: { fileId: string; filename: string },
+  file: { fileId: string; filename: string; currentId: number | null },
 ): void {
   byId('historyMoreBtn')?.remove();
   list.append(
-    ...page.versions.map((version, index) => versionRow(version, shownBefore + index, file.fileId, file.filename)),
+    ...page.versions.map((version) =>
+      versionRow(version, version.version_id === file.currentId, file.fileId, file.filename),
+    ),
   );
   const shown = shownBefore + page.versions.length;
   if (page.versions.length > 0 && shown < page.total) {
@@ -313,7 +343,8 @@ export async function showHistoryModal(fileId: string, filename: string): Promis
     }
     parts.toolbar.style.display = 'flex';
     parts.list.replaceChildren();
-    showPage(parts.list, page, 0, { fileId, filename });
+    const currentId = await currentVersionId(page.versions, fileId, filename);
+    showPage(parts.list, page, 0, { fileId, filename, currentId });
     refreshToolbar();
   } catch (error) {
     parts.list.replaceChildren(

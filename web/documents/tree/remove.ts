@@ -1,13 +1,19 @@
 // Deleting a document, or a folder with everything below it. The last document is kept; when the
 // open document goes, the page opens another (openFile.ts follows the library for that).
 
-import { customAlert, customConfirm, showMessage } from '../../shell/messages';
+import { customAlert, customConfirm, escapeHtml, showMessage } from '../../shell/messages';
 import type { FileEntry } from '../library/entries';
 import { isAtOrBelow } from '../library/paths';
 import { dispatch, libraryState } from '../library/store';
 import { deleteOnServer, deletionsOf } from '../sync/mirror';
 import { treeText } from './texts';
 import { entryById } from './treeState';
+
+/** The question names the entry by its path; escaped, a name stays text in the dialog. */
+function deleteQuestion(target: FileEntry): string {
+  const key = target.type === 'folder' ? 'confirmDeleteFolderQuestion' : 'confirmDeleteFileQuestion';
+  return treeText(key, { name: escapeHtml(target.name) });
+}
 
 function remove(entries: FileEntry[]): void {
   const deletions = deletionsOf(entries);
@@ -20,13 +26,13 @@ async function deleteDocument(target: FileEntry): Promise<void> {
     void customAlert(treeText('atLeastOneFile'));
     return;
   }
-  if (!(await customConfirm(treeText('confirmDeleteFileQuestion')))) return;
+  if (!(await customConfirm(deleteQuestion(target)))) return;
   remove([target]);
   showMessage(treeText('fileDeleted') + target.name, 'success');
 }
 
 async function deleteFolder(target: FileEntry): Promise<void> {
-  if (!(await customConfirm(treeText('confirmDeleteFolderQuestion', { name: target.name })))) return;
+  if (!(await customConfirm(deleteQuestion(target)))) return;
   const below = libraryState().files.filter((entry) => entry !== target && isAtOrBelow(entry.name, target.name));
   remove([target, ...below]);
   showMessage(treeText('folderDeleted') + target.name, 'success');

@@ -2,7 +2,9 @@
 
 import { runFeature } from '../featureModules';
 import { hideMobileActionSheet, showMobileActionSheet } from '../messages/actionSheet';
+import { customPrompt } from '../messages/dialogs';
 import { showMessage } from '../messages/notices';
+import { escapeHtml } from '../messages/strings';
 import { label, text } from '../i18n/lookup';
 import {
   DIVIDER_MARKDOWN,
@@ -12,7 +14,8 @@ import {
   TABLE_MARKDOWN,
   TASK_ITEM_MARKDOWN,
   UNORDERED_ITEM_MARKDOWN,
-  WEB_IMAGE_MARKDOWN,
+  webImageAddress,
+  webImageMarkdown,
   withTrailingEmptyLine,
 } from './insertTexts';
 import type { DictionaryKey } from '../i18n/texts';
@@ -20,7 +23,8 @@ import type { ActionSheetItem } from '../messages';
 
 function insertAtCaret(markdown: string): void {
   if (!window.vditor) throw new Error('editor not ready');
-  window.vditor.insertValue(markdown);
+  // The component reads what it inserts as markup: escaped, the Markdown arrives as typed text.
+  window.vditor.insertValue(escapeHtml(markdown));
 }
 
 /** Inserts Markdown at the caret followed by an empty line; a failure leaves the text as it was. */
@@ -47,6 +51,34 @@ export function insertTable(): void {
   }
 }
 
+/** Asks for an address until it is one an image can have; null when the user cancels. */
+async function askImageAddress(): Promise<string | null> {
+  const title = label('webImage');
+  let typed = '';
+  let message = text('webImageAddressPrompt', '图片地址（http:// 或 https:// 开头，或相对地址）');
+  for (;;) {
+    const answer = await customPrompt(message, { title, defaultValue: typed, placeholder: 'https://' });
+    if (answer === null) return null;
+    const address = webImageAddress(answer);
+    if (address) return address;
+    typed = answer;
+    message = text('webImageAddressInvalid', '这不是可用的图片地址：请填写 http:// 或 https:// 开头的地址，或相对地址');
+  }
+}
+
+/**
+ * Asks for a web image's address, then its description, and inserts the image. Cancelling
+ * either question inserts nothing.
+ */
+export async function insertWebImage(): Promise<void> {
+  hideMobileActionSheet();
+  const address = await askImageAddress();
+  if (address === null) return;
+  const alt = await customPrompt(text('webImageAltPrompt', '图片描述（可留空）'), { title: label('webImage') });
+  if (alt === null) return;
+  insertText(webImageMarkdown(address, alt));
+}
+
 function sheetItem(key: DictionaryKey, icon: string, action: () => void): ActionSheetItem {
   return { icon: `<i class="fas ${icon}"></i>`, text: label(key), action };
 }
@@ -58,7 +90,7 @@ export function showInsertMenu(): void {
     // Uploads arrive with the upload feature; until then these entries do nothing.
     sheetItem('uploadImage', 'fa-image', () => undefined),
     sheetItem('uploadFile', 'fa-file-upload', () => undefined),
-    sheetItem('webImage', 'fa-globe', () => insertText(WEB_IMAGE_MARKDOWN)),
+    sheetItem('webImage', 'fa-globe', () => void insertWebImage()),
     sheetItem('table', 'fa-table', insertTable),
     sheetItem('unorderedList', 'fa-list-ul', () => insertText(UNORDERED_ITEM_MARKDOWN)),
     sheetItem('orderedList', 'fa-list-ol', () => insertText(ORDERED_ITEM_MARKDOWN)),

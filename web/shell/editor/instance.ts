@@ -13,7 +13,7 @@ import { hideLoading } from '../startup/loading';
 import { attachChangeHook } from './changeHook';
 import { applyFontSize } from './fontSize';
 import { isEditorMode, modeLabel, storedEditorMode, storeEditorMode } from './modes';
-import { buildEditorOptions, type EditorOptions, type UploadAnswer } from './options';
+import { buildEditorOptions, withNightMode, type EditorOptions, type UploadAnswer } from './options';
 import { loadEditorIcons } from './editorIcons';
 
 const MOUNT_ID = 'vditor';
@@ -103,8 +103,7 @@ export function ensureVditorInitialized(): Promise<unknown> {
 function recreate(mode: EditorMode, value: string): void {
   const base = startupOptions ?? buildStartupOptions();
   // Night mode can be toggled while the page runs; a new instance follows the current choice.
-  const theme = window.nightMode ? 'dark' : 'classic';
-  mount({ ...base, theme, mode, value, after: onRecreated });
+  mount(withNightMode({ ...base, mode, value, after: onRecreated }, window.nightMode === true));
 }
 
 /**

@@ -3,6 +3,7 @@
 
 import { sanitizeHtml } from '../sanitizer';
 import type { EditorMode } from '../settings/record';
+import { editorThemeFor } from '../theme/editorTheme';
 
 /** The component's commands and key bindings that stay active; its own toolbar is hidden. */
 export const EDITOR_TOOLBAR = [
@@ -80,6 +81,8 @@ export interface EditorOptions {
     markdown: { sanitize: boolean };
     transform: (html: string) => string;
     render: { media: { enable: boolean } };
+    theme: { current: 'dark' | 'light' };
+    hljs: { style: 'github-dark' | 'github' };
   };
   upload: { accept: string; handler: (files: File[]) => UploadAnswer };
   after: () => void;
@@ -93,8 +96,18 @@ export function editorCdn(servedLocally: boolean): string {
   return servedLocally ? './vditor' : '/vditor';
 }
 
-export function buildEditorOptions(inputs: EditorOptionInputs): EditorOptions {
+/** `options` in day or night: the frame, the content and the code colours switch together. */
+export function withNightMode(options: EditorOptions, night: boolean): EditorOptions {
+  const { theme, contentTheme, codeTheme } = editorThemeFor(night);
   return {
+    ...options,
+    theme,
+    preview: { ...options.preview, theme: { current: contentTheme }, hljs: { style: codeTheme } },
+  };
+}
+
+export function buildEditorOptions(inputs: EditorOptionInputs): EditorOptions {
+  const options: EditorOptions = {
     height: '100%',
     width: '100%',
     placeholder: inputs.placeholder,
@@ -103,7 +116,7 @@ export function buildEditorOptions(inputs: EditorOptionInputs): EditorOptions {
     lang: 'en_US',
     toolbar: [...EDITOR_TOOLBAR],
     customWysiwygToolbar: () => {},
-    theme: inputs.nightMode ? 'dark' : 'classic',
+    theme: 'classic',
     mode: inputs.mode,
     cache: { enable: true, id: EDITOR_CACHE_ID },
     outline: { enable: inputs.showOutline, position: 'left' },
@@ -115,10 +128,13 @@ export function buildEditorOptions(inputs: EditorOptionInputs): EditorOptions {
       markdown: { sanitize: true },
       transform: sanitizeHtml,
       render: { media: { enable: inputs.mediaEmbeds } },
+      theme: { current: 'light' },
+      hljs: { style: 'github' },
     },
     upload: { accept: UPLOAD_ACCEPT, handler: inputs.upload },
     after: inputs.after,
   };
+  return withNightMode(options, inputs.nightMode);
 }
 
 /** The same configuration for another mode with the text it starts with and its own ready step. */

@@ -1,7 +1,9 @@
 // Transient feedback: messages, the sync-status indicator and the upload-status line. Text is
-// always shown as text.
+// always shown as text. All three share one column below the top toolbar and its notice banner,
+// so none covers another or the banner.
 
 import { byId, el } from '../dom';
+import { serviceMessageText } from '../i18n/serviceMessages';
 
 export type MessageType = 'info' | 'success' | 'error' | 'warning';
 export type SyncState = 'syncing' | 'success' | 'error';
@@ -10,14 +12,28 @@ export type UploadStatusType = 'info' | 'success' | 'error';
 const MESSAGE_LIFETIME_MS = 3000;
 const SYNC_RESULT_LIFETIME_MS = 2000;
 
-/** Shows a message for 3 s at the top centre; newer messages cover older ones. */
+const STACK_ID = 'messageStack';
+
+/** The column every transient line goes into, made on first use. */
+function messageStack(): HTMLElement {
+  const existing = byId(STACK_ID);
+  if (existing) return existing;
+  const stack = el('div', { id: STACK_ID, className: 'message-stack' });
+  document.body.appendChild(stack);
+  return stack;
+}
+
+/**
+ * Shows a message for 3 s at the top centre, below the messages still shown. A message the
+ * service is known to send appears in the interface language.
+ */
 export function showMessage(text: unknown, type: MessageType = 'info'): void {
   const node = el('div', {
     className: `toast-message toast-${type}`,
-    text: String(text ?? ''),
+    text: serviceMessageText(String(text ?? '')),
     attrs: { role: 'status' },
   });
-  document.body.appendChild(node);
+  messageStack().appendChild(node);
   setTimeout(() => node.remove(), MESSAGE_LIFETIME_MS);
 }
 
@@ -31,6 +47,9 @@ export function showSyncStatus(text: unknown, state: SyncState = 'syncing'): voi
   const indicator = byId('syncStatus');
   const label = byId('syncText');
   if (!indicator || !label) return;
+  // The page's indicator moves to the head of the column the first time it is shown.
+  const stack = messageStack();
+  if (indicator.parentElement !== stack) stack.prepend(indicator);
   clearTimeout(syncHideTimer);
   indicator.className = `sync-status ${state}`;
   label.textContent = String(text ?? '');
@@ -44,6 +63,6 @@ export function showSyncStatus(text: unknown, state: SyncState = 'syncing'): voi
 export function showUploadStatus(text: unknown, type: UploadStatusType = 'info'): void {
   document.querySelectorAll('.upload-status').forEach((node) => node.remove());
   const node = el('div', { className: `upload-status ${type}`, text: String(text ?? ''), attrs: { role: 'status' } });
-  document.body.appendChild(node);
+  messageStack().appendChild(node);
   setTimeout(() => node.remove(), MESSAGE_LIFETIME_MS);
 }

@@ -50,7 +50,7 @@ export const SHORTCUT_ACTIONS: readonly ShortcutAction[] = [
   menuAction('openEditMenu', 'keyboardShortcutEditMenu', 'E', 'desktopEditBtn', 'edit'),
   menuAction('openSettingsMenu', 'keyboardShortcutSettingsMenu', 'S', 'desktopSettingsBtn', 'settings', 'settings'),
   menuAction('openMoreMenu', 'keyboardShortcutMoreMenu', 'M', 'desktopMoreBtn', 'more'),
-  commandAction('saveFile', 'keyboardShortcutSaveFile', 'Ctrl+S', 'saveQuietly'),
+  commandAction('saveFile', 'keyboardShortcutSaveFile', 'Ctrl+S', 'save'),
   commandAction('newFile', 'keyboardShortcutNewFile', 'Ctrl+N', 'newFile'),
   commandAction('findInFile', 'keyboardShortcutFindInFile', 'Ctrl+F', 'findInFile'),
   commandAction('undo', 'keyboardShortcutUndo', 'Ctrl+Z', 'undo'),

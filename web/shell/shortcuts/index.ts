@@ -1,5 +1,5 @@
 // Keyboard shortcuts: the catalogue, the listener, the menu-bar labels and the settings rows.
 
 export { collectShortcutSettings, readShortcutInputs, renderShortcutSettings } from './settingsRows';
-export { currentShortcuts, updateToolbarShortcutLabels } from './menuLabels';
+export { currentShortcuts, setToolbarLabel, updateToolbarShortcutLabels } from './menuLabels';
 export { DEFAULT_KEYBOARD_SHORTCUTS } from './catalogue';

@@ -6,6 +6,7 @@ import { byId } from '../dom';
 import { text } from '../i18n/lookup';
 import { nightModeFor } from '../startup/environment';
 import { writeStored } from '../storage';
+import { applyEditorTheme } from './editorTheme';
 import { syncThemeColor } from './themeColor';
 
 export const NIGHT_TOGGLE_STORAGE_KEY = 'vditor_night_mode';
@@ -36,7 +37,7 @@ export function toggleNightMode(): void {
   showNightMode(night);
   writeStored(NIGHT_TOGGLE_STORAGE_KEY, String(night));
   try {
-    window.vditor?.setTheme(night ? 'dark' : 'classic');
+    if (window.vditor) applyEditorTheme(window.vditor, night);
   } catch (error) {
     console.error('Failed to change the editor theme:', error);
   }
