@@ -87,9 +87,8 @@ function sheetItem(key: DictionaryKey, icon: string, action: () => void): Action
 export function showInsertMenu(): void {
   showMobileActionSheet(text('insertContent', '插入内容'), [
     sheetItem('link', 'fa-link', () => insertText(LINK_MARKDOWN)),
-    // Uploads arrive with the upload feature; until then these entries do nothing.
-    sheetItem('uploadImage', 'fa-image', () => undefined),
-    sheetItem('uploadFile', 'fa-file-upload', () => undefined),
+    sheetItem('uploadImage', 'fa-image', () => void runFeature('triggerImageUpload')),
+    sheetItem('uploadFile', 'fa-file-upload', () => void runFeature('triggerFileUpload')),
     sheetItem('webImage', 'fa-globe', () => void insertWebImage()),
     sheetItem('table', 'fa-table', insertTable),
     sheetItem('unorderedList', 'fa-list-ul', () => insertText(UNORDERED_ITEM_MARKDOWN)),
