@@ -58,6 +58,10 @@ export interface EditorOptionInputs {
   /** Links to videos and audio become players loaded from their sites (the user's setting). */
   mediaEmbeds: boolean;
   upload: (files: File[]) => UploadAnswer;
+  /** Opens a document's link the user clicked (an anchor, or the marker holding its address). */
+  openLink: (element: Element) => void;
+  /** Shows a document's image large. */
+  showImage: (image: HTMLImageElement) => void;
   after: () => void;
 }
 
@@ -82,6 +86,8 @@ export interface EditorOptions {
     render: { media: { enable: boolean } };
   };
   upload: { accept: string; handler: (files: File[]) => UploadAnswer };
+  link: { isOpen: boolean; click: (element: Element) => void };
+  image: { isPreview: boolean; preview: (image: HTMLImageElement) => void };
   after: () => void;
 }
 
@@ -117,6 +123,10 @@ export function buildEditorOptions(inputs: EditorOptionInputs): EditorOptions {
       render: { media: { enable: inputs.mediaEmbeds } },
     },
     upload: { accept: UPLOAD_ACCEPT, handler: inputs.upload },
+    // The component's own link opening and image viewer handed the page to what they opened
+    // and built markup from an image's address; the page's replace them.
+    link: { isOpen: true, click: inputs.openLink },
+    image: { isPreview: true, preview: inputs.showImage },
     after: inputs.after,
   };
 }
