@@ -70,10 +70,7 @@ export function contentSecurityPolicy({ settings, analyticsScript = '' }: Policy
   );
   const directives: [string, string[]][] = [
     ['default-src', ["'self'"]],
-    [
-      'script-src',
-      unique(["'self'", "'wasm-unsafe-eval'", analytics]),
-    ],
+    ['script-src', unique(["'self'", "'wasm-unsafe-eval'", analytics])],
     ['style-src', ["'self'", "'unsafe-inline'"]],
     ['img-src', ["'self'", 'data:', 'blob:', 'http:', 'https:']],
     ['media-src', ["'self'", 'blob:', 'http:', 'https:']],

@@ -277,16 +277,19 @@ async function placeCaret(page, mode, text, atEnd = false) {
   );
 }
 
-/** Pastes `html` at the caret the way a browser hands a paste to the editor. */
-function pasteHtml(page, html) {
-  return page.evaluate((markup) => {
-    const data = new DataTransfer();
-    data.setData('text/html', markup);
-    data.setData('text/plain', 'pasted');
-    const at = getSelection().anchorNode;
-    const target = at instanceof Element ? at : at.parentElement;
-    target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, html);
+/** Pastes at the caret the way a browser hands a paste to the editor (code blocks take the text). */
+function paste(page, { html, markdown }) {
+  return page.evaluate(
+    ({ markup, text }) => {
+      const data = new DataTransfer();
+      data.setData('text/html', markup);
+      data.setData('text/plain', text);
+      const at = getSelection().anchorNode;
+      const target = at instanceof Element ? at : at.parentElement;
+      target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    },
+    { markup: html, text: markdown },
+  );
 }
 
 async function undoAndRedo(page) {
@@ -345,14 +348,17 @@ describe("the editor's own edits keep document text as text", () => {
         for (const payload of editing) {
           const kept = `kept-${payload.id}`;
           for (const [pathName, run] of Object.entries(KEYBOARD_PATHS)) {
-            await page.evaluate((markdown) => window.vditor.setValue(markdown, true), `${block}\n\n${payload.markdown}`);
+            await page.evaluate(
+              (markdown) => window.vditor.setValue(markdown, true),
+              `${block}\n\n${payload.markdown}`,
+            );
             await run(page, mode, kept);
             await undoAndRedo(page);
             await checkKept(`${pathName} after a ${blockName} with ${payload.id}`, payload);
           }
           await page.evaluate((markdown) => window.vditor.setValue(markdown, true), `${block}\n\nafter`);
           await placeCaret(page, mode, 'block-end', true);
-          await pasteHtml(page, payload.html);
+          await paste(page, payload);
           await undoAndRedo(page);
           await checkKept(`paste into a ${blockName} of ${payload.id}`, payload);
         }
@@ -404,7 +410,18 @@ describe('images and links of a document', () => {
       (url) => `\`\`\`markmap\n# root\n## [node](${url})\n\`\`\``,
       '#vditor .vditor-preview .language-markmap a',
     ],
-    ['sv', 'a link with its own target', (url) => `<a href="${url}" target="_blank">x</a>`, '#vditor .vditor-preview a'],
+    [
+      'sv',
+      'a link with its own target',
+      (url) => `<a href="${url}" target="_blank">x</a>`,
+      '#vditor .vditor-preview a',
+    ],
+    [
+      'sv',
+      "a sequence diagram's actor link",
+      (url) => `\`\`\`mermaid\nsequenceDiagram\nparticipant A\nlink A: Docs @ ${url}\nA->>A: x\n\`\`\``,
+      '#vditor .vditor-preview .language-mermaid .actorPopupMenu a',
+    ],
   ];
   for (const [mode, what, markdown, selector] of LINKS) {
     test(`in ${mode}, ${what} opens a window that cannot reach the editor`, async () => {

@@ -4,18 +4,16 @@
 
 const COPY_BUTTON = '.vditor-copy > span';
 
-/** The component's own texts (its language is always English). */
-function componentText(key: 'copy' | 'copied', fallback: string): string {
-  const texts = (window as { VditorI18n?: Record<string, string> }).VditorI18n;
-  return texts?.[key] ?? fallback;
-}
+// The component's own texts: its language is always English.
+const COPY = 'Copy';
+const COPIED = 'Copied';
 
 function buttonOf(event: Event): HTMLElement | null {
   return event.target instanceof Element ? event.target.closest<HTMLElement>(COPY_BUTTON) : null;
 }
 
 function resetLabel(event: Event): void {
-  buttonOf(event)?.setAttribute('aria-label', componentText('copy', 'Copy'));
+  buttonOf(event)?.setAttribute('aria-label', COPY);
 }
 
 function copyCode(event: Event): void {
@@ -26,7 +24,7 @@ function copyCode(event: Event): void {
   event.stopPropagation();
   code.select();
   document.execCommand('copy');
-  button.setAttribute('aria-label', componentText('copied', 'Copied'));
+  button.setAttribute('aria-label', COPIED);
   code.blur();
 }
 

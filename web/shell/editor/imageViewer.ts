@@ -8,11 +8,9 @@ import { el } from '../dom';
 
 const BAR_HEIGHT = 36;
 
-/** The component's own texts (its language is always English). */
-function componentText(key: 'spin' | 'close', fallback: string): string {
-  const texts = (window as { VditorI18n?: Record<string, string> }).VditorI18n;
-  return texts?.[key] ?? fallback;
-}
+// The component's own texts: its language is always English.
+const SPIN = 'Spin';
+const CLOSE = 'Close';
 
 function centred(image: HTMLImageElement): string {
   const x = Math.max(0, window.innerWidth - image.naturalWidth) / 2;
@@ -36,17 +34,13 @@ export function showImageViewer(source: HTMLImageElement, dark: boolean): void {
     viewer.remove();
     document.body.style.overflow = '';
   };
-  const spin = el('span', { className: 'vditor-img__btn', attrs: { 'data-deg': 0 } }, [
-    componentText('spin', 'Spin'),
-  ]);
+  const spin = el('span', { className: 'vditor-img__btn', attrs: { 'data-deg': 0 } }, [SPIN]);
   spin.addEventListener('click', () => {
     degrees += 90;
     image.style.transform = `${centred(source)} rotateZ(${degrees}deg)`;
     spin.setAttribute('data-deg', String(degrees));
   });
-  const closeButton = el('span', { className: 'vditor-img__btn', on: { click: close } }, [
-    `X \u00a0${componentText('close', 'Close')}`,
-  ]);
+  const closeButton = el('span', { className: 'vditor-img__btn', on: { click: close } }, [`X \u00a0${CLOSE}`]);
   const stage = el('div', { className: 'vditor-img__img', on: { click: close } }, [image]);
   const viewer = el('div', { className: `vditor vditor-img${dark ? ' vditor--dark' : ''}` }, [
     el('div', { className: 'vditor-img__bar' }, [spin, closeButton]),

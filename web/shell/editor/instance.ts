@@ -18,7 +18,7 @@ import { loadEditorIcons } from './editorIcons';
 import { guardEditorDom } from '../sanitizer/surfaceGuard';
 import { handleCopyButtons } from './copyButtons';
 import { showImageViewer } from './imageViewer';
-import { openDocumentLink } from './linkOpening';
+import { handleDiagramLinks, openDocumentLink } from './linkOpening';
 import { guardPastedHtml } from './pasteGuard';
 
 const MOUNT_ID = 'vditor';
@@ -66,7 +66,8 @@ let guardedMount: HTMLElement | null = null;
 /**
  * The mount holds every instance: its guards stay for the page's life. Whatever the component
  * does in it, no document content becomes live markup there, pasted HTML is sanitized first,
- * and the code blocks' copy buttons work without inline handlers.
+ * the code blocks' copy buttons work without inline handlers, and diagram links open cut from
+ * the page.
  */
 function guardMount(): void {
   const element = document.getElementById(MOUNT_ID);
@@ -75,6 +76,7 @@ function guardMount(): void {
   guardEditorDom(element, { playersAllowed: () => window.userSettings?.allowMediaEmbeds === true });
   guardPastedHtml(element);
   handleCopyButtons(element);
+  handleDiagramLinks(element);
 }
 
 function mount(options: EditorOptions): Vditor {

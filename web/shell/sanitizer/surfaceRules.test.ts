@@ -54,7 +54,7 @@ describe('attributes in the editor DOM', () => {
     ['button', true, 'formaction', 'http://127.0.0.2/', { remove: true }],
     ['meta', true, 'http-equiv', 'refresh', { remove: true }],
     ['a', true, 'href', 'javascript:alert(1)', { remove: true }],
-    ['img', true, 'src', "x'\"><meta http-equiv=\"refresh\">", { value: "x'%22%3E%3Cmeta http-equiv=%22refresh%22%3E" }],
+    ['img', true, 'src', 'x\'"><meta http-equiv="refresh">', { value: "x'%22%3E%3Cmeta http-equiv=%22refresh%22%3E" }],
     ['img', true, 'src', 'https://example.org/a.png', null],
     ['use', false, 'xlink:href', '#vditor-icon-copy', null],
     ['a', true, 'id', 'electron', { value: 'user-content-electron' }],
