@@ -26,7 +26,7 @@ export function openDocumentLink(element: Element): void {
  * Links drawn in diagrams (Mermaid's actor menus, Graphviz and flowchart nodes) are SVG links,
  * which the component leaves to the browser; they open the same way as the document's links.
  */
-function openDiagramLink(event: MouseEvent): void {
+function openDiagramLink(event: Event): void {
   const link = event.target instanceof Element ? event.target.closest('a') : null;
   if (!(link instanceof SVGAElement)) return;
   event.preventDefault();
