@@ -44,9 +44,17 @@ function sanitizeTransfer(event: Event): void {
   if (!data || !data.types.includes(HTML_TYPE)) return;
   const html = data.getData(HTML_TYPE);
   if (!html.trim()) return;
+  let safe: Event;
+  try {
+    safe = replacement(event as ClipboardEvent | DragEvent, withHtml(data, sanitizeHtml(html)));
+  } catch (error) {
+    // A browser that cannot make clipboard data keeps its own paste; the page's policy still
+    // runs nothing of it.
+    console.error('Pasted HTML could not be sanitized before the editor read it:', error);
+    return;
+  }
   event.preventDefault();
   event.stopImmediatePropagation();
-  const safe = replacement(event as ClipboardEvent | DragEvent, withHtml(data, sanitizeHtml(html)));
   replacements.add(safe);
   event.target?.dispatchEvent(safe);
 }
