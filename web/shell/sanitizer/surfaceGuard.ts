@@ -81,12 +81,19 @@ export function cleanSubtree(root: Node, options: SurfaceGuardOptions): void {
   }
 }
 
+/** Nodes the markup writers checked before they entered the page; the observer skips them once. */
+const checkedByWriters = new WeakSet<Node>();
+
 /** Watches `root` for nodes and attributes the component adds by other means than markup. */
 export function watchSubtree(root: Element, options: SurfaceGuardOptions): () => void {
   const observer = new MutationObserver((records) => {
     for (const record of records) {
       if (record.type === 'childList') {
-        for (const node of Array.from(record.addedNodes)) if (root.contains(node)) cleanSubtree(node, options);
+        for (const node of Array.from(record.addedNodes)) {
+          // Markup the writers checked arrives here too; later changes to it come as records of their own.
+          if (checkedByWriters.delete(node)) continue;
+          if (root.contains(node)) cleanSubtree(node, options);
+        }
       } else if (record.type === 'attributes' && record.target instanceof Element && record.target !== root) {
         const attribute = record.target.getAttributeNodeNS(record.attributeNamespace, record.attributeName ?? '');
         if (attribute) checkAttribute(record.target, attribute);
@@ -139,8 +146,10 @@ function checkedFragment(context: Node | null, markup: string): DocumentFragment
   const template = context.ownerDocument.createElement('template');
   const isCopyButton = detached && context.classList.contains(COPY_BUTTON_HOLDER);
   originals.setInner.call(template, isCopyButton ? withoutQuotedHandlers(String(markup)) : String(markup));
-  if (options) cleanSubtree(template.content, options);
-  else removeHandlers(template.content);
+  if (options) {
+    cleanSubtree(template.content, options);
+    for (const node of Array.from(template.content.childNodes)) checkedByWriters.add(node);
+  } else removeHandlers(template.content);
   return template.content;
 }
 
