@@ -4,7 +4,7 @@
 //   is parsed in an inert template and checked there, before it enters the page: a `<meta>`
 //   refresh or a `<base>` acts the moment it is inserted, so removing it afterwards is too late.
 //   This mends the component's paths that turn a document's text into markup (a paragraph
-//   merged into the table before it, its undo history) without changing the component;
+//   merged into the table before it, its undo history) without changing the component.
 //   The component also parses markup in detached elements before it inserts them (its code
 //   blocks' copy buttons, pasted HTML): there the handlers go at once, since an image's error
 //   handler runs in a detached element too, and the page's policy reports the component's own
@@ -45,8 +45,7 @@ export interface SurfaceGuardOptions {
 }
 
 function checkAttribute(element: Element, attribute: Attr): void {
-  const isHtml = element.namespaceURI === HTML_NAMESPACE;
-  const verdict = attributeVerdict(element.localName, isHtml, attribute.name, attribute.value);
+  const verdict = attributeVerdict(element.localName, attribute.name, attribute.value);
   if (!verdict) return;
   if ('remove' in verdict) element.removeAttributeNode(attribute);
   else attribute.value = verdict.value;
@@ -72,10 +71,12 @@ function checkElement(element: Element, options: SurfaceGuardOptions): boolean {
 
 /** Checks `root` and everything under it, in place. */
 export function cleanSubtree(root: Node, options: SurfaceGuardOptions): void {
-  if (root instanceof Element && !checkElement(root, options)) return;
   if (!(root instanceof Element || root instanceof DocumentFragment)) return;
+  // Taken first: an unwrapped root hands its descendants to its parent.
+  const descendants = Array.from(root.querySelectorAll('*'));
+  if (root instanceof Element && !checkElement(root, options)) return;
   const removed: Element[] = [];
-  for (const element of Array.from(root.querySelectorAll('*'))) {
+  for (const element of descendants) {
     if (removed.some((gone) => gone.contains(element))) continue;
     if (!checkElement(element, options)) removed.push(element);
   }

@@ -46,27 +46,25 @@ describe('elements in the editor DOM', () => {
 });
 
 describe('attributes in the editor DOM', () => {
-  // [tag, HTML element, attribute, value, verdict]
-  const cases: [string, boolean, string, string, ReturnType<typeof attributeVerdict>][] = [
-    ['img', true, 'onerror', 'alert(1)', { remove: true }],
-    ['span', true, 'ONCLICK', "this.parentElement.outerHTML = ''", { remove: true }],
-    ['svg', false, 'onload', 'alert(1)', { remove: true }],
-    ['button', true, 'formaction', 'http://127.0.0.2/', { remove: true }],
-    ['meta', true, 'http-equiv', 'refresh', { remove: true }],
-    ['a', true, 'href', 'javascript:alert(1)', { remove: true }],
-    ['img', true, 'src', 'x\'"><meta http-equiv="refresh">', { value: "x'%22%3E%3Cmeta http-equiv=%22refresh%22%3E" }],
-    ['img', true, 'src', 'https://example.org/a.png', null],
-    ['use', false, 'xlink:href', '#vditor-icon-copy', null],
-    ['a', true, 'id', 'electron', { value: 'user-content-electron' }],
-    ['img', true, 'name', 'getElementById', { value: 'user-content-getElementById' }],
-    ['h2', true, 'id', 'user-content-title', null],
-    // Diagrams refer to their own ids from their style sheets.
-    ['svg', false, 'id', 'mermaid-1', null],
-    ['span', true, 'data-type', 'html-inline', null],
-    ['span', true, 'aria-label', 'Copy', null],
+  // [tag, attribute, value, verdict]
+  const cases: [string, string, string, ReturnType<typeof attributeVerdict>][] = [
+    ['img', 'onerror', 'alert(1)', { remove: true }],
+    ['span', 'ONCLICK', "this.parentElement.outerHTML = ''", { remove: true }],
+    ['svg', 'onload', 'alert(1)', { remove: true }],
+    ['button', 'formaction', 'http://127.0.0.2/', { remove: true }],
+    ['meta', 'http-equiv', 'refresh', { remove: true }],
+    ['a', 'href', 'javascript:alert(1)', { remove: true }],
+    ['img', 'src', 'x\'"><meta http-equiv="refresh">', { value: "x'%22%3E%3Cmeta http-equiv=%22refresh%22%3E" }],
+    ['img', 'src', 'https://example.org/a.png', null],
+    ['use', 'xlink:href', '#vditor-icon-copy', null],
+    // The page's and the component's own names stay.
+    ['div', 'id', 'vditor', null],
+    ['svg', 'id', 'mermaid-1', null],
+    ['span', 'data-type', 'html-inline', null],
+    ['span', 'aria-label', 'Copy', null],
   ];
-  it.each(cases)('<%s> (html: %s) %s=%j: %j', (tag, isHtml, name, value, verdict) => {
-    expect(attributeVerdict(tag, isHtml, name, value)).toEqual(verdict);
+  it.each(cases)('<%s> %s=%j: %j', (tag, name, value, verdict) => {
+    expect(attributeVerdict(tag, name, value)).toEqual(verdict);
   });
 });
 

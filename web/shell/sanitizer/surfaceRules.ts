@@ -7,7 +7,7 @@
 // copy buttons), which must stay as they are. Pure: names and values in, verdicts out.
 
 import { VIDEO_EMBED_HOSTS } from '../../contentSecurityPolicy';
-import { isAddressAllowed, isAddressAttribute, NAMED_PROPERTY_PREFIX, quotedSafeAddress } from './policy';
+import { isAddressAllowed, isAddressAttribute, quotedSafeAddress } from './policy';
 
 /**
  * Elements that act as soon as they are in the page (navigate, load another document, run
@@ -94,10 +94,10 @@ const ACTING_ATTRIBUTES = new Set(['formaction', 'action', 'srcdoc', 'ping', 'ht
  * Event handlers go wherever they are (the component's own copy buttons included: the page
  * attaches their behaviour by script). Addresses follow the sanitizer's rules, and keep no
  * quote or angle bracket that could break out of an attribute when the component copies them
- * into markup (its image preview did). Ids and names of HTML elements get the sanitizer's prefix,
- * so no element stands in for a global of the page.
+ * into markup (its image preview did). Ids are left alone: the page and the component name their
+ * own elements in this DOM, and a document's ids already carry the sanitizer's prefix.
  */
-export function attributeVerdict(tag: string, isHtml: boolean, name: string, value: string): AttributeVerdict {
+export function attributeVerdict(tag: string, name: string, value: string): AttributeVerdict {
   const attribute = name.toLowerCase();
   if (isEventHandler(attribute) || ACTING_ATTRIBUTES.has(attribute)) return { remove: true };
   if (isAddressAttribute(attribute)) {
@@ -105,7 +105,5 @@ export function attributeVerdict(tag: string, isHtml: boolean, name: string, val
     const safe = quotedSafeAddress(value);
     return safe === value ? null : { value: safe };
   }
-  if (isHtml && (attribute === 'id' || attribute === 'name') && value && !value.startsWith(NAMED_PROPERTY_PREFIX))
-    return { value: NAMED_PROPERTY_PREFIX + value };
   return null;
 }
