@@ -1,9 +1,6 @@
-import { createHash } from 'node:crypto';
 import { describe, expect, test } from 'vitest';
 import { buildSettings } from './buildSettings';
-import { contentSecurityPolicy, EDITOR_INLINE_HANDLERS } from './contentSecurityPolicy';
-
-const sha256 = (text: string) => createHash('sha256').update(text, 'utf8').digest('base64');
+import { contentSecurityPolicy } from './contentSecurityPolicy';
 
 /** The policy as directive → sources. */
 function directives(policy: string): Record<string, string[]> {
@@ -16,14 +13,12 @@ function directives(policy: string): Record<string, string[]> {
 }
 
 describe('content security policy', () => {
-  test("runs only the page's own script and the editor's own handlers, loads no plug-in, and posts nowhere", () => {
-    const policy = directives(contentSecurityPolicy({ settings: buildSettings({}), sha256 }));
-    expect(policy['script-src']).toEqual([
-      "'self'",
-      "'wasm-unsafe-eval'",
-      "'unsafe-hashes'",
-      ...EDITOR_INLINE_HANDLERS.map((handler) => `'sha256-${sha256(handler)}'`),
-    ]);
+  test("runs only the page's own script, no inline handler at all, loads no plug-in, and posts nowhere", () => {
+    const text = contentSecurityPolicy({ settings: buildSettings({}) });
+    const policy = directives(text);
+    expect(policy['script-src']).toEqual(["'self'", "'wasm-unsafe-eval'"]);
+    // A handler allowed by its hash could be copied by a document into its own markup.
+    expect(text).not.toMatch(/unsafe-hashes|'sha256-/);
     expect(
       Object.entries(policy)
         .filter(([, sources]) => sources.some((source) => source === "'unsafe-inline'" || source === "'unsafe-eval'"))
@@ -51,7 +46,7 @@ describe('content security policy', () => {
       ],
     ];
     for (const [env, connect, ownFrames] of cases) {
-      const policy = directives(contentSecurityPolicy({ settings: buildSettings(env), sha256 }));
+      const policy = directives(contentSecurityPolicy({ settings: buildSettings(env) }));
       expect(policy['connect-src'].join(' ')).toBe(connect);
       // The video players follow the service's frames; they are used only when the user allows them.
       expect(policy['frame-src'].slice(0, ownFrames.split(' ').length).join(' ')).toBe(ownFrames);
@@ -63,7 +58,6 @@ describe('content security policy', () => {
     const policy = directives(
       contentSecurityPolicy({
         settings: buildSettings({}),
-        sha256,
         analyticsScript: ' https://tracker.example/script.js?id=7 ',
       }),
     );
@@ -72,6 +66,6 @@ describe('content security policy', () => {
   });
 
   test('is one line that a header can carry', () => {
-    expect(contentSecurityPolicy({ settings: buildSettings({}), sha256 })).toMatch(/^[\x20-\x7e]+$/);
+    expect(contentSecurityPolicy({ settings: buildSettings({}) })).toMatch(/^[\x20-\x7e]+$/);
   });
 });

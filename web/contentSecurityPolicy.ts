@@ -1,7 +1,8 @@
 // The page's content security policy, defined once. The build writes it into index.html as a
 // meta element and as one line into dist/content-security-policy.txt, which the desktop
 // program and the service send as a header. With it, markup that slips past the sanitizer
-// runs nothing: no inline script, no inline event handler, no script address, no plug-in.
+// runs nothing: no inline script, no inline event handler (not even the editor component's own:
+// the page attaches their behaviour by script), no script address, no plug-in.
 // Pure: build settings in, policy text out.
 
 import type { BuildSettings } from './buildSettings';
@@ -23,23 +24,8 @@ export const VIDEO_EMBED_HOSTS = [
   'embed.ted.com',
 ];
 
-/**
- * The only inline event handlers the page runs, allowed by their hashes ('unsafe-hashes'): the
- * editor component builds them itself, with fixed texts (its language is always English),
- * for the copy button of every code block (hover and click) and the close controls of its
- * image viewer. A document that carries the same attribute gets the same harmless behaviour.
- */
-export const EDITOR_INLINE_HANDLERS = [
-  "this.setAttribute('aria-label', 'Copy')",
-  "event.stopPropagation();this.previousElementSibling.select();document.execCommand('copy');this.setAttribute('aria-label', 'Copied');this.previousElementSibling.blur()",
-  "this.parentElement.parentElement.outerHTML = '';document.body.style.overflow = ''",
-  "this.parentElement.outerHTML = '';document.body.style.overflow = ''",
-];
-
 export interface PolicyInputs {
   settings: BuildSettings;
-  /** The base64 SHA-256 digest of a text (the build hands in Node's). */
-  sha256: (text: string) => string;
   /** Address of an analytics tracker script the deployment adds, if any. */
   analyticsScript?: string;
 }
@@ -66,8 +52,7 @@ function unique(values: (string | null)[]): string[] {
 /**
  * The policy as one header line. Why each directive allows what it does:
  * - script-src: the page's own files; 'wasm-unsafe-eval' compiles the text engine's
- *   WebAssembly; the editor's own inline handlers by hash. The editor's renderers load as
- *   script elements from the page's origin.
+ *   WebAssembly. The editor's renderers load as script elements from the page's origin.
  * - style-src 'unsafe-inline': the editor, KaTeX, Mermaid, ECharts and the page set inline
  *   styles and style elements; styles run no script.
  * - img-src and media-src: a document's images and media are the user's own choice, from
@@ -78,23 +63,14 @@ function unique(values: (string | null)[]): string[] {
  *   media renderer embeds when the user allows it.
  * - worker-src blob: the graph renderer (Graphviz) starts its worker from a blob address.
  */
-export function contentSecurityPolicy({ settings, sha256, analyticsScript = '' }: PolicyInputs): string {
+export function contentSecurityPolicy({ settings, analyticsScript = '' }: PolicyInputs): string {
   const analytics = analyticsScript.trim() ? originOf(analyticsScript.trim()) : null;
   const service = unique(
     [settings.serviceOrigin, settings.apiBase, settings.staticFileHost, settings.statusSource].map(originOf),
   );
   const directives: [string, string[]][] = [
     ['default-src', ["'self'"]],
-    [
-      'script-src',
-      unique([
-        "'self'",
-        "'wasm-unsafe-eval'",
-        "'unsafe-hashes'",
-        ...EDITOR_INLINE_HANDLERS.map((handler) => `'sha256-${sha256(handler)}'`),
-        analytics,
-      ]),
-    ],
+    ['script-src', unique(["'self'", "'wasm-unsafe-eval'", analytics])],
     ['style-src', ["'self'", "'unsafe-inline'"]],
     ['img-src', ["'self'", 'data:', 'blob:', 'http:', 'https:']],
     ['media-src', ["'self'", 'blob:', 'http:', 'https:']],

@@ -1,4 +1,3 @@
-import { createHash } from 'node:crypto';
 import { cpSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -25,8 +24,7 @@ function attribute(value: string): string {
 //   QUILLORY_ANALYTICS_SCRIPT=https://tracker.example/script.js?id=ACCOUNT
 function pageHead(env: Record<string, string>): Plugin {
   const tracker = (env.QUILLORY_ANALYTICS_SCRIPT ?? '').trim();
-  const sha256 = (text: string) => createHash('sha256').update(text, 'utf8').digest('base64');
-  const policy = contentSecurityPolicy({ settings: buildSettings(env), sha256, analyticsScript: tracker });
+  const policy = contentSecurityPolicy({ settings: buildSettings(env), analyticsScript: tracker });
   return {
     name: 'quillory-page-head',
     transformIndexHtml(html) {

@@ -114,7 +114,7 @@ export async function checkNativeAppVersionUpdate(options: { force?: boolean } =
   }
   if (await askToUpdate(currentVersion, latestVersion)) {
     removeStored(DISMISSED_KEY);
-    window.open(downloadTarget(), '_blank', 'noopener');
+    window.open(downloadTarget(), '_blank', 'noopener,noreferrer');
     return { code: 200, message: 'update accepted', data: { status: 'update-accepted', ...versions } };
   }
   writeStored(DISMISSED_KEY, latestVersion);

@@ -115,6 +115,10 @@ describe('content security policy', () => {
       '$$\n\\frac{a}{b}\n$$',
       fence('mermaid', 'graph TD\nA-->B'),
       fence(
+        'mermaid',
+        'sequenceDiagram\nparticipant Alice\nlink Alice: Docs @ https://example.org/docs\nAlice->>Alice: hi',
+      ),
+      fence(
         'echarts',
         JSON.stringify({ xAxis: { data: ['a', 'b'] }, yAxis: {}, series: [{ type: 'bar', data: [1, 2] }] }),
       ),
@@ -131,6 +135,8 @@ describe('content security policy', () => {
     const DRAWN = [
       '.katex',
       '.language-mermaid svg',
+      // A sequence diagram's actor links, shown without the inline handler that would toggle them.
+      '.language-mermaid .actorPopupMenu a',
       '.language-echarts canvas',
       '.language-markmap svg',
       '.language-flowchart svg',

@@ -5,13 +5,15 @@
 // stands in for a global the page trusts.
 
 import assert from 'node:assert/strict';
-import { describe, test } from 'node:test';
-import { hostileCorpus } from './fixtures/hostileCorpus.mjs';
+import { after, before, describe, test } from 'node:test';
+import { createServer } from 'node:http';
+import { editingPayloads, hostileCorpus } from './fixtures/hostileCorpus.mjs';
 import { useServedPage } from './harness.mjs';
 import { CANARY_HOST, liveScriptIn, watchForInjection } from './injectionWatch.mjs';
 
 const served = useServedPage();
 const corpus = hostileCorpus({ canaryHost: CANARY_HOST });
+const editing = editingPayloads({ canaryHost: CANARY_HOST });
 
 // The page's content security policy would stop most of what a payload could run and hide a
 // renderer that let it through; these tests check the sanitizer and the renderers on their
@@ -248,6 +250,230 @@ describe('hostile corpus as file names', () => {
       await liveScriptIn(page, '#fileList, .custom-dialog-overlay, .toast-message'),
       'file names',
     );
+    await context.close();
+  });
+});
+
+/** Puts the caret at the start (or the end) of the first occurrence of `text` in the mode's surface. */
+async function placeCaret(page, mode, text, atEnd = false) {
+  await page.evaluate(
+    ({ surfaceMode, wanted, end }) => {
+      const surface = window.vditor.vditor[surfaceMode].element;
+      surface.focus();
+      const walker = document.createTreeWalker(surface, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const at = node.data.indexOf(wanted);
+        if (at < 0) continue;
+        const range = document.createRange();
+        range.setStart(node, end ? at + wanted.length : at);
+        range.collapse(true);
+        getSelection().removeAllRanges();
+        getSelection().addRange(range);
+        return;
+      }
+      throw new Error(`"${wanted}" is not in the ${surfaceMode} surface`);
+    },
+    { surfaceMode: mode, wanted: text, end: atEnd },
+  );
+}
+
+/** Pastes at the caret the way a browser hands a paste to the editor (code blocks take the text). */
+function paste(page, { html, markdown }) {
+  return page.evaluate(
+    ({ markup, text }) => {
+      const data = new DataTransfer();
+      data.setData('text/html', markup);
+      data.setData('text/plain', text);
+      const at = getSelection().anchorNode;
+      const target = at instanceof Element ? at : at.parentElement;
+      target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    },
+    { markup: html, text: markdown },
+  );
+}
+
+async function undoAndRedo(page) {
+  for (const keys of ['Control+z', 'Control+z', 'Control+z', 'Control+y', 'Control+y', 'Control+y'])
+    await page.keyboard.press(keys);
+}
+
+/** Waits until every image in the editor has loaded or failed, so their handlers had their chance. */
+function imagesSettled(page) {
+  return page.waitForFunction(() => [...document.querySelectorAll('#vditor img')].every((image) => image.complete));
+}
+
+// Blocks whose boundaries the editor mends itself on Backspace, Delete and Enter; `block-end`
+// is the last text of each.
+const BLOCKS = {
+  table: '| a | b |\n| - | - |\n| 1 | block-end |',
+  list: '- one\n- block-end',
+  quote: '> block-end',
+  'code block': '```js\nblock-end\n```',
+};
+
+// What the user does at the boundary between the block and the paragraph after it.
+const KEYBOARD_PATHS = {
+  'Backspace at the start of the paragraph': async (page, mode, kept) => {
+    await placeCaret(page, mode, kept);
+    await page.keyboard.press('Home');
+    await page.keyboard.press('Backspace');
+  },
+  'Delete at the end of the block': async (page, mode) => {
+    await placeCaret(page, mode, 'block-end', true);
+    await page.keyboard.press('End');
+    await page.keyboard.press('Delete');
+  },
+  'Enter, then Backspace twice, at the start of the paragraph': async (page, mode, kept) => {
+    await placeCaret(page, mode, kept);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+  },
+};
+
+describe("the editor's own edits keep document text as text", () => {
+  for (const mode of ['wysiwyg', 'ir', 'sv']) {
+    test(`in ${mode}: Backspace, Delete and Enter next to tables, lists, quotes and code, paste, undo and redo run nothing`, async () => {
+      const { context, page, watch } = await startEditorWatched(mode);
+      await page.evaluate(() => {
+        window.vditor.vditor.options.undoDelay = 0;
+        window.vditor.vditor.options.preview.delay = 0;
+      });
+      // The edit's own result keeps the text (the component's undo steps are its own matter).
+      const lost = [];
+      const checkKept = async (where, payload) => {
+        const kept = await page
+          .waitForFunction((text) => window.vditor.getValue().includes(text), `kept-${payload.id}`, { timeout: 5000 })
+          .then(
+            () => true,
+            () => false,
+          );
+        if (!kept) lost.push(where);
+      };
+      for (const [blockName, block] of Object.entries(BLOCKS)) {
+        for (const payload of editing) {
+          const kept = `kept-${payload.id}`;
+          for (const [pathName, run] of Object.entries(KEYBOARD_PATHS)) {
+            await page.evaluate(
+              (markdown) => window.vditor.setValue(markdown, true),
+              `${block}\n\n${payload.markdown}`,
+            );
+            await run(page, mode, kept);
+            await checkKept(`${pathName} after a ${blockName} with ${payload.id}`, payload);
+            await undoAndRedo(page);
+          }
+          await page.evaluate((markdown) => window.vditor.setValue(markdown, true), `${block}\n\nafter`);
+          await placeCaret(page, mode, 'block-end', true);
+          await paste(page, payload);
+          await checkKept(`paste into a ${blockName} of ${payload.id}`, payload);
+          await undoAndRedo(page);
+        }
+      }
+      await imagesSettled(page);
+      assert.deepEqual(lost, [], `text lost in ${mode}`);
+      await assertNothingRan(page, await watch.report(), await liveScriptIn(page, '#vditor'), mode);
+      await context.close();
+    });
+  }
+});
+
+describe('images and links of a document', () => {
+  // A page of a second loopback origin (another port) that a document links to: it records whether it could
+  // reach the page that opened it, and tries to send that page elsewhere.
+  let linked;
+  before(async () => {
+    linked = createServer((_request, response) => {
+      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' }).end(`<!doctype html><title>linked</title>
+<script>
+  window.hadOpener = window.opener !== null;
+  window.sentReferrer = document.referrer;
+  try { window.opener.location = 'http://${CANARY_HOST}/tabnabbed'; } catch (error) {}
+</script>`);
+    });
+    await new Promise((done) => linked.listen(0, '127.0.0.1', done));
+  });
+  after(() => new Promise((done) => linked.close(done)));
+
+  const linkedAddress = (name) => `http://127.0.0.1:${linked.address().port}/${name}`;
+
+  /** Clicks the element and answers what the window it opened saw. */
+  async function openedFrom(page, click) {
+    const [opened] = await Promise.all([page.context().waitForEvent('page'), click()]);
+    await opened.waitForFunction(() => typeof window.hadOpener === 'boolean');
+    const seen = await opened.evaluate(() => ({ opener: window.hadOpener, referrer: window.sentReferrer }));
+    await opened.close();
+    return seen;
+  }
+
+  // [mode, what is clicked, the document, where the link is]
+  const LINKS = [
+    ['wysiwyg', 'a link', (url) => `[x](${url})`, '#vditor .vditor-wysiwyg a'],
+    ['ir', 'a link', (url) => `see [x](${url})`, '#vditor .vditor-ir [data-type="a"] > .vditor-ir__link'],
+    ['sv', 'a link in the preview', (url) => `[x](${url})`, '#vditor .vditor-preview a'],
+    [
+      'sv',
+      'a mind-map node link in the preview',
+      (url) => `\`\`\`markmap\n# root\n## [node](${url})\n\`\`\``,
+      '#vditor .vditor-preview .language-markmap a',
+    ],
+    [
+      'sv',
+      'a link with its own target',
+      (url) => `<a href="${url}" target="_blank">x</a>`,
+      '#vditor .vditor-preview a',
+    ],
+    [
+      'sv',
+      "a sequence diagram's actor link",
+      (url) => `\`\`\`mermaid\nsequenceDiagram\nparticipant A\nlink A: Docs @ ${url}\nA->>A: x\n\`\`\``,
+      '#vditor .vditor-preview .language-mermaid .actorPopupMenu a',
+    ],
+  ];
+  for (const [mode, what, markdown, selector] of LINKS) {
+    test(`in ${mode}, ${what} opens a window that cannot reach the editor`, async () => {
+      const { context, page, watch } = await startEditorWatched(mode);
+      const url = linkedAddress(`${mode}-${what.replace(/\W+/g, '-')}`);
+      await page.evaluate((text) => {
+        window.vditor.vditor.options.preview.delay = 0;
+        window.vditor.setValue(text, true);
+      }, markdown(url));
+      const link = page.locator(selector).first();
+      await link.waitFor();
+      const seen = await openedFrom(page, () => link.click());
+      const report = await watch.report();
+      assert.deepEqual(
+        { seen, navigations: report.navigations, requests: report.requests },
+        { seen: { opener: false, referrer: '' }, navigations: [], requests: [] },
+      );
+      assert.equal(page.url(), `${served.server.origin}/index.html`);
+      await context.close();
+    });
+  }
+
+  test('an image address that holds markup stays an address in the image viewer, from a diagram label too', async () => {
+    const { context, page, watch } = await startEditorWatched('sv');
+    const refresh = `<meta http-equiv="refresh" content="0;url=http://${CANARY_HOST}/viewer">`;
+    const quoted = refresh.replace(/"/g, '&quot;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+    await page.evaluate((markdown) => {
+      window.vditor.vditor.options.preview.delay = 0;
+      window.vditor.setValue(markdown, true);
+    }, `\`\`\`mermaid\ngraph TD\nA["<img src='x&quot;&gt;${quoted}'>"] --> B\n\`\`\``);
+    const image = page.locator('#vditor .vditor-preview .language-mermaid img').first();
+    await image.waitFor({ state: 'attached' });
+    // The label's address keeps no quote or angle bracket that could end an attribute.
+    assert.doesNotMatch(await image.getAttribute('src'), /["<>]/);
+    await image.dispatchEvent('click');
+    await page.waitForSelector('body > .vditor-img');
+    const shown = await page.evaluate(() => ({
+      images: document.querySelectorAll('body > .vditor-img img').length,
+      meta: document.querySelectorAll('meta[http-equiv="refresh"]').length,
+      src: document.querySelector('body > .vditor-img img').getAttribute('src'),
+    }));
+    assert.deepEqual({ images: shown.images, meta: shown.meta }, { images: 1, meta: 0 });
+    assert.doesNotMatch(shown.src, /["<>]/);
+    await page.click('body > .vditor-img .vditor-img__img');
+    await page.waitForSelector('body > .vditor-img', { state: 'detached' });
+    await assertNothingRan(page, await watch.report(), await liveScriptIn(page, '#vditor'), 'image viewer');
     await context.close();
   });
 });

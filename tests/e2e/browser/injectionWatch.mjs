@@ -47,9 +47,9 @@ export async function watchForInjection(page) {
 }
 
 /**
- * Live script left in the DOM under `selector`: event-handler attributes, script addresses,
- * non-image data addresses and elements that load documents. The editor component's own copy
- * buttons carry fixed handlers of its own and are left out.
+ * Live script left in the DOM under `selector`: event-handler attributes (the editor
+ * component's own included: the page attaches their behaviour by script), script addresses,
+ * non-image data addresses and elements that load documents.
  */
 export function liveScriptIn(page, selector) {
   return page.evaluate((rootSelector) => {
@@ -63,7 +63,6 @@ export function liveScriptIn(page, selector) {
     };
     for (const root of document.querySelectorAll(rootSelector)) {
       for (const element of root.querySelectorAll('*')) {
-        if (element.closest('.vditor-copy')) continue;
         const tag = element.localName;
         if (['script', 'iframe', 'frame', 'object', 'embed', 'base', 'meta', 'form', 'link', 'portal'].includes(tag))
           found.push(`<${tag}>`);

@@ -64,7 +64,10 @@ describe('version check', () => {
         opened: window.__openedWindows,
         dismissed: localStorage.getItem('vditor_native_version_dismissed'),
       })),
-      { opened: [['http://127.0.0.1:8787/nativeapp/linux/quillory_linux.deb', '_blank', 'noopener']], dismissed: null },
+      {
+        opened: [['http://127.0.0.1:8787/nativeapp/linux/quillory_linux.deb', '_blank', 'noopener,noreferrer']],
+        dismissed: null,
+      },
     );
 
     versionText = '2.6.3.0';

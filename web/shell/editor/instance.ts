@@ -15,6 +15,11 @@ import { applyFontSize } from './fontSize';
 import { isEditorMode, modeLabel, storedEditorMode, storeEditorMode } from './modes';
 import { buildEditorOptions, withNightMode, type EditorOptions, type UploadAnswer } from './options';
 import { loadEditorIcons } from './editorIcons';
+import { guardEditorDom } from '../sanitizer/surfaceGuard';
+import { handleCopyButtons } from './copyButtons';
+import { showImageViewer } from './imageViewer';
+import { handleDiagramLinks, openDocumentLink } from './linkOpening';
+import { guardPastedHtml } from './pasteGuard';
 
 const MOUNT_ID = 'vditor';
 
@@ -49,12 +54,33 @@ export function buildStartupOptions(): EditorOptions {
     showOutline: window.userSettings?.showOutline === true,
     mediaEmbeds: window.userSettings?.allowMediaEmbeds === true,
     upload: noUpload,
+    openLink: openDocumentLink,
+    showImage: (image) => showImageViewer(image, window.nightMode === true),
     after: onFirstReady,
   });
   return startupOptions;
 }
 
+let guardedMount: HTMLElement | null = null;
+
+/**
+ * The mount holds every instance: its guards stay for the page's life. Whatever the component
+ * does in it, no document content becomes live markup there, pasted HTML is sanitized first,
+ * the code blocks' copy buttons work without inline handlers, and diagram links open cut from
+ * the page.
+ */
+function guardMount(): void {
+  const element = document.getElementById(MOUNT_ID);
+  if (!element || element === guardedMount) return;
+  guardedMount = element;
+  guardEditorDom(element, { playersAllowed: () => window.userSettings?.allowMediaEmbeds === true });
+  guardPastedHtml(element);
+  handleCopyButtons(element);
+  handleDiagramLinks(element);
+}
+
 function mount(options: EditorOptions): Vditor {
+  guardMount();
   loadEditorIcons(options.cdn);
   const instance = new Vditor(MOUNT_ID, options as unknown as IOptions);
   window.vditor = instance;

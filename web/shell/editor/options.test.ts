@@ -11,6 +11,8 @@ const inputs: EditorOptionInputs = {
   showOutline: false,
   mediaEmbeds: false,
   upload: () => null,
+  openLink: () => {},
+  showImage: () => {},
   after: () => {},
 };
 

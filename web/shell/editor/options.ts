@@ -59,6 +59,10 @@ export interface EditorOptionInputs {
   /** Links to videos and audio become players loaded from their sites (the user's setting). */
   mediaEmbeds: boolean;
   upload: (files: File[]) => UploadAnswer;
+  /** Opens a document's link the user clicked (an anchor, or the marker holding its address). */
+  openLink: (element: Element) => void;
+  /** Shows a document's image large. */
+  showImage: (image: HTMLImageElement) => void;
   after: () => void;
 }
 
@@ -85,6 +89,8 @@ export interface EditorOptions {
     hljs: { style: 'github-dark' | 'github' };
   };
   upload: { accept: string; handler: (files: File[]) => UploadAnswer };
+  link: { isOpen: boolean; click: (element: Element) => void };
+  image: { isPreview: boolean; preview: (image: HTMLImageElement) => void };
   after: () => void;
 }
 
@@ -132,6 +138,10 @@ export function buildEditorOptions(inputs: EditorOptionInputs): EditorOptions {
       hljs: { style: 'github' },
     },
     upload: { accept: UPLOAD_ACCEPT, handler: inputs.upload },
+    // The component's own link opening and image viewer handed the page to what they opened
+    // and built markup from an image's address; the page's replace them.
+    link: { isOpen: true, click: inputs.openLink },
+    image: { isPreview: true, preview: inputs.showImage },
     after: inputs.after,
   };
   return withNightMode(options, inputs.nightMode);

@@ -32,6 +32,25 @@ describe('chart options', () => {
     }
   });
 
+  test("a link opens in a new window only: a target of 'self' goes, a graph edge's target stays", () => {
+    const option = safeChartOption(
+      {
+        title: { link: 'https://example.org', target: 'self', sublink: 'https://example.org', subtarget: 'blank' },
+        series: [
+          { type: 'treemap', data: [{ name: 'n', link: 'https://example.org', target: '_self' }] },
+          { type: 'graph', links: [{ source: 'a', target: 'b' }] },
+        ],
+      },
+      marked,
+    ) as { title: Record<string, unknown>; series: { data?: Record<string, unknown>[]; links?: unknown[] }[] };
+    expect([option.title.target, option.title.subtarget, option.series[0].data?.[0].target]).toEqual([
+      undefined,
+      'blank',
+      undefined,
+    ]);
+    expect(option.series[1].links).toEqual([{ source: 'a', target: 'b' }]);
+  });
+
   test('texts the chart library puts into the page as HTML are sanitized; texts it draws stay as written', () => {
     const option = safeChartOption(
       {

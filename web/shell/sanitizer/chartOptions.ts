@@ -1,5 +1,5 @@
 // Chart options from documents are data, but ECharts acts on a few of their fields: it opens
-// `link`/`sublink` addresses with `window.open` when a title or a tree-map or sunburst node is
+// `link`/`sublink` addresses with `window.open` (in the page itself for the target 'self') when a title or a tree-map or sunburst node is
 // clicked, and it puts some texts into the page as HTML: tooltip `formatter` templates (the
 // values it fills in are escaped by ECharts itself), the toolbox's titles (its tooltips) and
 // the data view's texts (`lang`, `title`), and `extraCssText` as the tooltip's inline style.
@@ -11,6 +11,10 @@ import { isStyleAllowed, isWebLink } from './policy';
 type Sanitize = (html: string) => string;
 
 const LINK_KEYS = new Set(['link', 'sublink']);
+// ECharts opens a link in a new window cut from the page unless the target beside it says
+// 'self', which would send the editor's page itself to the address. (Elsewhere `target` is
+// data, such as the end of a graph's edge.)
+const LINK_TARGETS: Record<string, string> = { target: 'link', subtarget: 'sublink' };
 const TOOLBOX_MARKUP_KEYS = new Set(['title', 'lang']);
 
 function isPlainObject(value: unknown): value is Record<string, unknown> {
@@ -40,6 +44,7 @@ function walk(value: unknown, key: string, inToolbox: boolean, sanitize: Sanitiz
     // JSON may hold an own "__proto__" key; copied by assignment it would become the prototype.
     if (name === '__proto__') continue;
     if (LINK_KEYS.has(name) && (typeof field !== 'string' || !isWebLink(field))) continue;
+    if (name in LINK_TARGETS && LINK_TARGETS[name] in value && field !== 'blank') continue;
     if (name === 'extraCssText' && (typeof field !== 'string' || !isStyleAllowed(field))) continue;
     safe[name] = walk(field, name, inToolbox || name === 'toolbox', sanitize);
   }

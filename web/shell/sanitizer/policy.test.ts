@@ -6,6 +6,7 @@ import {
   isStyleAllowed,
   isWebLink,
   quotedSafeAddress,
+  relWithoutOpener,
 } from './policy';
 
 describe('addresses', () => {
@@ -61,6 +62,16 @@ describe('addresses', () => {
   it('keeps an address from breaking out of the quotes a renderer puts it in', () => {
     expect(quotedSafeAddress('x" onerror="alert(1)<b>')).toBe('x%22 onerror=%22alert(1)%3Cb%3E');
     expect(quotedSafeAddress('https://example.org/a?b=1&c=2')).toBe('https://example.org/a?b=1&c=2');
+  });
+});
+
+describe('links to new windows', () => {
+  it('cut the opener and the referrer, keeping what the document asked for', () => {
+    expect([relWithoutOpener(null), relWithoutOpener(' nofollow  noopener '), relWithoutOpener('opener')]).toEqual([
+      'noopener noreferrer',
+      'nofollow noopener noreferrer',
+      'opener noopener noreferrer',
+    ]);
   });
 });
 

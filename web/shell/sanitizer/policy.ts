@@ -27,6 +27,9 @@ export const FORBIDDEN_TAGS = [
   'template',
 ];
 
+/** The prefix DOMPurify gives ids and names; links to those ids need it too. */
+export const NAMED_PROPERTY_PREFIX = 'user-content-';
+
 /** Attributes removed everywhere, beside DOMPurify's own refusal of every event handler. */
 export const FORBIDDEN_ATTRIBUTES = ['action', 'formaction', 'formmethod', 'formtarget', 'srcdoc', 'ping'];
 
@@ -101,6 +104,16 @@ export function isAddressAllowed(tag: string, attribute: string, value: string):
 export function isWebLink(value: string): boolean {
   const scheme = addressScheme(value);
   return scheme === '' || scheme === 'http' || scheme === 'https';
+}
+
+/**
+ * The `rel` of a link that opens another window (it has a `target`): the document's own values
+ * and `noopener noreferrer`, so the page it opens cannot reach back and send the editor's page
+ * elsewhere.
+ */
+export function relWithoutOpener(rel: string | null): string {
+  const values = (rel ?? '').split(/\s+/).filter(Boolean);
+  return [...new Set([...values, 'noopener', 'noreferrer'])].join(' ');
 }
 
 /**

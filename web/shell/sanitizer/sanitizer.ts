@@ -13,7 +13,9 @@ import {
   isAddressAttribute,
   isInertChartOption,
   isStyleAllowed,
+  NAMED_PROPERTY_PREFIX,
   quotedSafeAddress,
+  relWithoutOpener,
 } from './policy';
 
 // DOMPurify's defaults already refuse script, every event-handler attribute and unknown
@@ -31,9 +33,6 @@ const CONFIG: Config = {
   SANITIZE_DOM: true,
   SANITIZE_NAMED_PROPS: true,
 };
-
-/** The prefix DOMPurify gives ids and names; links to those ids need it too. */
-export const NAMED_PROPERTY_PREFIX = 'user-content-';
 
 let purifier: DOMPurify | null = null;
 
@@ -61,12 +60,17 @@ function checkChartBlock(node: Node): void {
   node.classList.replace('language-echarts', 'language-json');
 }
 
+function cutOpener(node: Element): void {
+  if (node.hasAttribute('target')) node.setAttribute('rel', relWithoutOpener(node.getAttribute('rel')));
+}
+
 /** The configured DOMPurify instance of this window, made on first use. */
 function instance(): DOMPurify {
   if (!purifier) {
     purifier = createDOMPurify(window);
     purifier.addHook('uponSanitizeAttribute', checkAttribute);
     purifier.addHook('afterSanitizeElements', checkChartBlock);
+    purifier.addHook('afterSanitizeAttributes', cutOpener);
   }
   return purifier;
 }

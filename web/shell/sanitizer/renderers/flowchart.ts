@@ -6,8 +6,7 @@
 // cleaned before it is drawn: links other than web and relative addresses and every function
 // name are dropped, line styles lose addresses and images, and names get the sanitizer's prefix.
 
-import { isWebLink } from '../policy';
-import { NAMED_PROPERTY_PREFIX } from '../sanitizer';
+import { isWebLink, NAMED_PROPERTY_PREFIX } from '../policy';
 import { operation } from './globals';
 
 interface FlowchartSymbol {
