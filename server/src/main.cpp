@@ -90,10 +90,11 @@ int serve(const config::Settings& settings) {
       login_limiter,
       login_delays,
       auth::system_millis,
-      api::ApiSettings{settings.token_ttl_seconds * 1000, settings.renewal_ttl_seconds * 1000,
-                       http::RatePolicy{settings.guest_rate}, http::RatePolicy{settings.user_rate},
-                       http::RatePolicy{settings.login_failures, login_window_ms}, delay_policy,
-                       api::StorageQuotas{settings.document_quota_bytes, settings.history_quota_bytes}}};
+      api::ApiSettings{
+          settings.token_ttl_seconds * 1000, settings.renewal_ttl_seconds * 1000,
+          http::RatePolicy{settings.guest_rate}, http::RatePolicy{settings.user_rate},
+          http::RatePolicy{settings.login_failures, login_window_ms}, delay_policy,
+          api::StorageQuotas{settings.document_quota_bytes, settings.history_quota_bytes}}};
   http::Router router(http::StaticFiles(settings.web_root), QUILLORY_VERSION,
                       http::OriginPolicy(settings.allowed_origins));
   api::add_endpoints(router, context);
