@@ -496,7 +496,7 @@ describe('the logged-in user', () => {
     assert.equal((await storedUser(page)) !== null, true, 'declining keeps the account');
     await page.click('#deleteAccountBtn');
     await page.waitForFunction(
-      () => document.getElementById('deleteAccountMessage').textContent === 'Invalid username or password',
+      () => document.getElementById('deleteAccountMessage').textContent === '用户名或密码错误',
     );
     await page.fill('#deleteAccountPassword', PASSWORD);
     await page.click('#deleteAccountBtn');
