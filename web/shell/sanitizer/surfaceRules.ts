@@ -7,28 +7,17 @@
 // copy buttons), which must stay as they are. Pure: names and values in, verdicts out.
 
 import { VIDEO_EMBED_HOSTS } from '../../contentSecurityPolicy';
-import { isAddressAllowed, isAddressAttribute, quotedSafeAddress } from './policy';
+import { FORBIDDEN_TAGS, isAddressAllowed, isAddressAttribute, quotedSafeAddress } from './policy';
+
+/** Elements the sanitizer keeps out of documents that do nothing by being in the page. */
+const INERT_FORBIDDEN_TAGS = new Set(['style', 'noscript', 'template']);
 
 /**
  * Elements that act as soon as they are in the page (navigate, load another document, run
  * script or a plug-in, redirect every relative address, post somewhere). The component never
  * makes them in its surfaces; the media renderer's video players are the one exception.
  */
-const LIVE_ELEMENTS = new Set([
-  'script',
-  'iframe',
-  'frame',
-  'frameset',
-  'object',
-  'embed',
-  'applet',
-  'portal',
-  'fencedframe',
-  'base',
-  'meta',
-  'link',
-  'form',
-]);
+const LIVE_ELEMENTS = new Set(FORBIDDEN_TAGS.filter((tag) => !INERT_FORBIDDEN_TAGS.has(tag)));
 
 /**
  * What becomes of an element: kept; unwrapped (a form's fields and text stay where they were);
