@@ -289,9 +289,18 @@ asio::awaitable<Incoming> read_request(beast::tcp_stream& stream, beast::flat_bu
   co_return incoming;
 }
 
+asio::thread_pool& pool_of(const ServerContext& server, Lane lane) {
+  switch (lane) {
+    case Lane::slow: return server.slow_workers;
+    case Lane::upstream: return server.upstream_workers;
+    case Lane::quick: break;
+  }
+  return server.workers;
+}
+
 // Runs the router on the request's lane; the router adds the common headers to its answers.
 asio::awaitable<Response> call(const ServerContext& server, const Request& request) {
-  auto& pool = server.router.lane_of(request) == Lane::slow ? server.slow_workers : server.workers;
+  auto& pool = pool_of(server, server.router.lane_of(request));
   co_return co_await asio::co_spawn(
       pool,
       [&server, &request]() -> asio::awaitable<Response> {

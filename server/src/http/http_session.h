@@ -13,9 +13,11 @@ namespace quillory::http {
 struct ServerContext {
   const Router& router;
   // Handlers block (disk flushes, password hashing), so they run on these pools, never on the
-  // I/O threads: `workers` for the quick lane, `slow_workers` for the slow one.
+  // I/O threads: `workers` for the quick lane, `slow_workers` for the slow one,
+  // `upstream_workers` for the upstream one.
   boost::asio::thread_pool& workers;
   boost::asio::thread_pool& slow_workers;
+  boost::asio::thread_pool& upstream_workers;
   std::uint64_t max_body_bytes = 0;
   // How long a connection may wait for a request's first byte (the first request's and between
   // kept-alive requests), and then for the rest of the request's header.

@@ -91,7 +91,7 @@ Response Router::preflight(const Request& request) const {
 void Router::add(Method method, std::string_view path, Handler handler, Lane lane) {
   auto& endpoint = endpoints_[std::string(path)];
   endpoint.handlers[method] = std::move(handler);
-  if (lane == Lane::slow) endpoint.lane = Lane::slow;
+  if (lane != Lane::quick) endpoint.lane = lane;
 }
 
 Lane Router::lane_of(const Request& request) const {

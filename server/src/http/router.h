@@ -20,8 +20,9 @@ inline constexpr std::string_view kApiPrefix = "/api";
 
 // Where a request's handler runs. Handlers that hash passwords keep a processor busy for a tenth
 // of a second, so they get their own lane: a burst of logins then waits for itself instead of
-// holding up everyone's saves.
-enum class Lane { quick, slow };
+// holding up everyone's saves. Handlers that wait for another server (the language model) may
+// wait a minute: they get a lane of their own too.
+enum class Lane { quick, slow, upstream };
 
 class Router {
  public:
