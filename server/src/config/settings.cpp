@@ -113,6 +113,21 @@ std::optional<std::string> apply_origins(Settings& settings, std::string_view va
   return std::nullopt;
 }
 
+// An http or https address; the trailing slashes go, so paths can be appended. Credentials in
+// it would end up in the log, which names the address: the key has its own setting.
+std::optional<std::string> apply_ai_base_url(Settings& settings, std::string_view value) {
+  while (value.ends_with('/')) value.remove_suffix(1);
+  if (!value.empty() && !value.starts_with("http://") && !value.starts_with("https://")) {
+    return "must be an http:// or https:// address such as http://127.0.0.1:8080/v1";
+  }
+  const std::string_view authority = value.substr(0, value.find_first_of("/?#", 8));
+  if (authority.find('@') != std::string_view::npos) {
+    return "must not hold a user name or password: give the key with --ai-key-file";
+  }
+  settings.ai_base_url = value;
+  return std::nullopt;
+}
+
 const std::vector<Option>& options() {
   static const std::vector<Option> all = {
       {"--host", "QUILLORY_HOST", "address to listen on (default 127.0.0.1)",
@@ -180,6 +195,33 @@ const std::vector<Option>& options() {
       {"--history-quota", "QUILLORY_HISTORY_QUOTA",
        "bytes of document versions per account (default 1073741824, 1 GiB)",
        bytes_into(&Settings::history_quota_bytes)},
+      {"--ai-base-url", "QUILLORY_AI_BASE_URL",
+       "address of a chat-completions server for the /ai endpoints, up to but without "
+       "/chat/completions (default none: AI is off)",
+       apply_ai_base_url},
+      {"--ai-model", "QUILLORY_AI_MODEL", "model name sent to that server (needed with a base)",
+       text_into(&Settings::ai_model, false)},
+      {"--ai-key-file", "QUILLORY_AI_KEY_FILE",
+       "file holding the server's API key (or set QUILLORY_AI_KEY; default none)",
+       text_into(&Settings::ai_key_file, true)},
+      {"--ai-timeout", "QUILLORY_AI_TIMEOUT",
+       "seconds an /ai request may wait for the model (default 60)",
+       seconds_into(&Settings::ai_timeout_seconds)},
+      {"--ai-user-rate", "QUILLORY_AI_USER_RATE",
+       "/ai requests per minute per logged-in user (default 30; 0 = unlimited)",
+       rate_into(&Settings::ai_user_rate)},
+      {"--ai-guest-rate", "QUILLORY_AI_GUEST_RATE",
+       "/ai requests per minute per client address without a login (default 5; 0 = only "
+       "logged-in users may use AI)",
+       rate_into(&Settings::ai_guest_rate)},
+      {"--ai-max-input", "QUILLORY_AI_MAX_INPUT",
+       "characters of text one /ai request may send to the model (default 60000)",
+       [](Settings& s, std::string_view v) -> std::optional<std::string> {
+         const auto count = parse_number<std::uint64_t>(v);
+         if (!count || *count == 0) return "must be a positive number of characters";
+         s.ai_max_input_chars = *count;
+         return std::nullopt;
+       }},
   };
   return all;
 }
@@ -240,6 +282,9 @@ Command parse_command_line(std::span<const std::string_view> arguments,
     if (auto problem = option->apply(settings, *value)) {
       return refuse(std::string(argument) + " " + *problem);
     }
+  }
+  if (!settings.ai_base_url.empty() && settings.ai_model.empty()) {
+    return refuse("--ai-base-url needs --ai-model");
   }
   if (settings.data_dir.empty()) settings.data_dir = default_data_dir(environment);
   return Serve{settings};

@@ -39,6 +39,17 @@ struct Settings {
   // full history never stops the saving of documents.
   std::uint64_t document_quota_bytes = 256ULL * 1024 * 1024;
   std::uint64_t history_quota_bytes = 1024ULL * 1024 * 1024;
+  // The language model behind /ai: a server speaking the chat-completions protocol. Without a
+  // base address every /ai request is answered at once that AI is not configured.
+  std::string ai_base_url;  // without a trailing slash, e.g. http://127.0.0.1:8080/v1
+  std::string ai_model;
+  // A file holding the upstream's API key; the key may instead come from QUILLORY_AI_KEY, and
+  // never from the command line, where every user of the machine could read it.
+  std::string ai_key_file;
+  std::int64_t ai_timeout_seconds = 60;
+  double ai_user_rate = 30;  // /ai requests per minute per logged-in user; 0 = unlimited
+  double ai_guest_rate = 5;  // per client address without a login; 0 = only users may use AI
+  std::uint64_t ai_max_input_chars = 60000;  // characters of text one /ai request may send
 };
 
 // What the command line asked for: serve with these settings, or print a text and exit.

@@ -76,6 +76,20 @@ TEST(Settings, flags_in_both_forms_and_the_environment_with_flags_winning) {
   EXPECT_EQ(edge.document_quota_bytes, 1000u);
   EXPECT_EQ(edge.history_quota_bytes, 2000u);
   EXPECT_TRUE(std::get<Serve>(parse({"--allowed-origins="})).settings.allowed_origins.empty());
+
+  const auto ai = std::get<Serve>(parse({"--ai-base-url", "https://models.example/v1//",
+                                         "--ai-model", "m1", "--ai-guest-rate", "0"},
+                                        {{"QUILLORY_AI_KEY_FILE", "/etc/q/key"},
+                                         {"QUILLORY_AI_TIMEOUT", "20"},
+                                         {"QUILLORY_AI_MAX_INPUT", "900"}}))
+                      .settings;
+  EXPECT_EQ(ai.ai_base_url, "https://models.example/v1");
+  EXPECT_EQ(ai.ai_model, "m1");
+  EXPECT_EQ(ai.ai_key_file, "/etc/q/key");
+  EXPECT_EQ(ai.ai_timeout_seconds, 20);
+  EXPECT_EQ(ai.ai_guest_rate, 0);
+  EXPECT_EQ(ai.ai_user_rate, 30);
+  EXPECT_EQ(ai.ai_max_input_chars, 900u);
 }
 
 TEST(Settings, bad_input_prints_the_reason_and_exits_2) {
@@ -102,6 +116,13 @@ TEST(Settings, bad_input_prints_the_reason_and_exits_2) {
        "--max-connections-per-address must be a positive"},
       {{"--max-connections", "x"}, {}, "--max-connections must be a whole number"},
       {{"--history-quota", "0"}, {}, "--history-quota must be a positive number of bytes"},
+      {{"--ai-base-url", "ftp://models.example"}, {}, "--ai-base-url must be an http://"},
+      {{"--ai-base-url", "https://me:pw@models.example/v1", "--ai-model", "m"},
+       {},
+       "--ai-base-url must not hold a user name or password"},
+      {{"--ai-base-url", "http://127.0.0.1:8080/v1"}, {}, "--ai-base-url needs --ai-model"},
+      {{"--ai-timeout", "0"}, {}, "--ai-timeout must be 1 to 86400 seconds"},
+      {{"--ai-max-input", "0"}, {}, "--ai-max-input must be a positive number of characters"},
   };
   for (const auto& c : cases) {
     const auto print = std::get<Exit>(parse(c.arguments, c.environment));
