@@ -8,6 +8,8 @@
 #include <iostream>
 #include <thread>
 
+#include "ai/upstream_settings.h"
+#include "api/ai_api.h"
 #include "api/endpoints.h"
 #include "compat/asio.h"
 #include "config/settings.h"
@@ -28,6 +30,9 @@ using namespace quillory;
 // as many threads as it may use at once.
 constexpr int kWorkerThreads = 8;
 constexpr int kPasswordThreads = 2;
+// Threads of the upstream lane only wait for the language model: each is one /ai request in
+// flight, and further ones queue behind them.
+constexpr int kUpstreamThreads = 16;
 
 std::optional<std::string> from_environment(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
@@ -98,27 +103,37 @@ int serve(const config::Settings& settings) {
   http::Router router(http::StaticFiles(settings.web_root), QUILLORY_VERSION,
                       http::OriginPolicy(settings.allowed_origins));
   api::add_endpoints(router, context);
+  const ai::ChatClient ai_client(ai::upstream_settings(settings, from_environment));
+  api::add_ai_endpoints(router, context, ai_client,
+                        api::AiLimits{http::RatePolicy{settings.ai_user_rate},
+                                      http::RatePolicy{settings.ai_guest_rate},
+                                      settings.ai_guest_rate > 0, settings.ai_max_input_chars});
 
   // Sessions hold slots of the counter until their frames are destroyed, with the io_context.
   http::ConnectionCounter connections(connection_caps(settings));
   asio::io_context io;
   asio::thread_pool workers(kWorkerThreads);
   asio::thread_pool slow_workers(kPasswordThreads);
+  asio::thread_pool upstream_workers(kUpstreamThreads);
   const http::ServerContext server{router,
                                    workers,
                                    slow_workers,
+                                   upstream_workers,
                                    settings.max_body_bytes,
                                    std::chrono::seconds(settings.first_byte_timeout_seconds),
                                    std::chrono::seconds(settings.header_timeout_seconds)};
 
   asio::ip::tcp::acceptor acceptor(io, endpoint_for(io, settings));
   const auto bound = acceptor.local_endpoint();
-  http::log_message("quillory-server " QUILLORY_VERSION " listening on http://" +
-                    (bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
-                                             : bound.address().to_string()) +
-                    ":" + std::to_string(bound.port()) + " (data " + settings.data_dir +
-                    ", web root " +
-                    (settings.web_root.empty() ? std::string("none") : settings.web_root) + ")");
+  http::log_message(
+      "quillory-server " QUILLORY_VERSION " listening on http://" +
+      (bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
+                               : bound.address().to_string()) +
+      ":" + std::to_string(bound.port()) + " (data " + settings.data_dir + ", web root " +
+      (settings.web_root.empty() ? std::string("none") : settings.web_root) + ", AI " +
+      (ai_client.configured() ? settings.ai_model + " at " + settings.ai_base_url
+                              : std::string("not configured")) +
+      ")");
 
   asio::signal_set signals(io, SIGINT, SIGTERM);
   // Stopping the loop ends accepting and reading; the acceptor closes once the threads are gone.
@@ -134,6 +149,7 @@ int serve(const config::Settings& settings) {
   // Requests already with a worker finish their writes before the store closes.
   workers.join();
   slow_workers.join();
+  upstream_workers.join();
   return 0;
 }
 

@@ -99,6 +99,28 @@ http::Handler for_user(ApiContext& context, UserEndpoint endpoint) {
   };
 }
 
+http::Handler for_visitor(ApiContext& context, VisitorLimits limits, VisitorEndpoint endpoint) {
+  return [&context, limits = std::move(limits),
+          endpoint = std::move(endpoint)](const http::Request& request) {
+    const std::optional<std::string> token = bearer_token(request.authorization);
+    const auto owner = token ? token_owner(context, *token) : std::nullopt;
+    if (!owner && !limits.guests_allowed) {
+      return answer_rejection(Rejection(401, std::string(token ? kInvalidToken : kMissingToken)));
+    }
+    const std::string key = owner ? limits.bucket + "-user:" + std::to_string(owner->account)
+                                  : limits.bucket + "-address:" + request.client_address;
+    if (auto wait = context.limiter.take(key, owner ? limits.per_user : limits.per_guest,
+                                         context.clock())) {
+      return too_many_requests(*wait);
+    }
+    try {
+      return endpoint(RequestFields::of(request));
+    } catch (const Rejection& rejection) {
+      return answer_rejection(rejection);
+    }
+  };
+}
+
 void add_public_endpoint(http::Router& router, ApiContext& context, http::Method method,
                          std::string_view path, PublicHandler handler) {
   // Every account endpoint but verify hashes a password; verify is cheap but rare.

@@ -35,6 +35,22 @@ http::Handler for_anyone(ApiContext& context, PublicEndpoint endpoint);
 // Limited per user once proven, per client address before.
 http::Handler for_user(ApiContext& context, UserEndpoint endpoint);
 
+// The limits of an endpoint group open to guests, counted in buckets of its own so that the
+// group cannot use up its callers' budget for their documents.
+struct VisitorLimits {
+  std::string bucket;  // names the group in the limiter's keys ("ai")
+  http::RatePolicy per_user;
+  http::RatePolicy per_guest;
+  bool guests_allowed = true;
+};
+
+using VisitorEndpoint = std::function<http::Response(const RequestFields&)>;
+
+// For requests guests may send too: a live token proves a user, limited per account; anything
+// else, a user name in place of a token included, is a guest, limited per client address (or
+// refused with 401 when the group serves users only).
+http::Handler for_visitor(ApiContext& context, VisitorLimits limits, VisitorEndpoint endpoint);
+
 using PublicHandler = http::Response (*)(ApiContext&, const http::Request&, const RequestFields&);
 using UserHandler = http::Response (*)(ApiContext&, const Caller&, const RequestFields&);
 
