@@ -215,7 +215,8 @@ describe('AI gateway with an upstream', () => {
 
 // Runs the service to its end (it refuses to start here) and answers its exit code and stderr.
 function runToExit(args) {
-  const binary = process.env.QUILLORY_SERVER_BIN ?? path.resolve(import.meta.dirname, '../../../build/bin/quillory-server');
+  const binary =
+    process.env.QUILLORY_SERVER_BIN ?? path.resolve(import.meta.dirname, '../../../build/bin/quillory-server');
   return new Promise((resolve, reject) => {
     const child = spawn(binary, args, { stdio: ['ignore', 'ignore', 'pipe'] });
     let stderr = '';
