@@ -125,15 +125,16 @@ int serve(const config::Settings& settings) {
 
   asio::ip::tcp::acceptor acceptor(io, endpoint_for(io, settings));
   const auto bound = acceptor.local_endpoint();
-  http::log_message(
-      "quillory-server " QUILLORY_VERSION " listening on http://" +
-      (bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
-                               : bound.address().to_string()) +
-      ":" + std::to_string(bound.port()) + " (data " + settings.data_dir + ", web root " +
-      (settings.web_root.empty() ? std::string("none") : settings.web_root) + ", AI " +
-      (ai_client.configured() ? settings.ai_model + " at " + settings.ai_base_url
-                              : std::string("not configured")) +
-      ")");
+  const std::string ai_upstream = ai_client.configured()
+                                      ? settings.ai_model + " at " + settings.ai_base_url
+                                      : std::string("not configured");
+  http::log_message("quillory-server " QUILLORY_VERSION " listening on http://" +
+                    (bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
+                                             : bound.address().to_string()) +
+                    ":" + std::to_string(bound.port()) + " (data " + settings.data_dir +
+                    ", web root " +
+                    (settings.web_root.empty() ? std::string("none") : settings.web_root) +
+                    ", AI " + ai_upstream + ")");
 
   asio::signal_set signals(io, SIGINT, SIGTERM);
   // Stopping the loop ends accepting and reading; the acceptor closes once the threads are gone.
