@@ -46,15 +46,16 @@ try {
   const direct = await timed(() => post(`${upstream.baseUrl}/chat/completions`, completion));
   const gateway = await timed(() => post(`${service.api}/ai/formula`, { keyword: 'pythagoras', language: 'en' }));
 
-  const row = (label, median, p99) =>
-    console.log(`${label.padEnd(52)} ${median.toFixed(3).padStart(10)} ${p99.toFixed(3).padStart(10)}`);
+  const cell = (ms) => (ms === undefined ? '' : ms.toFixed(3)).padStart(10);
+  const row = (label, median, p99) => console.log(`${label.padEnd(52)} ${cell(median)} ${cell(p99)}`);
   console.log(
     `quillory-server /ai gateway: ${rounds} sequential requests per row, a stand-in model that answers at once`,
   );
   console.log(`${'scenario'.padEnd(52)} ${'median ms'.padStart(10)} ${'p99 ms'.padStart(10)}`);
   row('model server directly (reference)', direct.median, direct.p99);
   row('POST /api/ai/formula through the service', gateway.median, gateway.p99);
-  row('overhead of the gateway', gateway.median - direct.median, gateway.p99 - direct.p99);
+  // Tails of two separate runs on a shared machine do not subtract meaningfully; medians do.
+  row('overhead of the gateway (difference of medians)', gateway.median - direct.median);
   console.log('goal: overhead < 5 ms');
 } finally {
   await service.stop();
