@@ -30,9 +30,11 @@ using namespace quillory;
 // as many threads as it may use at once.
 constexpr int kWorkerThreads = 8;
 constexpr int kPasswordThreads = 2;
-// Threads of the upstream lane only wait for the language model: each is one /ai request in
-// flight, and further ones queue behind them.
-constexpr int kUpstreamThreads = 16;
+// Threads of the upstream lane only wait for the language model. Past kModelRequests waiting at
+// once, more /ai requests are told at once that AI is busy; the spare threads make sure they
+// get that answer without queueing behind the waiting ones.
+constexpr int kModelRequests = 16;
+constexpr int kUpstreamThreads = 4 * kModelRequests;
 
 std::optional<std::string> from_environment(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
@@ -104,10 +106,11 @@ int serve(const config::Settings& settings) {
                       http::OriginPolicy(settings.allowed_origins));
   api::add_endpoints(router, context);
   const ai::ChatClient ai_client(ai::upstream_settings(settings, from_environment));
-  api::add_ai_endpoints(router, context, ai_client,
-                        api::AiLimits{http::RatePolicy{settings.ai_user_rate},
-                                      http::RatePolicy{settings.ai_guest_rate},
-                                      settings.ai_guest_rate > 0, settings.ai_max_input_chars});
+  api::add_ai_endpoints(
+      router, context, ai_client,
+      api::AiLimits{http::RatePolicy{settings.ai_user_rate},
+                    http::RatePolicy{settings.ai_guest_rate}, settings.ai_guest_rate > 0,
+                    settings.ai_max_input_chars, kModelRequests});
 
   // Sessions hold slots of the counter until their frames are destroyed, with the io_context.
   http::ConnectionCounter connections(connection_caps(settings));

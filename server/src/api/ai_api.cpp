@@ -1,6 +1,8 @@
 #include "api/ai_api.h"
 
 #include <array>
+#include <atomic>
+#include <memory>
 
 #include "ai/answer_shape.h"
 #include "ai/prompts.h"
@@ -110,7 +112,30 @@ constexpr std::array kEndpoints = {
     AiEndpoint{"/ai/formula", formula},   AiEndpoint{"/ai/markdown", markdown},
 };
 
-http::Response answer(const ai::ChatClient& client, const Asked& asked) {
+// Counts the requests waiting for the model; a slot is held for as long as the object lives.
+class InFlightSlot {
+ public:
+  InFlightSlot(std::atomic<int>& count, int limit) : count_(count) {
+    taken_ = count_.fetch_add(1) < limit;
+  }
+  ~InFlightSlot() { count_.fetch_sub(1); }
+  InFlightSlot(const InFlightSlot&) = delete;
+  InFlightSlot& operator=(const InFlightSlot&) = delete;
+  bool taken() const { return taken_; }
+
+ private:
+  std::atomic<int>& count_;
+  bool taken_ = false;
+};
+
+http::Response answer(const ai::ChatClient& client, const Asked& asked, std::atomic<int>& in_flight,
+                      int max_in_flight) {
+  const InFlightSlot slot(in_flight, max_in_flight);
+  if (!slot.taken()) {
+    http::Response busy = http::json_failure(503, "AI is busy, please try again in a minute");
+    busy.headers.emplace_back("Retry-After", "30");
+    return busy;
+  }
   ai::Completion completion = client.complete(asked.prompt);
   if (!completion.text) {
     http::Response failure = http::json_failure(completion.code, std::move(completion.message));
@@ -134,16 +159,19 @@ void add_ai_endpoints(http::Router& router, ApiContext& context, const ai::ChatC
     }
     return;
   }
+  // One count for all the endpoints, alive as long as the router's handlers that share it.
+  const auto in_flight = std::make_shared<std::atomic<int>>(0);
   for (const auto& endpoint : kEndpoints) {
     const VisitorLimits visitor_limits{"ai", limits.per_user, limits.per_guest,
                                        limits.guests_allowed};
-    router.add(http::Method::post, endpoint.path,
-               for_visitor(context, visitor_limits,
-                           [&client, ask = endpoint.ask,
-                            max_input = limits.max_input_chars](const RequestFields& fields) {
-                             return answer(client, ask(fields, max_input));
-                           }),
-               http::Lane::upstream);
+    router.add(
+        http::Method::post, endpoint.path,
+        for_visitor(context, visitor_limits,
+                    [&client, ask = endpoint.ask, limits, in_flight](const RequestFields& fields) {
+                      return answer(client, ask(fields, limits.max_input_chars), *in_flight,
+                                    limits.max_in_flight);
+                    }),
+        http::Lane::upstream);
   }
 }
 

@@ -17,6 +17,9 @@ struct AiLimits {
   bool guests_allowed = true;
   // Characters of the long texts (a prompt, a document) one request may send to the model.
   std::size_t max_input_chars = 0;
+  // Requests waiting for the model at once; one more is answered 503 at once rather than left
+  // to wait a time-out behind the others.
+  int max_in_flight = 0;
 };
 
 // Without a configured upstream every /ai endpoint answers 503 at once; with one, the

@@ -191,19 +191,24 @@ describe('AI gateway with an upstream', () => {
     assert.equal((await ask('/ai/formula', { keyword: 'sum' })).body.data, 'well again');
   });
 
-  it('keeps serving other requests while the model is thinking', async () => {
+  it('keeps serving other requests while the model is thinking, and says when it is busy', async () => {
     upstream.play({ hold: true, content: 'after the wait' });
-    const pending = Array.from({ length: 3 }, () => ask('/ai/generate', { prompt: 'slow one' }));
+    const pending = Array.from({ length: 16 }, () => ask('/ai/generate', { prompt: 'slow one' }));
     let settled = 0;
     for (const request of pending) request.then(() => (settled += 1));
-    await waitUntil(() => upstream.heldCount() === 3);
+    await waitUntil(() => upstream.heldCount() === 16);
     const files = await service.get('/files', { username: 'aiuser' }, { token });
     assert.equal(files.status, 200);
     const version = await fetch(`${service.origin}/version.txt`);
     assert.equal(version.status, 200);
+    const busy = await ask('/ai/formula', { keyword: 'pi' });
+    assert.equal(busy.status, 503);
+    assert.equal(busy.body.message, 'AI is busy, please try again in a minute');
     assert.equal(settled, 0, 'the AI requests were still waiting');
     upstream.release();
     for (const answer of await Promise.all(pending)) assert.equal(answer.body.data, 'after the wait');
+    upstream.play({ content: 'free again' });
+    assert.equal((await ask('/ai/formula', { keyword: 'pi' })).body.data, 'free again');
   });
 
   it('never shows the key in an answer or the log', () => {
