@@ -35,6 +35,12 @@ http::Handler for_anyone(ApiContext& context, PublicEndpoint endpoint);
 // Limited per user once proven, per client address before.
 http::Handler for_user(ApiContext& context, UserEndpoint endpoint);
 
+// The proven sender of a request that a guest may also send (uploads): nothing for a guest, who
+// sends neither a token nor a user name. Otherwise as for_user, except that the `username` field
+// may be left out. Throws a Rejection (401 unproven, 429 past the rate, 400 bad fields).
+std::optional<Caller> caller_or_guest(ApiContext& context, const http::Request& request,
+                                      const RequestFields& fields);
+
 using PublicHandler = http::Response (*)(ApiContext&, const http::Request&, const RequestFields&);
 using UserHandler = http::Response (*)(ApiContext&, const Caller&, const RequestFields&);
 

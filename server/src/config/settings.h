@@ -39,6 +39,13 @@ struct Settings {
   // full history never stops the saving of documents.
   std::uint64_t document_quota_bytes = 256ULL * 1024 * 1024;
   std::uint64_t history_quota_bytes = 1024ULL * 1024 * 1024;
+  // Uploaded files: bytes per file, files per request, bytes per account; and for uploads
+  // without an account, how many per hour one address may make and how long they are kept.
+  std::uint64_t upload_file_bytes = 32ULL * 1024 * 1024;
+  std::uint32_t upload_files = 10;
+  std::uint64_t upload_quota_bytes = 512ULL * 1024 * 1024;
+  double guest_uploads = 20;
+  std::int64_t guest_upload_lifetime_seconds = 2 * 60 * 60;
 };
 
 // What the command line asked for: serve with these settings, or print a text and exit.
