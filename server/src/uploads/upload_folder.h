@@ -29,7 +29,8 @@ class IncomingFile {
 
 class UploadFolder {
  public:
-  explicit UploadFolder(const std::filesystem::path& root = {});
+  UploadFolder() = default;  // no folder: nothing to delete, nothing to store
+  explicit UploadFolder(const std::filesystem::path& root);
 
   // Creates the folder and its two parts when missing, and empties incoming/. Run once at start.
   void prepare() const;

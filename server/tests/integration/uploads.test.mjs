@@ -67,9 +67,13 @@ describe('uploads', () => {
 
   it('uploads, lists, serves and deletes per user, and serves a guest upload', async () => {
     const picture = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 1, 2, 255]);
-    const sent = await upload(service, [files('photo.PNG', picture), files('empty.txt', ''), ['uploadDir', 'uploads']], {
-      token: ann,
-    });
+    const sent = await upload(
+      service,
+      [files('photo.PNG', picture), files('empty.txt', ''), ['uploadDir', 'uploads']],
+      {
+        token: ann,
+      },
+    );
     assert.equal(sent.status, 200);
     assert.equal(sent.body.success, true);
     assert.equal(sent.body.count, 2);
@@ -131,7 +135,10 @@ describe('uploads', () => {
     }
     // The token may also travel in the form, for clients that cannot set headers.
     const inForm = await upload(service, [['token', ann], files('b.txt', 'b')]);
-    assert.deepEqual([inForm.status, (await list(service, 'annuploads', ann)).body.data[0].originalName], [200, 'b.txt']);
+    assert.deepEqual(
+      [inForm.status, (await list(service, 'annuploads', ann)).body.data[0].originalName],
+      [200, 'b.txt'],
+    );
   });
 
   it('keeps hostile names as data and serves nothing a browser would run', async () => {
@@ -179,7 +186,13 @@ describe('uploads', () => {
         400,
         /part header is longer than 8192 bytes/,
       ],
-      ['a part without a field name', Buffer.from(`--${BOUNDARY}\r\nX: y\r\n\r\nz\r\n--${BOUNDARY}--`), undefined, 400, /no form field name/],
+      [
+        'a part without a field name',
+        Buffer.from(`--${BOUNDARY}\r\nX: y\r\n\r\nz\r\n--${BOUNDARY}--`),
+        undefined,
+        400,
+        /no form field name/,
+      ],
       ['no files', multipart([['uploadDir', 'uploads']]), undefined, 400, /No files were sent/],
       ['JSON instead of a form', Buffer.from('{}'), 'application/json', 400, /multipart\/form-data/],
       ['a form without a boundary', whole, 'multipart/form-data', 400, /multipart\/form-data with a boundary/],
@@ -200,14 +213,25 @@ describe('upload limits', () => {
   const fileLimit = 1000;
   before(async () => {
     service = await startService({
-      args: ['--upload-file-bytes', `${fileLimit}`, '--upload-files', '2', '--upload-quota', '2500', '--guest-uploads', '2'],
+      args: [
+        '--upload-file-bytes',
+        `${fileLimit}`,
+        '--upload-files',
+        '2',
+        '--upload-quota',
+        '2500',
+        '--guest-uploads',
+        '2',
+      ],
     });
     token = await service.login('limits');
   });
   after(() => service.stop());
 
   it('refuses a file over the limit, too many files and a full quota, storing none of them', async () => {
-    const tooBig = await upload(service, [files('small.txt', 'ok'), files('big.bin', 'b'.repeat(fileLimit + 1))], { token });
+    const tooBig = await upload(service, [files('small.txt', 'ok'), files('big.bin', 'b'.repeat(fileLimit + 1))], {
+      token,
+    });
     assert.equal(tooBig.status, 413);
     assert.equal(tooBig.body.message, 'File "big.bin" is larger than the limit of 1000 bytes');
     const tooMany = await upload(service, [files('1', '1'), files('2', '2'), files('3', '3')], { token });
@@ -270,7 +294,11 @@ describe('upload expiry and account erasure', () => {
     const keptUrl = (await upload(service, [files('kept.txt', 'k')], { token })).body.urls[0];
     const guestName = guestUrl.slice('/uploads/'.length);
     await waitFor(async () => (await fetchFile(service, guestUrl)).status === 404, 30000, 'the guest upload to expire');
-    await waitFor(async () => !(await onDisk(service)).files.includes(guestName), 30000, 'the sweep to delete the file');
+    await waitFor(
+      async () => !(await onDisk(service)).files.includes(guestName),
+      30000,
+      'the sweep to delete the file',
+    );
     assert.equal((await fetchFile(service, keptUrl)).status, 200);
   });
 

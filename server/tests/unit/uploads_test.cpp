@@ -130,8 +130,11 @@ TEST(StoredNames, shows_original_names_without_control_characters_and_bounded) {
   EXPECT_EQ(displayable_name(std::string("a\0b\r\n.png", 9)), "a_b__.png");
   EXPECT_EQ(displayable_name("../../etc/passwd"), "../../etc/passwd");
   EXPECT_EQ(displayable_name("\xff\xfe.png"), std::nullopt);
-  const auto long_name = displayable_name(std::string(300, 'x') + ".png");
-  EXPECT_EQ(*long_name, std::string(251, 'x') + ".png");
+  std::string long_name(300, 'x');
+  long_name += ".png";
+  std::string shortened(251, 'x');
+  shortened += ".png";
+  EXPECT_EQ(displayable_name(long_name), shortened);
   // Shortened between characters, never inside one.
   std::string wide;
   for (int i = 0; i < 100; ++i) wide += "\xe6\x96\x87";
