@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -10,7 +11,11 @@
 
 #include "ai/upstream_settings.h"
 #include "api/ai_api.h"
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+
 #include "api/endpoints.h"
+#include "api/uploads_api.h"
 #include "compat/asio.h"
 #include "config/settings.h"
 #include "http/access_log.h"
@@ -79,6 +84,27 @@ asio::ip::tcp::endpoint endpoint_for(asio::io_context& io, const config::Setting
   return results.begin()->endpoint();
 }
 
+// Expired uploads without an account are deleted on the workers, at least once a minute and
+// within a lifetime of their expiry.
+asio::awaitable<void> sweep_uploads(api::ApiContext& context, asio::thread_pool& workers) {
+  const auto every = std::chrono::milliseconds(
+      std::min<store::Millis>(context.settings.uploads.guest_lifetime_ms, 60'000));
+  asio::steady_timer timer(co_await asio::this_coro::executor);
+  for (;;) {
+    timer.expires_after(every);
+    boost::system::error_code stopped;
+    co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, stopped));
+    if (stopped) co_return;
+    asio::post(workers, [&context] {
+      try {
+        api::sweep_guest_uploads(context);
+      } catch (const std::exception& failure) {
+        http::log_message(std::string("sweeping expired uploads failed: ") + failure.what());
+      }
+    });
+  }
+}
+
 int serve(const config::Settings& settings) {
   prepare_data_dir(settings.data_dir);
   store::SqliteStore store(settings.data_dir + "/quillory.db");
@@ -101,7 +127,13 @@ int serve(const config::Settings& settings) {
           settings.token_ttl_seconds * 1000, settings.renewal_ttl_seconds * 1000,
           http::RatePolicy{settings.guest_rate}, http::RatePolicy{settings.user_rate},
           http::RatePolicy{settings.login_failures, login_window_ms}, delay_policy,
-          api::StorageQuotas{settings.document_quota_bytes, settings.history_quota_bytes}}};
+          api::StorageQuotas{settings.document_quota_bytes, settings.history_quota_bytes},
+          api::UploadSettings{uploads::UploadFolder(settings.data_dir + "/uploads"),
+                              {settings.upload_file_bytes, settings.upload_files},
+                              settings.upload_quota_bytes,
+                              http::RatePolicy{settings.guest_uploads, 60 * 60 * 1000},
+                              settings.guest_upload_lifetime_seconds * 1000}}};
+  context.settings.uploads.folder.prepare();
   http::Router router(http::StaticFiles(settings.web_root), QUILLORY_VERSION,
                       http::OriginPolicy(settings.allowed_origins));
   api::add_endpoints(router, context);
@@ -123,6 +155,7 @@ int serve(const config::Settings& settings) {
                                    slow_workers,
                                    upstream_workers,
                                    settings.max_body_bytes,
+                                   context.settings.uploads.folder.incoming(),
                                    std::chrono::seconds(settings.first_byte_timeout_seconds),
                                    std::chrono::seconds(settings.header_timeout_seconds)};
 
@@ -146,6 +179,7 @@ int serve(const config::Settings& settings) {
     io.stop();
   });
   asio::co_spawn(io, http::listen(acceptor, server, connections), asio::detached);
+  asio::co_spawn(io, sweep_uploads(context, workers), asio::detached);
 
   std::thread second_io_thread([&io] { io.run(); });
   io.run();

@@ -5,6 +5,8 @@
 #include "auth/password_hasher.h"
 #include "http/rate_limiter.h"
 #include "store/repositories.h"
+#include "uploads/upload_folder.h"
+#include "uploads/upload_form.h"
 
 namespace quillory::api {
 
@@ -12,6 +14,15 @@ namespace quillory::api {
 struct StorageQuotas {
   std::uint64_t document_bytes = 256ULL * 1024 * 1024;
   std::uint64_t history_bytes = 1024ULL * 1024 * 1024;
+};
+
+// The defaults live with the command line (config/settings.h).
+struct UploadSettings {
+  uploads::UploadFolder folder;
+  uploads::FormLimits limits{32ULL * 1024 * 1024, 10};
+  std::uint64_t account_bytes = 512ULL * 1024 * 1024;
+  http::RatePolicy guest_rate{20, 60 * 60 * 1000};  // per client address, uploads per hour
+  store::Millis guest_lifetime_ms = 2 * 60 * 60 * 1000;
 };
 
 // The defaults live with the command line (config/settings.h).
@@ -24,6 +35,7 @@ struct ApiSettings {
   http::RatePolicy failed_logins;
   auth::LoginDelayPolicy login_delays;  // wrong passwords per account and address
   StorageQuotas quotas;
+  UploadSettings uploads;
 };
 
 struct ApiContext {

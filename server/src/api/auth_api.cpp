@@ -249,11 +249,19 @@ http::Response delete_account(ApiContext& context, const http::Request& request,
                               const RequestFields& fields) {
   const auto account =
       checked_account(context, attempt_of(request, fields, "password"), kBadCredentials);
+  std::vector<std::string> uploaded;
   context.store.write([&](Repositories& repositories) {
     expect_unchanged(repositories, account, kBadCredentials);
+    uploaded.clear();
+    for (const auto& upload : repositories.uploads.list(account.id)) {
+      uploaded.push_back(upload.stored_name);
+    }
     repositories.accounts.remove(account.id);
   });
   http::Response answer = http::json_success("Account deleted", {{"username", account.username}});
+  if (context.settings.uploads.folder.remove(uploaded) > 0) {
+    answer.log_note = "some uploaded files of a deleted account could not be deleted from disk";
+  }
   try {
     context.store.erase_removed();
   } catch (const store::StoreError& error) {

@@ -67,32 +67,55 @@ http::Handler for_anyone(ApiContext& context, PublicEndpoint endpoint) {
   };
 }
 
+namespace {
+
+enum class Senders { users, users_and_guests };
+
+// Rate limits the sender (per user once proven, per address before) and proves who it is.
+std::optional<Caller> proven_caller(ApiContext& context, const http::Request& request,
+                                    const RequestFields& fields, Senders senders) {
+  std::optional<std::string> token = bearer_token(request.authorization);
+  // Beacons and forms cannot set headers, so they carry the token in the body.
+  if (!token && request.method == http::Method::post) token = fields.optional_text("token");
+  const auto owner = token ? token_owner(context, *token) : std::nullopt;
+  const auto wait = owner ? context.limiter.take("user:" + std::to_string(owner->account),
+                                                 context.settings.user_rate, context.clock())
+                          : limit_address(context, request);
+  if (wait) throw Rejection::too_many("requests", *wait);
+
+  const bool names_user = fields.has("username");
+  if (!owner) {
+    if (senders == Senders::users_and_guests && !token && !names_user) return std::nullopt;
+    throw Rejection(401, std::string(token ? kInvalidToken : kMissingToken));
+  }
+  if (senders == Senders::users || names_user) {
+    const std::string username = fields.text("username");
+    if (!auth::same_username(username, owner->username)) {
+      throw Rejection(401, "Token does not belong to user " + username);
+    }
+  }
+  return Caller{owner->account, owner->username};
+}
+
+}  // namespace
+
+std::optional<Caller> caller_or_guest(ApiContext& context, const http::Request& request,
+                                      const RequestFields& fields) {
+  return proven_caller(context, request, fields, Senders::users_and_guests);
+}
+
 http::Handler for_user(ApiContext& context, UserEndpoint endpoint) {
   return [&context, endpoint = std::move(endpoint)](const http::Request& request) {
     std::optional<RequestFields> fields;
-    std::optional<std::string> token = bearer_token(request.authorization);
     try {
       fields.emplace(RequestFields::of(request));
-      // Beacons and first uploads cannot set headers, so they carry the token in the body.
-      if (!token && request.method == http::Method::post) token = fields->optional_text("token");
     } catch (const Rejection& rejection) {
       if (auto wait = limit_address(context, request)) return too_many_requests(*wait);
       return answer_rejection(rejection);
     }
-
-    const auto owner = token ? token_owner(context, *token) : std::nullopt;
-    const auto wait = owner ? context.limiter.take("user:" + std::to_string(owner->account),
-                                                   context.settings.user_rate, context.clock())
-                            : limit_address(context, request);
-    if (wait) return too_many_requests(*wait);
-
     try {
-      if (!owner) throw Rejection(401, std::string(token ? kInvalidToken : kMissingToken));
-      const std::string username = fields->text("username");
-      if (!auth::same_username(username, owner->username)) {
-        throw Rejection(401, "Token does not belong to user " + username);
-      }
-      return endpoint(Caller{owner->account, owner->username}, *fields);
+      const auto caller = proven_caller(context, request, *fields, Senders::users);
+      return endpoint(*caller, *fields);
     } catch (const Rejection& rejection) {
       return answer_rejection(rejection);
     }

@@ -50,6 +50,11 @@ using VisitorEndpoint = std::function<http::Response(const RequestFields&)>;
 // else, a user name in place of a token included, is a guest, limited per client address (or
 // refused with 401 when the group serves users only).
 http::Handler for_visitor(ApiContext& context, VisitorLimits limits, VisitorEndpoint endpoint);
+// The proven sender of a request that a guest may also send (uploads): nothing for a guest, who
+// sends neither a token nor a user name. Otherwise as for_user, except that the `username` field
+// may be left out. Throws a Rejection (401 unproven, 429 past the rate, 400 bad fields).
+std::optional<Caller> caller_or_guest(ApiContext& context, const http::Request& request,
+                                      const RequestFields& fields);
 
 using PublicHandler = http::Response (*)(ApiContext&, const http::Request&, const RequestFields&);
 using UserHandler = http::Response (*)(ApiContext&, const Caller&, const RequestFields&);

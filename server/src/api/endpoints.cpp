@@ -3,6 +3,7 @@
 #include "api/auth_api.h"
 #include "api/files_api.h"
 #include "api/history_api.h"
+#include "api/uploads_api.h"
 
 namespace quillory::api {
 
@@ -10,6 +11,7 @@ void add_endpoints(http::Router& router, ApiContext& context) {
   add_auth_endpoints(router, context);
   add_files_endpoints(router, context);
   add_history_endpoints(router, context);
+  add_upload_endpoints(router, context);
 }
 
 }  // namespace quillory::api

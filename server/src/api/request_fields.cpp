@@ -49,14 +49,16 @@ nlohmann::json parse_body(const std::string& body) {
 }  // namespace
 
 RequestFields RequestFields::of(const http::Request& request) {
-  if (request.method != http::Method::post) {
-    nlohmann::json object = nlohmann::json::object();
-    for (const auto& [name, value] : request.query) object[name] = value;
-    return RequestFields(std::move(object));
-  }
+  if (request.method != http::Method::post) return of_texts(request.query);
   auto body = parse_body(request.body);
   if (!body.is_object()) throw Rejection(400, "Request body must be a JSON object");
   return RequestFields(std::move(body));
+}
+
+RequestFields RequestFields::of_texts(const Texts& texts) {
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [name, value] : texts) object[name] = value;
+  return RequestFields(std::move(object));
 }
 
 bool RequestFields::has(std::string_view name) const {

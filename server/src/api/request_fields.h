@@ -1,8 +1,10 @@
 #pragma once
-// The named fields of a request, from a POST's JSON object or a GET's query, read the same way.
+// The named fields of a request, from a POST's JSON object, a GET's query or an upload's form
+// fields, read the same way.
 // Every accessor either returns a value of the right type or throws a 400 Rejection naming the
 // field.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,9 @@ class RequestFields {
   // Throws a 400 Rejection when a POST body is not a JSON object or nests deeper than
   // kMaxJsonDepth.
   static RequestFields of(const http::Request& request);
+  // Fields that are all texts: a query, or the text fields of a multipart form.
+  using Texts = std::map<std::string, std::string, std::less<>>;
+  static RequestFields of_texts(const Texts& texts);
 
   bool has(std::string_view name) const;
   std::string text(std::string_view name) const;

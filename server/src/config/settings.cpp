@@ -222,6 +222,25 @@ const std::vector<Option>& options() {
          s.ai_max_input_chars = *count;
          return std::nullopt;
        }},
+      {"--upload-file-bytes", "QUILLORY_UPLOAD_FILE_BYTES",
+       "largest uploaded file (default 33554432, 32 MiB)",
+       bytes_into(&Settings::upload_file_bytes)},
+      {"--upload-files", "QUILLORY_UPLOAD_FILES", "files per upload request (default 10)",
+       [](Settings& s, std::string_view v) -> std::optional<std::string> {
+         const auto count = parse_number<std::uint32_t>(v);
+         if (!count || *count == 0 || *count > 1000) return "must be 1 to 1000 files";
+         s.upload_files = *count;
+         return std::nullopt;
+       }},
+      {"--upload-quota", "QUILLORY_UPLOAD_QUOTA",
+       "bytes of uploaded files per account (default 536870912, 512 MiB)",
+       bytes_into(&Settings::upload_quota_bytes)},
+      {"--guest-uploads", "QUILLORY_GUEST_UPLOADS",
+       "uploads per hour per client address without a login (default 20; 0 = unlimited)",
+       count_into(&Settings::guest_uploads, "must be a whole number of uploads per hour")},
+      {"--guest-upload-lifetime", "QUILLORY_GUEST_UPLOAD_LIFETIME",
+       "seconds an upload without a login is kept (default 7200, 2 hours)",
+       positive_seconds_into(&Settings::guest_upload_lifetime_seconds)},
   };
   return all;
 }

@@ -50,6 +50,13 @@ struct Settings {
   double ai_user_rate = 30;  // /ai requests per minute per logged-in user; 0 = unlimited
   double ai_guest_rate = 5;  // per client address without a login; 0 = only users may use AI
   std::uint64_t ai_max_input_chars = 60000;  // characters of text one /ai request may send
+  // Uploaded files: bytes per file, files per request, bytes per account; and for uploads
+  // without an account, how many per hour one address may make and how long they are kept.
+  std::uint64_t upload_file_bytes = 32ULL * 1024 * 1024;
+  std::uint32_t upload_files = 10;
+  std::uint64_t upload_quota_bytes = 512ULL * 1024 * 1024;
+  double guest_uploads = 20;
+  std::int64_t guest_upload_lifetime_seconds = 2 * 60 * 60;
 };
 
 // What the command line asked for: serve with these settings, or print a text and exit.

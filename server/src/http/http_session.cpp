@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -30,7 +32,6 @@ constexpr auto kLingerTimeout = 2s;
 // instead of a reset connection; beyond it the connection is simply closed after the answer.
 constexpr std::uint64_t kMaxDrainBytes = 64ULL * 1024 * 1024;
 
-using WireRequest = wire::request<wire::string_body>;
 using WireResponse = wire::response<wire::string_body>;
 
 Method method_of(wire::verb verb) {
@@ -43,22 +44,26 @@ Method method_of(wire::verb verb) {
   }
 }
 
-std::optional<Request> to_request(WireRequest&& message, const std::string& client_address) {
-  const auto raw_target = message.target();
+using HeaderParser = wire::request_parser<wire::empty_body>;
+
+std::optional<Request> to_request(const wire::request_header<>& header, std::string body,
+                                  std::string body_file, const std::string& client_address) {
+  const auto raw_target = header.target();
   auto target = parse_target(std::string_view(raw_target.data(), raw_target.size()));
   if (!target) return std::nullopt;
   Request request;
-  request.method = method_of(message.method());
-  request.method_name = std::string(message.method_string());
+  request.method = method_of(header.method());
+  request.method_name = std::string(header.method_string());
   request.path = std::move(target->path);
   request.query = std::move(target->query);
-  request.authorization = std::string(message[wire::field::authorization]);
-  request.if_none_match = std::string(message[wire::field::if_none_match]);
-  request.content_type = std::string(message[wire::field::content_type]);
-  request.origin = std::string(message[wire::field::origin]);
-  request.host = std::string(message[wire::field::host]);
+  request.authorization = std::string(header[wire::field::authorization]);
+  request.if_none_match = std::string(header[wire::field::if_none_match]);
+  request.content_type = std::string(header[wire::field::content_type]);
+  request.origin = std::string(header[wire::field::origin]);
+  request.host = std::string(header[wire::field::host]);
   request.client_address = client_address;
-  request.body = std::move(message.body());
+  request.body = std::move(body);
+  request.body_file = std::move(body_file);
   return request;
 }
 
@@ -150,8 +155,7 @@ asio::awaitable<std::size_t> read_header_block(beast::tcp_stream& stream,
 
 // The answer to a request whose header shows it cannot be served: framing a front proxy could
 // read differently, or a declared body over the limit. Nothing when the body may be read.
-std::optional<Response> header_refusal(const wire::request_parser<wire::string_body>& parser,
-                                       std::uint64_t max_body_bytes) {
+std::optional<Response> header_refusal(const HeaderParser& parser, std::uint64_t max_body_bytes) {
   std::vector<std::string_view> codings;
   const auto [first, last] = parser.get().equal_range(wire::field::transfer_encoding);
   for (auto field = first; field != last; ++field) {
@@ -192,8 +196,46 @@ asio::awaitable<void> linger(beast::tcp_stream& stream) {
   }
 }
 
+// Reads the body after its header, counting chunked bodies against `max_bytes` as they arrive.
+template <class Body>
+asio::awaitable<void> read_body(beast::tcp_stream& stream, beast::flat_buffer& buffer,
+                                wire::request_parser<Body>& parser, std::uint64_t max_bytes,
+                                boost::system::error_code& error) {
+  parser.body_limit(max_bytes);
+  stream.expires_after(kTransferTimeout);
+  co_await wire::async_read(stream, buffer, parser,
+                            asio::redirect_error(asio::use_awaitable, error));
+}
+
+// A body received into a file, deleted once the request has been answered.
+class SpooledBody {
+ public:
+  SpooledBody() = default;
+  explicit SpooledBody(std::filesystem::path path) : path_(std::move(path)) {}
+  SpooledBody(SpooledBody&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+  SpooledBody& operator=(SpooledBody&& other) noexcept {
+    std::swap(path_, other.path_);
+    return *this;
+  }
+  ~SpooledBody() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A name no other body in the spool folder has: the folder is emptied at every start.
+std::filesystem::path new_spool_path(const std::filesystem::path& folder) {
+  static std::atomic<std::uint64_t> next{0};
+  return folder / ("body-" + std::to_string(next.fetch_add(1)) + ".part");
+}
+
 // What reading one request gave: a request for the router, or the answer to send instead.
 struct Incoming {
+  SpooledBody spooled;
   bool gone = false;  // the client left or fell silent: nobody is left to answer
   std::optional<Request> request;
   Response refusal;
@@ -218,7 +260,7 @@ asio::awaitable<Incoming> read_request(beast::tcp_stream& stream, beast::flat_bu
                                        const std::string& client_address) {
   Incoming incoming;
   boost::system::error_code error;
-  wire::request_parser<wire::string_body> parser;
+  HeaderParser parser;
   parser.header_limit(kHeaderLimit);
   // The declared length is checked below, where an oversized body can still be answered
   // properly; the parser would otherwise fail on it while reading the header.
@@ -255,7 +297,10 @@ asio::awaitable<Incoming> read_request(beast::tcp_stream& stream, beast::flat_bu
   incoming.host = std::string(header[wire::field::host]);
   const bool expects_continue = beast::iequals(header[wire::field::expect], "100-continue");
 
-  if (auto refusal = header_refusal(parser, server.max_body_bytes)) {
+  const auto decoded = parse_target(std::string_view(target.data(), target.size()));
+  const BodyRule rule =
+      server.router.body_rule_of(decoded ? decoded->path : incoming.path, server.max_body_bytes);
+  if (auto refusal = header_refusal(parser, rule.max_bytes)) {
     const auto declared = parser.content_length();
     if (refusal->status == 413 && !expects_continue && *declared <= kMaxDrainBytes) {
       stream.expires_after(kTransferTimeout);
@@ -272,18 +317,31 @@ asio::awaitable<Incoming> read_request(beast::tcp_stream& stream, beast::flat_bu
       co_return incoming;
     }
   }
-  parser.body_limit(server.max_body_bytes);  // counts chunked bodies as they arrive
-  stream.expires_after(kTransferTimeout);
-  co_await wire::async_read(stream, buffer, parser,
-                            asio::redirect_error(asio::use_awaitable, error));
+  if (rule.into_file) {
+    wire::request_parser<wire::file_body> file_parser(std::move(parser));
+    incoming.spooled = SpooledBody(new_spool_path(server.spool_dir));
+    file_parser.get().body().open(incoming.spooled.path().c_str(), beast::file_mode::write_new,
+                                  error);
+    if (error)
+      co_return refused(std::move(incoming), json_failure(500, "Cannot receive the upload"));
+    co_await read_body(stream, buffer, file_parser, rule.max_bytes, error);
+    file_parser.get().body().close();
+    if (!error)
+      incoming.request = to_request(file_parser.get(), {}, incoming.spooled.path(), client_address);
+  } else {
+    wire::request_parser<wire::string_body> string_parser(std::move(parser));
+    co_await read_body(stream, buffer, string_parser, rule.max_bytes, error);
+    if (!error)
+      incoming.request = to_request(string_parser.get(), std::move(string_parser.get().body()), {},
+                                    client_address);
+  }
   if (error) {
-    if (auto refusal = body_refusal(error, server.max_body_bytes)) {
+    if (auto refusal = body_refusal(error, rule.max_bytes)) {
       co_return refused(std::move(incoming), std::move(*refusal));
     }
     incoming.gone = true;
     co_return incoming;
   }
-  incoming.request = to_request(parser.release(), client_address);
   if (!incoming.request) co_return refused(std::move(incoming), malformed("bad request target"));
   incoming.path = incoming.request->path;
   co_return incoming;

@@ -3,6 +3,7 @@
 // the worker pool, write the answer, and repeat while the client keeps the connection alive.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "compat/asio.h"
@@ -18,7 +19,9 @@ struct ServerContext {
   boost::asio::thread_pool& workers;
   boost::asio::thread_pool& slow_workers;
   boost::asio::thread_pool& upstream_workers;
-  std::uint64_t max_body_bytes = 0;
+  std::uint64_t max_body_bytes = 0;  // for routes without a limit of their own
+  // Where bodies of routes that receive into a file go (emptied at start by its owner).
+  std::filesystem::path spool_dir;
   // How long a connection may wait for a request's first byte (the first request's and between
   // kept-alive requests), and then for the rest of the request's header.
   std::chrono::seconds first_byte_timeout{10};

@@ -14,6 +14,9 @@ struct Request {
   std::string path;         // percent-decoded, without the query
   std::map<std::string, std::string, std::less<>> query;
   std::string body;
+  // For routes whose bodies are received into a file (uploads): that file, else empty. The
+  // session deletes it once the answer is made.
+  std::string body_file;
   std::string authorization;  // the Authorization header, empty when absent
   std::string if_none_match;
   std::string content_type;  // the Content-Type header, empty when absent

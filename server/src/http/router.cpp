@@ -94,6 +94,25 @@ void Router::add(Method method, std::string_view path, Handler handler, Lane lan
   if (lane != Lane::quick) endpoint.lane = lane;
 }
 
+void Router::add_upload(std::string_view path, Handler handler, std::uint64_t max_bytes) {
+  add(Method::post, path, std::move(handler));
+  endpoints_[std::string(path)].upload_max_bytes = max_bytes;
+}
+
+void Router::add_download(std::string_view prefix, Handler handler) {
+  downloads_.emplace_back(prefix, std::move(handler));
+}
+
+BodyRule Router::body_rule_of(std::string_view path, std::uint64_t json_max_bytes) const {
+  if (const auto endpoint = endpoint_of(path)) {
+    const auto found = endpoints_.find(*endpoint);
+    if (found != endpoints_.end() && found->second.upload_max_bytes > 0) {
+      return BodyRule{found->second.upload_max_bytes, true};
+    }
+  }
+  return BodyRule{json_max_bytes, false};
+}
+
 Lane Router::lane_of(const Request& request) const {
   const auto endpoint = endpoint_of(request.path);
   if (!endpoint) return Lane::quick;
@@ -129,6 +148,9 @@ Response Router::route(const Request& request) const {
     return method_not_allowed("GET, HEAD");
   }
   if (request.path == "/version.txt") return version_file();
+  for (const auto& [prefix, handler] : downloads_) {
+    if (request.path.starts_with(prefix)) return handler(request);
+  }
   return static_files_.serve(request);
 }
 
@@ -148,7 +170,10 @@ Response Router::route_api(const Request& request, std::string_view endpoint) co
     response.headers.emplace_back("Allow", allowed_methods(handlers));
     return response;
   }
-  if (request.method == Method::post && !is_json_media_type(request.content_type)) {
+  if (found->second.upload_max_bytes > 0) {
+    // The body was received into a file only if the session found this route too.
+    if (request.body_file.empty()) return json_failure(400, "Upload body was not received");
+  } else if (request.method == Method::post && !is_json_media_type(request.content_type)) {
     return json_failure(415, "Request body must be sent with Content-Type: application/json");
   }
   return handler->second(request);

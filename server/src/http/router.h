@@ -1,11 +1,14 @@
 #pragma once
 // Maps a request to its answer: API endpoints by method and path under /api, the version file,
 // and the web UI's files for everything else. Every answer leaves here as a value.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "http/cross_origin.h"
 #include "http/request.h"
@@ -24,6 +27,13 @@ inline constexpr std::string_view kApiPrefix = "/api";
 // wait a minute: they get a lane of their own too.
 enum class Lane { quick, slow, upstream };
 
+// How a request's body is received: in memory up to the service's limit for JSON, or, for
+// uploads, into a file up to the route's own limit.
+struct BodyRule {
+  std::uint64_t max_bytes = 0;
+  bool into_file = false;
+};
+
 class Router {
  public:
   Router(StaticFiles static_files, std::string version, OriginPolicy origins = OriginPolicy());
@@ -31,8 +41,20 @@ class Router {
   // Adds an endpoint; `path` is relative to the API prefix ("/files/save").
   void add(Method method, std::string_view path, Handler handler, Lane lane = Lane::quick);
 
+  // Adds an endpoint for POST bodies of multipart/form-data, received into a file of at most
+  // `max_bytes`.
+  void add_upload(std::string_view path, Handler handler, std::uint64_t max_bytes);
+
+  // Answers GET and HEAD requests for paths under `prefix` (outside the API, "/uploads/"); the
+  // handler sees the whole path.
+  void add_download(std::string_view prefix, Handler handler);
+
   // The lane of the endpoint the request is for (quick for everything that is not one).
   Lane lane_of(const Request& request) const;
+
+  // How the body of a request for `path` (percent-decoded) is received; `json_max_bytes` is the
+  // limit of every route without its own.
+  BodyRule body_rule_of(std::string_view path, std::uint64_t json_max_bytes) const;
 
   // Never throws: a failure inside a handler becomes a logged 500 answer. The answer carries the
   // common headers.
@@ -57,8 +79,10 @@ class Router {
   struct Endpoint {
     std::map<Method, Handler> handlers;
     Lane lane = Lane::quick;
+    std::uint64_t upload_max_bytes = 0;  // 0: a JSON endpoint
   };
   std::map<std::string, Endpoint, std::less<>> endpoints_;
+  std::vector<std::pair<std::string, Handler>> downloads_;
 };
 
 }  // namespace quillory::http

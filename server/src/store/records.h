@@ -56,6 +56,16 @@ struct VersionSummary {
 };
 inline constexpr std::size_t kExcerptCodePoints = 200;
 
+// A file someone uploaded. The stored name is the service's own and the only name that reaches
+// the file system; the original name is the uploader's, kept for showing only.
+struct Upload {
+  std::string stored_name;
+  std::string original_name;
+  std::uint64_t size = 0;  // bytes
+  Millis created_at = 0;
+  AccountId account = 0;  // 0 for an upload without an account
+};
+
 // The storage itself failed (disk full, corrupt file). Not caused by the request.
 class StoreError : public std::runtime_error {
  public:

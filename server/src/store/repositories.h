@@ -23,7 +23,8 @@ class AccountRepository {
   virtual std::optional<AccountId> create(std::string_view username, std::string_view password_hash,
                                           Millis now) = 0;
   virtual void set_password_hash(AccountId account, std::string_view password_hash) = 0;
-  // Removes the account together with its tokens, known addresses, documents and versions.
+  // Removes the account together with its tokens, known addresses, documents, versions and
+  // upload records (the uploaded files themselves are the caller's to delete).
   virtual void remove(AccountId account) = 0;
 };
 
@@ -100,12 +101,27 @@ class VersionRepository {
   virtual std::size_t remove_all(AccountId account, std::string_view name) = 0;
 };
 
+class UploadRepository {
+ public:
+  virtual ~UploadRepository() = default;
+  virtual void add(const Upload& upload) = 0;
+  // The account's uploads, newest first.
+  virtual std::vector<Upload> list(AccountId account) = 0;
+  virtual std::optional<Upload> find(std::string_view stored_name) = 0;
+  // Returns whether the account had an upload of that stored name.
+  virtual bool remove(AccountId account, std::string_view stored_name) = 0;
+  virtual std::uint64_t bytes_used(AccountId account) = 0;
+  // Forgets the uploads without an account made before `cutoff`; answers their stored names.
+  virtual std::vector<std::string> remove_guest_uploads_before(Millis cutoff) = 0;
+};
+
 struct Repositories {
   AccountRepository& accounts;
   TokenRepository& tokens;
   LoginAddressRepository& login_addresses;
   DocumentRepository& documents;
   VersionRepository& versions;
+  UploadRepository& uploads;
 };
 
 // Runs work against the repositories inside one transaction. When `write` returns, everything the

@@ -1,6 +1,10 @@
 // The API endpoints through the router, with the in-memory store and a clock the tests move.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <tuple>
 #include <vector>
 #include <nlohmann/json.hpp>
@@ -8,6 +12,7 @@
 #include "api/endpoints.h"
 #include "api/history_api.h"
 #include "api/request_fields.h"
+#include "api/uploads_api.h"
 #include "store/memory/memory_store.h"
 
 namespace {
@@ -657,6 +662,40 @@ TEST_F(Api, a_password_change_or_deletion_ends_every_renewal_token) {
   EXPECT_EQ(post("/auth/delete_account", {{"username", "annie"}, {"password", "secret2"}}).code(),
             200);
   EXPECT_EQ(post("/auth/renew", {{"renewal_token", after_change}}).code(), 401);
+}
+
+TEST_F(Api, a_guest_upload_is_served_for_its_lifetime_and_then_swept_away) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("quillory-uploads-test-" + std::to_string(::getpid()));
+  context_.settings.uploads.folder = uploads::UploadFolder(dir);
+  context_.settings.uploads.folder.prepare();
+  const auto body = context_.settings.uploads.folder.incoming() / "body";
+  std::ofstream(body, std::ios::binary)
+      << "--b\r\nContent-Disposition: form-data; name=\"files[]\"; filename=\"n.txt\"\r\n\r\n"
+         "hello\r\n--b--\r\n";
+  http::Request request = api_request(http::Method::post, "/external/upload", "");
+  request.content_type = "multipart/form-data; boundary=b";
+  request.body_file = body.string();
+  const Answer sent = send(request);
+  ASSERT_EQ(sent.code(), 200) << sent.message();
+  const std::string url = sent.body.at("urls").at(0);
+  const auto stored = context_.settings.uploads.folder.file_path(url.substr(9));
+  const auto served = [&] {
+    http::Request download;
+    download.path = url;
+    return router_.handle(download);
+  };
+  EXPECT_EQ(served().body, "hello");
+
+  now_ += context_.settings.uploads.guest_lifetime_ms;
+  EXPECT_EQ(served().status, 200);
+  EXPECT_EQ(api::sweep_guest_uploads(context_), 0u);
+  now_ += 1;
+  EXPECT_EQ(served().status, 404);
+  EXPECT_TRUE(std::filesystem::exists(stored));
+  EXPECT_EQ(api::sweep_guest_uploads(context_), 1u);
+  EXPECT_FALSE(std::filesystem::exists(stored));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

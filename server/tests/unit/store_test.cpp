@@ -282,6 +282,41 @@ TEST_P(StoreTest, removing_an_account_removes_everything_it_owned) {
   });
 }
 
+TEST_P(StoreTest, uploads_belong_to_their_account_and_guest_uploads_expire) {
+  const AccountId alice = new_account("alice");
+  const AccountId bob = new_account("bob");
+  store_->write([&](Repositories& r) {
+    r.uploads.add(Upload{"a1", "one.png", 10, 100, alice});
+    r.uploads.add(Upload{"a2", "two.png", 5, 200, alice});
+    r.uploads.add(Upload{"b1", "bob.png", 7, 100, bob});
+    r.uploads.add(Upload{"g-old", "guest.png", 3, 100, 0});
+    r.uploads.add(Upload{"g-new", "guest.png", 3, 500, 0});
+  });
+  const auto names = [](const std::vector<Upload>& uploads) {
+    std::vector<std::string> list;
+    for (const auto& upload : uploads) list.push_back(upload.stored_name);
+    return list;
+  };
+  EXPECT_EQ(names(store_->read([&](Repositories& r) { return r.uploads.list(alice); })),
+            (std::vector<std::string>{"a2", "a1"}));
+  EXPECT_EQ(store_->read([&](Repositories& r) { return r.uploads.bytes_used(alice); }), 15u);
+  const auto guest = store_->read([](Repositories& r) { return r.uploads.find("g-old"); });
+  ASSERT_TRUE(guest);
+  EXPECT_EQ(guest->account, 0);
+  EXPECT_EQ(guest->original_name, "guest.png");
+
+  EXPECT_FALSE(store_->write([&](Repositories& r) { return r.uploads.remove(bob, "a1"); }));
+  EXPECT_TRUE(store_->write([&](Repositories& r) { return r.uploads.remove(alice, "a1"); }));
+  EXPECT_EQ(
+      store_->write([](Repositories& r) { return r.uploads.remove_guest_uploads_before(500); }),
+      std::vector<std::string>{"g-old"});
+  EXPECT_TRUE(store_->read([](Repositories& r) { return r.uploads.find("g-new"); }));
+
+  store_->write([&](Repositories& r) { r.accounts.remove(alice); });
+  EXPECT_FALSE(store_->read([](Repositories& r) { return r.uploads.find("a2"); }));
+  EXPECT_TRUE(store_->read([](Repositories& r) { return r.uploads.find("b1"); }));
+}
+
 TEST_P(StoreTest, a_write_that_throws_leaves_nothing_behind) {
   const AccountId alice = new_account("alice");
   EXPECT_THROW(store_->write([&](Repositories& r) {

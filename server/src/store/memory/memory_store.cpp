@@ -1,6 +1,7 @@
 #include "store/memory/memory_store.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -47,7 +48,8 @@ struct MemoryStore::State {
   std::map<std::string, StoredRenewal> renewals;  // by digest
   std::map<AccountId, std::vector<LoginAddress>> login_addresses;
   std::map<NameKey, Document> documents;
-  std::map<NameKey, std::vector<Version>> versions;  // oldest first
+  std::map<NameKey, std::vector<Version>> versions;    // oldest first
+  std::map<std::string, Upload, std::less<>> uploads;  // by stored name
 };
 
 namespace {
@@ -85,6 +87,7 @@ class Accounts final : public AccountRepository {
     std::erase_if(state_.documents,
                   [&](const auto& entry) { return entry.first.first == account; });
     std::erase_if(state_.versions, [&](const auto& entry) { return entry.first.first == account; });
+    std::erase_if(state_.uploads, owned);
   }
 
  private:
@@ -319,13 +322,62 @@ class Versions final : public VersionRepository {
   MemoryStore::State& state_;
 };
 
+class Uploads final : public UploadRepository {
+ public:
+  explicit Uploads(MemoryStore::State& state) : state_(state) {}
+
+  void add(const Upload& upload) override { state_.uploads[upload.stored_name] = upload; }
+
+  std::vector<Upload> list(AccountId account) override {
+    std::vector<Upload> uploads;
+    for (const auto& [name, upload] : state_.uploads) {
+      if (upload.account == account) uploads.push_back(upload);
+    }
+    std::ranges::stable_sort(uploads, std::greater<>(), &Upload::created_at);
+    return uploads;
+  }
+
+  std::optional<Upload> find(std::string_view stored_name) override {
+    const auto it = state_.uploads.find(stored_name);
+    if (it == state_.uploads.end()) return std::nullopt;
+    return it->second;
+  }
+
+  bool remove(AccountId account, std::string_view stored_name) override {
+    const auto it = state_.uploads.find(stored_name);
+    if (it == state_.uploads.end() || it->second.account != account) return false;
+    state_.uploads.erase(it);
+    return true;
+  }
+
+  std::uint64_t bytes_used(AccountId account) override {
+    std::uint64_t bytes = 0;
+    for (const auto& upload : list(account)) bytes += upload.size;
+    return bytes;
+  }
+
+  std::vector<std::string> remove_guest_uploads_before(Millis cutoff) override {
+    std::vector<std::string> names;
+    std::erase_if(state_.uploads, [&](const auto& entry) {
+      const bool expired = entry.second.account == 0 && entry.second.created_at < cutoff;
+      if (expired) names.push_back(entry.first);
+      return expired;
+    });
+    return names;
+  }
+
+ private:
+  MemoryStore::State& state_;
+};
+
 void run_on(MemoryStore::State& state, const std::function<void(Repositories&)>& work) {
   Accounts accounts(state);
   Tokens tokens(state);
   LoginAddresses login_addresses(state);
   Documents documents(state);
   Versions versions(state);
-  Repositories repositories{accounts, tokens, login_addresses, documents, versions};
+  Uploads uploads(state);
+  Repositories repositories{accounts, tokens, login_addresses, documents, versions, uploads};
   work(repositories);
 }
 

@@ -78,6 +78,17 @@ ALTER TABLE versions ADD COLUMN excerpt TEXT NOT NULL DEFAULT '';
 UPDATE versions SET size = length(CAST(content AS BLOB)), excerpt = substr(content, 1, 200);
 CREATE INDEX versions_listing ON versions(account_id, name, version_id, created_at, size, excerpt);
 )sql",
+    // 4: uploaded files. A guest's upload has no account and expires; an account's go with it.
+    R"sql(
+CREATE TABLE uploads (
+  stored_name TEXT PRIMARY KEY,
+  account_id INTEGER REFERENCES accounts(id) ON DELETE CASCADE,
+  original_name TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  created_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX uploads_by_account ON uploads(account_id, created_at, size);
+)sql",
 };
 
 constexpr std::int64_t kLatest = static_cast<std::int64_t>(std::size(kSteps));

@@ -47,7 +47,7 @@ class SqliteRepositories::Accounts final : public AccountRepository {
   }
 
   void remove(AccountId account) override {
-    // Foreign keys cascade to tokens, known addresses, documents and versions.
+    // Foreign keys cascade to tokens, known addresses, documents, versions and uploads.
     db_.prepare("DELETE FROM accounts WHERE id = ?").bind(1, account).run();
   }
 
@@ -338,13 +338,93 @@ class SqliteRepositories::Versions final : public VersionRepository {
   Connection& db_;
 };
 
+class SqliteRepositories::Uploads final : public UploadRepository {
+ public:
+  explicit Uploads(Connection& connection) : db_(connection) {}
+
+  void add(const Upload& upload) override {
+    // A guest's upload has no account row to refer to: its account is NULL.
+    auto& insert =
+        upload.account == 0
+            ? db_.prepare(
+                  "INSERT INTO uploads (stored_name, account_id, original_name, size, created_at)"
+                  " VALUES (?1, NULL, ?2, ?3, ?4)")
+            : db_.prepare(
+                  "INSERT INTO uploads (stored_name, account_id, original_name, size, created_at)"
+                  " VALUES (?1, ?5, ?2, ?3, ?4)");
+    insert.bind(1, upload.stored_name)
+        .bind(2, upload.original_name)
+        .bind(3, static_cast<std::int64_t>(upload.size))
+        .bind(4, upload.created_at);
+    if (upload.account != 0) insert.bind(5, upload.account);
+    insert.run();
+  }
+
+  std::vector<Upload> list(AccountId account) override {
+    Query query(
+        db_.prepare("SELECT stored_name, original_name, size, created_at, account_id FROM uploads"
+                    " WHERE account_id = ? ORDER BY created_at DESC, stored_name"));
+    query->bind(1, account);
+    std::vector<Upload> uploads;
+    while (query->step()) uploads.push_back(read(query));
+    return uploads;
+  }
+
+  std::optional<Upload> find(std::string_view stored_name) override {
+    Query query(
+        db_.prepare("SELECT stored_name, original_name, size, created_at, COALESCE(account_id, 0)"
+                    " FROM uploads WHERE stored_name = ?"));
+    query->bind(1, stored_name);
+    if (!query->step()) return std::nullopt;
+    return read(query);
+  }
+
+  bool remove(AccountId account, std::string_view stored_name) override {
+    db_.prepare("DELETE FROM uploads WHERE account_id = ? AND stored_name = ?")
+        .bind(1, account)
+        .bind(2, stored_name)
+        .run();
+    return db_.changes() > 0;
+  }
+
+  std::uint64_t bytes_used(AccountId account) override {
+    Query query(db_.prepare("SELECT COALESCE(SUM(size), 0) FROM uploads WHERE account_id = ?"));
+    query->bind(1, account);
+    query->step();
+    return static_cast<std::uint64_t>(query->integer(0));
+  }
+
+  std::vector<std::string> remove_guest_uploads_before(Millis cutoff) override {
+    std::vector<std::string> names;
+    {
+      Query query(db_.prepare(
+          "SELECT stored_name FROM uploads WHERE account_id IS NULL AND created_at < ?"));
+      query->bind(1, cutoff);
+      while (query->step()) names.push_back(query->text(0));
+    }
+    db_.prepare("DELETE FROM uploads WHERE account_id IS NULL AND created_at < ?")
+        .bind(1, cutoff)
+        .run();
+    return names;
+  }
+
+ private:
+  static Upload read(Query& row) {
+    return Upload{row->text(0), row->text(1), static_cast<std::uint64_t>(row->integer(2)),
+                  row->integer(3), row->integer(4)};
+  }
+
+  Connection& db_;
+};
+
 SqliteRepositories::SqliteRepositories(Connection& connection)
     : accounts_(std::make_unique<Accounts>(connection)),
       tokens_(std::make_unique<Tokens>(connection)),
       login_addresses_(std::make_unique<LoginAddresses>(connection)),
       documents_(std::make_unique<Documents>(connection)),
       versions_(std::make_unique<Versions>(connection)),
-      repositories_{*accounts_, *tokens_, *login_addresses_, *documents_, *versions_} {}
+      uploads_(std::make_unique<Uploads>(connection)),
+      repositories_{*accounts_, *tokens_, *login_addresses_, *documents_, *versions_, *uploads_} {}
 
 SqliteRepositories::~SqliteRepositories() = default;
 

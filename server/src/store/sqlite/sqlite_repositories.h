@@ -21,11 +21,13 @@ class SqliteRepositories {
   class LoginAddresses;
   class Documents;
   class Versions;
+  class Uploads;
   std::unique_ptr<Accounts> accounts_;
   std::unique_ptr<Tokens> tokens_;
   std::unique_ptr<LoginAddresses> login_addresses_;
   std::unique_ptr<Documents> documents_;
   std::unique_ptr<Versions> versions_;
+  std::unique_ptr<Uploads> uploads_;
   Repositories repositories_;
 };
 
