@@ -9,11 +9,11 @@
 #include <iostream>
 #include <thread>
 
-#include "ai/upstream_settings.h"
-#include "api/ai_api.h"
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include "ai/upstream_settings.h"
+#include "api/ai_api.h"
 #include "api/endpoints.h"
 #include "api/uploads_api.h"
 #include "compat/asio.h"
