@@ -1,36 +1,27 @@
 // The file-access plug-in: page script reads and writes files in the local data directory and
-// below, and what the user chose in a dialog or on the command line, and nowhere else. Paths may
-// be absolute or relative to that directory; bytes travel as Base64 text.
+// below, and what the user chose in a dialog or on the command line, and nowhere else (every
+// path passes FileGate). Paths may be absolute or relative to that directory; bytes travel as
+// Base64 text.
 
-#include <sys/types.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "core/base64.hpp"
 #include "core/command_table.hpp"
-#include "core/file_io.hpp"
-#include "core/file_scope.hpp"
+#include "core/file_gate.hpp"
 
 namespace quillory {
 namespace {
 
 using Json = nlohmann::ordered_json;
-namespace fs = std::filesystem;
 
-enum class Follow { finalLink, notFinalLink };
-
-// The path argument named key, resolved inside the scope.
-Outcome<fs::path> scopedPath(const CommandArguments& arguments, const CommandContext& context,
-                             std::string_view key, Follow follow = Follow::finalLink) {
+// The path argument named key, through the gate; relative paths are taken from the local data
+// directory.
+Outcome<CheckedPath> checkedPath(const CommandArguments& arguments, const CommandContext& context,
+                                 std::string_view key, FinalLink finalLink = FinalLink::follow) {
   const auto requested = arguments.requiredString(key);
   if (!requested) return requested.failure();
   if (!context.directories.data) return Failure{"local data directory is unavailable"};
-  const FileScope scope(*context.directories.data, &context.fileGrants);
-  return follow == Follow::finalLink ? scope.resolve(*requested) : scope.resolveEntry(*requested);
+  return FileGate(context.fileGrants).check(*requested, *context.directories.data, finalLink);
 }
 
 CommandResult done(const Status& status) {
@@ -38,24 +29,19 @@ CommandResult done(const Status& status) {
   return Json(nullptr);
 }
 
-CommandResult doneOrSystemError(const std::error_code& error) {
-  if (error) return Failure{error.message()};
-  return Json(nullptr);
-}
-
 CommandResult readTextFileCommand(const CommandArguments& arguments, CommandContext& context) {
-  const auto path = scopedPath(arguments, context, "path");
+  const auto path = checkedPath(arguments, context, "path");
   if (!path) return path.failure();
-  auto text = readTextFile(*path);
+  auto text = path->readText();
   if (!text) return text.failure();
   return Json(std::move(text).value());
 }
 
 // Lines without their terminator ("\n" or "\r\n"); a final terminator starts no empty line.
 CommandResult readTextFileLines(const CommandArguments& arguments, CommandContext& context) {
-  const auto path = scopedPath(arguments, context, "path");
+  const auto path = checkedPath(arguments, context, "path");
   if (!path) return path.failure();
-  const auto text = readTextFile(*path);
+  const auto text = path->readText();
   if (!text) return text.failure();
   Json lines = Json::array();
   std::string_view rest = *text;
@@ -71,111 +57,91 @@ CommandResult readTextFileLines(const CommandArguments& arguments, CommandContex
 }
 
 CommandResult readFile(const CommandArguments& arguments, CommandContext& context) {
-  const auto path = scopedPath(arguments, context, "path");
+  const auto path = checkedPath(arguments, context, "path");
   if (!path) return path.failure();
-  const auto bytes = readWholeFile(*path);
+  const auto bytes = path->readBytes();
   if (!bytes) return bytes.failure();
   return Json(encodeBase64(*bytes));
 }
 
 CommandResult readDirectory(const CommandArguments& arguments, CommandContext& context) {
-  const auto path = scopedPath(arguments, context, "path");
+  const auto path = checkedPath(arguments, context, "path");
   if (!path) return path.failure();
-  std::error_code error;
-  fs::directory_iterator entries(*path, error);
-  if (error) return Failure{error.message()};
-  std::vector<Json> listing;
-  for (const auto& entry : entries) {
-    const auto linkStatus = entry.symlink_status(error);
-    const auto status = entry.status(error);
-    listing.push_back(Json{{"name", entry.path().filename().native()},
-                           {"isDirectory", fs::is_directory(status)},
-                           {"isFile", fs::is_regular_file(status)},
-                           {"isSymlink", fs::is_symlink(linkStatus)}});
+  const auto entries = path->list();
+  if (!entries) return entries.failure();
+  Json listing = Json::array();
+  for (const auto& entry : *entries) {
+    listing.push_back(Json{{"name", entry.name},
+                           {"isDirectory", entry.isDirectory},
+                           {"isFile", entry.isFile},
+                           {"isSymlink", entry.isSymlink}});
   }
-  std::ranges::sort(listing, {},
-                    [](const Json& entry) { return entry["name"].get<std::string>(); });
-  return Json(std::move(listing));
+  return listing;
 }
 
 CommandResult exists(const CommandArguments& arguments, CommandContext& context) {
-  const auto path = scopedPath(arguments, context, "path");
+  const auto path = checkedPath(arguments, context, "path");
   if (!path) return path.failure();
-  std::error_code error;
-  return Json(fs::exists(*path, error));
+  return Json(path->exists());
 }
 
 CommandResult writeTextFile(const CommandArguments& arguments, CommandContext& context) {
-  const auto path = scopedPath(arguments, context, "path");
+  const auto path = checkedPath(arguments, context, "path");
   if (!path) return path.failure();
   const auto contents = arguments.requiredString("contents");
   if (!contents) return contents.failure();
-  return done(writeFileAtomically(*path, *contents));
+  return done(path->write(*contents));
 }
 
 CommandResult writeFile(const CommandArguments& arguments, CommandContext& context) {
-  const auto path = scopedPath(arguments, context, "path");
+  const auto path = checkedPath(arguments, context, "path");
   if (!path) return path.failure();
   const auto data = arguments.requiredString("data");
   if (!data) return data.failure();
   const auto bytes = decodeBase64(*data);
   if (!bytes) return bytes.failure();
-  return done(writeFileAtomically(*path, *bytes));
+  return done(path->write(*bytes));
 }
 
 // Creates an empty file, or empties an existing one.
 CommandResult create(const CommandArguments& arguments, CommandContext& context) {
-  const auto path = scopedPath(arguments, context, "path");
+  const auto path = checkedPath(arguments, context, "path");
   if (!path) return path.failure();
-  return done(writeFileAtomically(*path, {}));
+  return done(path->write({}));
 }
 
 CommandResult copyFile(const CommandArguments& arguments, CommandContext& context) {
-  const auto from = scopedPath(arguments, context, "from");
+  const auto from = checkedPath(arguments, context, "from");
   if (!from) return from.failure();
-  const auto to = scopedPath(arguments, context, "to");
+  const auto to = checkedPath(arguments, context, "to");
   if (!to) return to.failure();
-  const auto bytes = readWholeFile(*from);
+  const auto bytes = from->readBytes();
   if (!bytes) return bytes.failure();
-  return done(writeFileAtomically(*to, *bytes));
+  return done(to->write(*bytes));
 }
 
 CommandResult rename(const CommandArguments& arguments, CommandContext& context) {
-  const auto from = scopedPath(arguments, context, "from", Follow::notFinalLink);
+  const auto from = checkedPath(arguments, context, "from", FinalLink::keep);
   if (!from) return from.failure();
-  const auto to = scopedPath(arguments, context, "to", Follow::notFinalLink);
+  const auto to = checkedPath(arguments, context, "to", FinalLink::keep);
   if (!to) return to.failure();
-  std::error_code error;
-  fs::rename(*from, *to, error);
-  return doneOrSystemError(error);
+  return done(from->renameTo(*to));
 }
 
 CommandResult remove(const CommandArguments& arguments, CommandContext& context) {
-  const auto path = scopedPath(arguments, context, "path", Follow::notFinalLink);
+  const auto path = checkedPath(arguments, context, "path", FinalLink::keep);
   if (!path) return path.failure();
   const auto recursive = arguments.optionalBool("recursive", false);
   if (!recursive) return recursive.failure();
-  std::error_code error;
-  if (!fs::exists(fs::symlink_status(*path, error))) {
-    return Failure{systemErrorText(ENOENT)};
-  }
-  if (*recursive) {
-    fs::remove_all(*path, error);
-  } else {
-    fs::remove(*path, error);
-  }
-  return doneOrSystemError(error);
+  return done(path->remove(*recursive));
 }
 
 CommandResult truncate(const CommandArguments& arguments, CommandContext& context) {
-  const auto path = scopedPath(arguments, context, "path");
+  const auto path = checkedPath(arguments, context, "path");
   if (!path) return path.failure();
   const auto length = arguments.optionalUnsigned("length", 0);
   if (!length) return length.failure();
-  if (::truncate(path->c_str(), static_cast<off_t>(*length)) != 0) {
-    return Failure{systemErrorText(errno)};
-  }
-  return Json(nullptr);
+  return done(path->truncate(*length));
 }
 
 constexpr CommandEntry kFileAccessCommands[] = {

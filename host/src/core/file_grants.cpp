@@ -1,14 +1,12 @@
 #include "core/file_grants.hpp"
 
-#include <string>
-
 #include "core/file_io.hpp"
-#include "core/file_scope.hpp"
+#include "core/path_resolution.hpp"
 
 namespace quillory {
 namespace {
 
-Outcome<std::filesystem::path> resolved(std::string_view path) {
+Outcome<std::filesystem::path> resolvedChoice(std::string_view path) {
   std::error_code error;
   const auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
   if (error) return Failure{error.message()};
@@ -21,12 +19,13 @@ FileGrants::FileGrants(std::optional<std::filesystem::path> configFolder,
                        std::optional<std::filesystem::path> dataFolder)
     : dataFolder_(std::move(dataFolder)) {
   if (!configFolder) return;
+  configFolder_ = *configFolder;
   grantsFile_ = *configFolder / kFileGrantsFileName;
   if (const auto text = readTextFile(*grantsFile_)) granted_ = GrantedPaths::parse(*text);
 }
 
 void FileGrants::grant(std::string_view path) {
-  const auto chosen = resolved(path);
+  const auto chosen = resolvedChoice(path);
   if (!chosen) return;
   std::string text;
   std::uint64_t change = 0;
@@ -46,24 +45,26 @@ void FileGrants::grant(std::string_view path) {
   if (writeFileAtomically(*grantsFile_, text)) written_ = change;
 }
 
-Status FileGrants::check(std::string_view path) const {
-  const auto requested = resolved(path);
-  if (!requested) return requested.failure();
-  const Failure refused{"Refused: " + std::string(path) + " was not chosen by the user"};
-  // The grants file itself stays out of reach even when a folder above it was chosen.
-  if (grantsFile_) {
-    if (const auto file = resolveAllLinks(*grantsFile_); file && *requested == *file)
-      return refused;
+bool FileGrants::allows(const std::filesystem::path& resolved) const {
+  if (configFolder_) {
+    if (const auto config = resolveAllLinks(*configFolder_);
+        config && isWithinFolder(resolved, *config)) {
+      return false;
+    }
   }
   if (dataFolder_) {
-    if (const auto data = resolveAllLinks(*dataFolder_);
-        data && isWithinFolder(*requested, *data)) {
-      return succeeded();
+    if (const auto data = resolveAllLinks(*dataFolder_); data && isWithinFolder(resolved, *data)) {
+      return true;
     }
   }
   const std::lock_guard lock(mutex_);
-  if (granted_.covers(*requested)) return succeeded();
-  return refused;
+  return granted_.covers(resolved);
+}
+
+bool FileGrants::enclosesConfiguration(const std::filesystem::path& resolved) const {
+  if (!configFolder_) return false;
+  const auto config = resolveAllLinks(*configFolder_);
+  return config && isWithinFolder(*config, resolved);
 }
 
 }  // namespace quillory

@@ -1,7 +1,8 @@
 #pragma once
 // Which paths the file commands may act on: the program's own data folder, and the files and
 // folders the user chose, remembered across runs in the grants file of the configuration folder
-// (where page script cannot write). Shared by every worker thread.
+// (where page script cannot write). Shared by every worker thread. Commands ask through FileGate,
+// which resolves a path once and acts on what it checked.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include <string_view>
 
 #include "core/granted_paths.hpp"
-#include "core/outcome.hpp"
 
 namespace quillory {
 
@@ -28,11 +28,16 @@ class FileGrants {
   // user's choice named at that moment.
   void grant(std::string_view path);
 
-  // Succeeds when path, with its links resolved, lies in the data folder or under a grant;
-  // otherwise fails with "Refused: <path> was not chosen by the user".
-  Status check(std::string_view path) const;
+  // Whether a resolved absolute path (FileGate resolves it) lies in the data folder or under a
+  // grant. Nothing in the configuration folder is, even under a chosen folder: a page that could
+  // write there could grant itself everything at the next start.
+  bool allows(const std::filesystem::path& resolved) const;
+  // Whether moving or removing the entry at resolved would take the configuration folder along
+  // (a chosen home folder holds it), which would let a page put a folder of its own there.
+  bool enclosesConfiguration(const std::filesystem::path& resolved) const;
 
  private:
+  std::optional<std::filesystem::path> configFolder_;
   std::optional<std::filesystem::path> grantsFile_;
   std::optional<std::filesystem::path> dataFolder_;
   mutable std::mutex mutex_;

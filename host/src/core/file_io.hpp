@@ -1,13 +1,33 @@
 #pragma once
-// Whole-file reads and writes with the system's error texts ("Permission denied", ...).
+// Whole-file reads and writes with the system's error texts ("Permission denied", ...), by path
+// or inside a folder already open, for callers that must not be led elsewhere by a link.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/outcome.hpp"
 
 namespace quillory {
+
+// Owns a file descriptor and closes it when it goes.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) noexcept : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor();
+
+  int get() const { return fd_; }
+  // Closes now so that a failing close is seen; afterwards the destructor does nothing.
+  bool close();
+
+ private:
+  int fd_;
+};
 
 Outcome<std::string> readWholeFile(const std::filesystem::path& path);
 
@@ -21,6 +41,19 @@ Outcome<std::string> readTextFile(const std::filesystem::path& path);
 // On failure the target is untouched and no temporary file is left.
 Status writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Opens an absolute folder for the *at calls below, one component at a time, refusing every
+// symbolic link on the way (the system's text for a link is "Too many levels of symbolic
+// links" or "Not a directory").
+Outcome<FileDescriptor> openFolderWithoutLinks(const std::filesystem::path& folder);
+
+// The entry name in folder: read without following a final link (a link reads as the
+// system's ELOOP text), or replaced as writeFileAtomically does, except that a link in the way
+// is replaced rather than written through.
+Outcome<std::string> readWholeFileAt(const FileDescriptor& folder, const std::string& name);
+Status writeFileAtomicallyAt(const FileDescriptor& folder, const std::string& name,
+                             std::string_view bytes);
+
 std::string systemErrorText(int errorNumber);
+Failure lastSystemError();
 
 }  // namespace quillory

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/file_scope.hpp"
+#include "core/path_resolution.hpp"
 #include "core/utf8.hpp"
 
 namespace quillory {

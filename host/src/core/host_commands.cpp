@@ -1,6 +1,7 @@
 // The host's eleven commands. File commands answer records and never reject once their arguments
-// were accepted; the others reject with a plain error text. read_local_file and write_local_file
-// act only on what the user chose (see FileGrants); a path chosen in a dialog is granted here.
+// were accepted; the others reject with a plain error text. Every file a command reads or writes
+// for the page passes FileGate: read_local_file and write_local_file reach only what the user
+// chose (a path chosen in a dialog is granted here) and the data folder.
 
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/data_url.hpp"
 #include "core/desktop_settings.hpp"
 #include "core/external_urls.hpp"
+#include "core/file_gate.hpp"
 #include "core/file_io.hpp"
 #include "core/file_names.hpp"
 #include "core/request_paths.hpp"
@@ -25,9 +27,17 @@ Json readFailure(const std::string& error) {
               {"content", nullptr}, {"error", error},  {"localFileMode", nullptr}};
 }
 
-// LocalFileReadResult for a path that has been normalised (and, for the command, found).
-Json readResultFor(const std::string& path) {
-  auto content = readTextFile(path);
+// Relative paths are taken from the working folder, as the system would take them.
+Outcome<CheckedPath> checkedHostPath(std::string_view path, const CommandContext& context) {
+  std::error_code error;
+  const auto base = std::filesystem::current_path(error);
+  if (error) return Failure{error.message()};
+  return FileGate(context.fileGrants).check(path, base);
+}
+
+// LocalFileReadResult for a path as requested, read where the gate checked it.
+Json readResultFor(const std::string& path, const CheckedPath& checked) {
+  auto content = checked.readText();
   if (!content) return readFailure(content.error());
   const auto name = finalComponentName(path);
   return Json{{"success", true},
@@ -44,19 +54,23 @@ Json writeResult(const Outcome<std::string>& path, const Status& written) {
   return Json{{"success", true}, {"path", *path}, {"error", nullptr}};
 }
 
+// Writes bytes to a path named by page script or chosen in a dialog, through the gate.
+Status writeThroughGate(const std::string& path, std::string_view bytes,
+                        const CommandContext& context) {
+  const auto checked = checkedHostPath(path, context);
+  if (!checked) return checked.failure();
+  return checked->write(bytes);
+}
+
 CommandResult readLocalFile(const CommandArguments& arguments, CommandContext& context) {
   const auto filePath = arguments.requiredString("filePath");
   if (!filePath) return filePath.failure();
   const auto path = normalizeRequestedPath(*filePath);
   if (!path) return readFailure(path.error());
-  if (const auto allowed = context.fileGrants.check(*path); !allowed) {
-    return readFailure(allowed.error());
-  }
-  std::error_code error;
-  if (const auto status = std::filesystem::status(*path, error); error || !exists(status)) {
-    return readFailure("File not found");
-  }
-  return readResultFor(*path);
+  const auto checked = checkedHostPath(*path, context);
+  if (!checked) return readFailure(checked.error());
+  if (!checked->exists()) return readFailure("File not found");
+  return readResultFor(*path, *checked);
 }
 
 CommandResult writeLocalFile(const CommandArguments& arguments, CommandContext& context) {
@@ -66,10 +80,7 @@ CommandResult writeLocalFile(const CommandArguments& arguments, CommandContext& 
   if (!content) return content.failure();
   const auto path = normalizeRequestedPath(*filePath);
   if (!path) return writeResult(path, succeeded());
-  if (const auto allowed = context.fileGrants.check(*path); !allowed) {
-    return writeResult(path, allowed);
-  }
-  return writeResult(path, writeFileAtomically(*path, *content));
+  return writeResult(path, writeThroughGate(*path, *content, context));
 }
 
 CommandResult openLocalFileDialog(const CommandArguments&, CommandContext& context) {
@@ -82,8 +93,9 @@ CommandResult openLocalFileDialog(const CommandArguments&, CommandContext& conte
                 {"localFileMode", nullptr}};
   }
   context.fileGrants.grant(chosen.front());
+  const auto checked = checkedHostPath(chosen.front(), context);
   Json result{{"canceled", false}};
-  result.update(readResultFor(chosen.front()));
+  result.update(checked ? readResultFor(chosen.front(), *checked) : readFailure(checked.error()));
   return result;
 }
 
@@ -118,7 +130,7 @@ CommandResult saveLocalFile(const CommandArguments& arguments, CommandContext& c
   if (!target) return Failure{target.error()};
   const auto bytes = decodeDataUrlOrText(*content);
   if (!bytes) return Failure{bytes.error()};
-  if (auto written = writeFileAtomically(*target, *bytes); !written) {
+  if (auto written = writeThroughGate(*target, *bytes, context); !written) {
     return Failure{written.error()};
   }
   return Json("file://" + *target);
@@ -139,7 +151,7 @@ CommandResult saveFileWithDialog(const CommandArguments& arguments, CommandConte
   context.fileGrants.grant(*chosen);
   const auto bytes = decodeDataUrlOrText(*content);
   if (!bytes) return Failure{bytes.error()};
-  if (auto written = writeFileAtomically(*chosen, *bytes); !written) {
+  if (auto written = writeThroughGate(*chosen, *bytes, context); !written) {
     return Failure{written.error()};
   }
   return Json(*chosen);

@@ -128,8 +128,11 @@ gboolean MainWindow::on_focus_changed_cb(GtkWidget*, GdkEvent* event, gpointer d
   return FALSE;
 }
 
-void MainWindow::on_destroy_cb(GtkWidget*, gpointer data) {
+// Focus and close events can still arrive while GTK takes the window down; from here on no
+// handler of this window runs, on the window or on the view.
+void MainWindow::on_destroy_cb(GtkWidget* widget, gpointer data) {
   auto* self = static_cast<MainWindow*>(data);
+  g_signal_handlers_disconnect_by_data(widget, self);
   self->disconnectWebView();
   self->bridge_.reset();
   self->window_ = nullptr;

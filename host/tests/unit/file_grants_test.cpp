@@ -59,64 +59,15 @@ TEST(GrantedPaths, TheOldestGrantsGiveWayBeyondTheLimit) {
   EXPECT_TRUE(grants.covers("/f/" + std::to_string(GrantedPaths::kMaximumGrants)));
 }
 
-// base/ holds the user's files: chosen/ was chosen, secret.md was not; config/ and data/ are the
-// program's folders.
-class FileGrantsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fs::create_directories(base_ / "chosen");
-    fs::create_directories(base_ / "chosen-old");
-    fs::create_directories(base_ / "data/local_files");
-    testing::writeText(base_ / "chosen/a.md", "a");
-    testing::writeText(base_ / "secret.md", "s");
-    fs::create_symlink(base_ / "secret.md", base_ / "chosen/link-out.md");
-    fs::create_symlink(base_ / "chosen/a.md", base_ / "link-in.md");
-    fs::create_directory_symlink(base_ / "chosen", base_ / "chosen-link");
-  }
-
-  std::string path(std::string_view name) const { return (base_ / name).string(); }
-  FileGrants grants() const { return FileGrants(base_ / "config", base_ / "data"); }
-
-  TemporaryFolder base_;
-};
-
-TEST_F(FileGrantsTest, AllowsTheDataFolderAndChosenPathsAndRefusesTheRest) {
-  auto granted = grants();
-  granted.grant(path("chosen"));
-  const struct {
-    std::string path;
-    bool allowed;
-  } cases[] = {
-      {path("data/local_files/x.md"), true},
-      {path("chosen/a.md"), true},
-      {path("chosen/new.md"), true},
-      {path("link-in.md"), true},  // a link naming a chosen file
-      {path("chosen-link/a.md"), true},
-      {path("secret.md"), false},
-      {path("chosen/../secret.md"), false},
-      {path("chosen/link-out.md"), false},  // a link in a chosen folder leading out of it
-      {path("chosen-old/b.md"), false},
-      {path("data/../secret.md"), false},
-      {"/etc/hostname", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(granted.check(c.path).ok(), c.allowed) << c.path;
-  EXPECT_EQ(granted.check(path("secret.md")).error(),
-            "Refused: " + path("secret.md") + " was not chosen by the user");
-}
-
-TEST_F(FileGrantsTest, GrantsAreRememberedAcrossRuns) {
-  grants().grant(path("chosen/a.md"));
-  const auto later = grants();
-  EXPECT_TRUE(later.check(path("chosen/a.md")));
-  EXPECT_FALSE(later.check(path("chosen/other.md")));
-  EXPECT_TRUE(fs::exists(base_ / "config" / kFileGrantsFileName));
-}
-
-TEST_F(FileGrantsTest, TheGrantsFileStaysOutOfReachUnderAChosenFolder) {
-  auto granted = grants();
-  granted.grant(base_.path().string());
-  EXPECT_TRUE(granted.check(path("secret.md")));
-  EXPECT_FALSE(granted.check(path("config/file-grants.json")));
+TEST(FileGrants, GrantsAreRememberedAcrossRuns) {
+  TemporaryFolder base;
+  testing::writeText(base / "a.md", "a");
+  FileGrants(base / "config", base / "data").grant((base / "a.md").string());
+  const FileGrants later(base / "config", base / "data");
+  const auto folder = fs::canonical(base.path());
+  EXPECT_TRUE(later.allows(folder / "a.md"));
+  EXPECT_FALSE(later.allows(folder / "other.md"));
+  EXPECT_TRUE(fs::exists(base / "config" / kFileGrantsFileName));
 }
 
 class FileCommandScopeTest : public testing::CommandTest {

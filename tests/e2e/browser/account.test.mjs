@@ -331,7 +331,6 @@ describe('registration and login', () => {
     await fresh.page.evaluate(() => window.quilloryTestHooks.showLoginModal());
     await fresh.page.type('#registerPassword', 'p');
     await loaded;
-    await fresh.page.waitForTimeout(100);
     // "password1" is a common word with a digit: the fallback would say Fair, zxcvbn says Very Weak.
     await fresh.page.fill('#registerPassword', 'password1');
     await fresh.page.waitForFunction(() => document.getElementById('passwordStrengthText').textContent === '非常弱');

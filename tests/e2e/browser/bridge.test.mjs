@@ -143,16 +143,19 @@ describe('inside the desktop program', () => {
   test('unsubscribing before registration completes still removes the listener', async () => {
     const { context, page } = await openInHost();
     await page.waitForFunction(() => document.readyState === 'complete');
-    const outcome = await page.evaluate(async () => {
+    await page.evaluate(() => {
       window.__host.registrationDelayMs = 200;
-      const received = [];
-      const unsubscribe = window.electron.onOpenLocalFileRequest((path) => received.push(path));
+      window.__received = [];
+      const unsubscribe = window.electron.onOpenLocalFileRequest((path) => window.__received.push(path));
       unsubscribe();
       // Still registered on the host's side: the event must not reach the callback.
       window.__host.emit('open-local-file-request', '/early.md');
-      await new Promise((done) => setTimeout(done, 400));
+    });
+    // The registration completes later and is then taken back.
+    await page.waitForFunction(() => window.__host.unlistened.includes('open-local-file-request'));
+    const outcome = await page.evaluate(() => {
       window.__host.emit('open-local-file-request', '/late.md');
-      return { received, unlistened: window.__host.unlistened };
+      return { received: window.__received, unlistened: window.__host.unlistened };
     });
     assert.deepEqual(outcome, { received: [], unlistened: ['open-local-file-request'] });
     await context.close();

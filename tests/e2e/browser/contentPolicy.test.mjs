@@ -38,8 +38,8 @@ async function startEditor(browser, origin, { mode = 'wysiwyg', path } = {}) {
  * Markup that slipped past every sanitizer, put into the live page: an inline handler, an
  * inline script, a script address followed. Answers what ran and what the page reported.
  */
-function slipPastTheSanitizer(page) {
-  return page.evaluate(async () => {
+async function slipPastTheSanitizer(page) {
+  await page.evaluate(() => {
     const host = document.createElement('div');
     document.body.append(host);
     host.innerHTML = '<img src="data:," onerror="window.qlryCanary = \'handler\'">';
@@ -50,12 +50,20 @@ function slipPastTheSanitizer(page) {
     link.href = "javascript:window.qlryCanary = 'address'";
     host.append(link);
     link.click();
-    await new Promise((done) => setTimeout(done, 500));
-    return {
-      canary: window.qlryCanary ?? null,
-      reported: [...new Set(window.__violations.map((entry) => entry.directive))].sort(),
-    };
   });
+  // Each attempt is reported when it is refused, so what would have run has had its turn by then.
+  // A report that never comes shows in the caller's comparison rather than as a time-out.
+  await page
+    .waitForFunction(
+      (directives) =>
+        directives.every((directive) => window.__violations.some((entry) => entry.directive === directive)),
+      INERT.reported,
+    )
+    .catch(() => {});
+  return page.evaluate(() => ({
+    canary: window.qlryCanary ?? null,
+    reported: [...new Set(window.__violations.map((entry) => entry.directive))].sort(),
+  }));
 }
 
 const INERT = { canary: null, reported: ['script-src-attr', 'script-src-elem'] };
@@ -176,6 +184,12 @@ describe('content security policy', () => {
           return button.getAttribute('aria-label');
         });
         // The split view's preview opens the viewer on a click, the editing modes on a double click.
+        // A click on an image in ir mode unfolds its Markdown source above it a moment later,
+        // which moves the image; the double click goes to it once it has moved.
+        if (mode === 'ir') {
+          await page.click('#vditor img[alt="square"]');
+          await page.waitForSelector('#vditor .vditor-ir__node--expand img[alt="square"]');
+        }
         if (mode === 'sv') await page.click('#vditor .vditor-preview img[alt="square"]');
         else await page.dblclick('#vditor img[alt="square"]');
         await page.waitForSelector('body > .vditor-img');

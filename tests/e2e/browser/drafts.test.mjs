@@ -43,7 +43,8 @@ async function typeUntilBackedUp(page, marker) {
   await page.click('.vditor-wysiwyg pre.vditor-reset');
   await page.keyboard.press('End');
   await page.keyboard.type(marker);
-  for (let attempt = 0; attempt < 16; attempt += 1) {
+  // A busy machine may take over a second to back the draft up: the bound is a generous time.
+  for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
     const draft = await storedDraft(page);
     if (draft?.content.includes(marker)) return draft;
     await page.waitForTimeout(50);

@@ -294,8 +294,12 @@ describe('conflicts and versions', () => {
       'a version',
     );
     const versions = (await service.history(user, 'D.md')).length;
+    await b.page.evaluate(() => {
+      window.__messages.length = 0;
+    });
     await saveFromMenu(b.page);
-    await b.page.waitForTimeout(1000);
+    // Announced once the save, and the version request it makes, are done.
+    await waitForMessage(b.page, '已保存到云端');
     assert.equal(
       (await service.history(user, 'D.md')).length,
       versions,

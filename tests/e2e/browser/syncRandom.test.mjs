@@ -56,7 +56,17 @@ async function acknowledgeDialogs(page) {
 /** Settles every conflict dialog the page raises with its defaults (which keep every text). */
 async function settleConflicts(page) {
   for (;;) {
-    const shown = await page.waitForSelector('#conflictModalOverlay.show', { timeout: 4000 }).catch(() => null);
+    // The load from the service (the one running, shared, or a new one) either finishes or stops
+    // at the conflict dialog, however long a busy machine takes to get there.
+    const shown = await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          void window.quilloryTestHooks.loadFilesFromServer().then(() => resolve(false));
+          const look = () =>
+            document.querySelector('#conflictModalOverlay.show') ? resolve(true) : setTimeout(look, 50);
+          look();
+        }),
+    );
     if (!shown) return;
     await page.click('#resolveConflictsBtn');
     await page.waitForSelector('#conflictModalOverlay.show', { state: 'hidden' });

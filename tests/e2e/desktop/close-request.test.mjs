@@ -31,9 +31,12 @@ test('the first close request is held for a listening page, which then closes th
 test('a second close request closes even when the page does not answer', async () => {
   const session = await startDesktopSession({ binary: fixtureSiteBinary });
   try {
-    await session.run('await window.__QUILLORY__.window.onCloseRequested(() => {});');
+    await session.run(`
+      window.closeRequests = 0;
+      await window.__QUILLORY__.window.onCloseRequested(() => { window.closeRequests += 1; });`);
     await runX11Input('close', 'Quillory');
-    await delay(500);
+    // The first request was held and reached the page, which does not answer it.
+    await session.driver.wait(() => session.driver.executeScript('return window.closeRequests === 1;'), 30_000);
     await runX11Input('close', 'Quillory');
     assert.equal(await programExits(session), true);
   } finally {

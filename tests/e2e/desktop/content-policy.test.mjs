@@ -31,7 +31,9 @@ test('an injected inline handler stays inert and the page hears of the violation
         directives.add(event.effectiveDirective);
         if (directives.size === 2) resolve();
       });
-      setTimeout(resolve, 5000);
+      // A report that never comes ends the wait well before the script's own time-out and shows
+      // in the comparison below; a busy machine may take many seconds for the image's error.
+      setTimeout(resolve, 40000);
     });
     document.body.insertAdjacentHTML("beforeend", '<img src="/no-such-image.png" onerror="window.inlineHandlerRan = true">');
     const script = document.createElement("script");

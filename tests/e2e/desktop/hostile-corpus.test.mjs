@@ -135,7 +135,9 @@ test("the page's content security policy is in force: an inline handler that got
      const script = document.createElement("script");
      script.textContent = "window['" + values[0] + "'] = 'script'";
      document.body.append(script);
-     await new Promise((done) => setTimeout(done, 1000));
+     // The report comes when the handler is refused, which a busy machine may take long to reach.
+     for (const deadline = Date.now() + 40000; reports.length === 0 && Date.now() < deadline; )
+       await new Promise((done) => setTimeout(done, 50));
      host.remove();
      script.remove();
      return {

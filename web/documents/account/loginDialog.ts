@@ -118,7 +118,7 @@ function bindLiveHints(): void {
   );
   byId('registerPassword')?.addEventListener('input', () => {
     const password = fieldValue('registerPassword');
-    void loadStrengthScorer();
+    void loadStrengthScorer(() => updateStrengthMeter(fieldValue('registerPassword')));
     showHint('registerPasswordHint', fieldHint('password', password));
     updateStrengthMeter(password);
   });

@@ -10,12 +10,16 @@ type Scorer = (password: string) => StrengthScore;
 let scorer: Scorer = fallbackStrengthScore;
 let loading: Promise<void> | null = null;
 
-/** Starts loading zxcvbn once; the meter switches to it when it arrives. */
-export function loadStrengthScorer(): Promise<void> {
+/**
+ * Starts loading zxcvbn once; the meter switches to it when it arrives, and `rescore` then shows
+ * its verdict on what was typed meanwhile.
+ */
+export function loadStrengthScorer(rescore: () => void): Promise<void> {
   loading ??= import('zxcvbn')
     .then((module) => {
       const zxcvbn = module.default;
       scorer = (password) => zxcvbn(password).score as StrengthScore;
+      rescore();
     })
     .catch((error: unknown) => console.error('加载 zxcvbn 失败:', error));
   return loading;
