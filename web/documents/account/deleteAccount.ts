@@ -2,7 +2,8 @@
 // more, and the password proves the user to the service. The library stays on the device.
 
 import { isEnglish, text } from '../../shell/i18n/lookup';
-import { postJson } from '../api/requests';
+import { ENDPOINTS } from '../api/endpoints';
+import { callService } from '../api/serviceCall';
 import { currentUser, forgetUser } from '../api/storedUser';
 import { removeStored } from '../../shell/storage';
 import { STORAGE_KEYS } from '../../shell/storageKeys';
@@ -30,10 +31,10 @@ async function deleteAccount(values: Record<string, string>) {
   )
     return { message: '', state: 'plain' as const };
   try {
-    const answer = await postJson('/auth/delete_account', { username: user.username, password });
-    if (answer.code !== 200)
+    const answer = await callService(ENDPOINTS.deleteAccount, { username: user.username, password });
+    if (!answer.ok)
       return {
-        message: (typeof answer.message === 'string' && answer.message) || text('deleteAccountFailed', '注销账户失败'),
+        message: answer.message || text('deleteAccountFailed', '注销账户失败'),
         state: 'error' as const,
       };
     forgetUser('accountDeleted');

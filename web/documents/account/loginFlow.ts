@@ -2,15 +2,18 @@
 // answer what happened; the login dialog shows it.
 
 import { text } from '../../shell/i18n/lookup';
+import { AnswerShapeError } from '../api/decoding';
 import { requestLogin } from '../api/login';
-import { postJson } from '../api/requests';
+import { ENDPOINTS } from '../api/endpoints';
+import { callService } from '../api/serviceCall';
 import { rememberUser } from '../api/storedUser';
 import { isValidPassword, isValidUsername } from './accountRules';
 
 export type LoginOutcome = { ok: true } | { ok: false; message: string };
 
-function networkError(): string {
-  return text('networkErrorPleaseRetry', '网络错误，请稍后重试');
+/** A service answering in an unknown form is told as such, not as a network failure. */
+function failureText(error: unknown): string {
+  return error instanceof AnswerShapeError ? error.message : text('networkErrorPleaseRetry', '网络错误，请稍后重试');
 }
 
 /** Logs in; on success the user is signed in on this page. */
@@ -23,7 +26,7 @@ export async function logIn(username: string, password: string): Promise<LoginOu
     return { ok: true };
   } catch (error) {
     console.error('登录错误:', error);
-    return { ok: false, message: networkError() };
+    return { ok: false, message: failureText(error) };
   }
 }
 
@@ -49,7 +52,7 @@ export async function register(username: string, password: string, inviteCode: s
   const refusal = registrationRefusal(username, password);
   if (refusal) return { kind: 'refused', message: refusal };
   try {
-    const answer = await postJson('/auth/register', {
+    const answer = await callService(ENDPOINTS.register, {
       username,
       password,
       ...(inviteCode && { invite_code: inviteCode }),
@@ -60,10 +63,10 @@ export async function register(username: string, password: string, inviteCode: s
       return (await logIn(username, password)).ok ? { kind: 'existingSignedIn' } : { kind: 'existingWrongPassword' };
     return {
       kind: 'refused',
-      message: (typeof answer.message === 'string' && answer.message) || text('registerFailed', '注册失败'),
+      message: answer.message || text('registerFailed', '注册失败'),
     };
   } catch (error) {
     console.error('注册错误:', error);
-    return { kind: 'refused', message: networkError() };
+    return { kind: 'refused', message: failureText(error) };
   }
 }
