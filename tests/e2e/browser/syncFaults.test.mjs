@@ -308,3 +308,29 @@ describe('conflicts and versions', () => {
     await waitForMessage(b.page, '已保存在本设备，联网后自动上传');
   });
 });
+
+describe('answers of the wrong shape', () => {
+  test('a file list of the wrong shape fails the load clearly and keeps every document', async () => {
+    const user = await userWith({ 'kept.md': 'kept\n' });
+    const { page } = await openDevice(suite, sessions, user);
+    await waitFor(() => hasDocument(page, 'kept.md'), 10000, 'kept.md loaded');
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(message.text());
+    });
+    await page.route(/\/api\/files\?/, (route) =>
+      route.fulfill({
+        contentType: 'application/json',
+        body: JSON.stringify({ code: 200, message: 'OK', data: { files: { 'kept.md': 'gone' } } }),
+      }),
+    );
+    assert.equal(await page.evaluate(() => window.quilloryTestHooks.loadFilesFromServer()), 'device');
+    assert.equal(await storedText(page, 'kept.md'), 'kept\n');
+    assert.equal(problems.filter((problem) => problem.includes('TypeError')).length, 0, problems.join('\n'));
+    assert.ok(
+      problems.some((problem) => problem.includes('/files: data.files is object, not an array')),
+      problems.join('\n'),
+    );
+  });
+});
