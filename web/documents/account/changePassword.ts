@@ -2,6 +2,7 @@
 // changes, and answers a new one for this page.
 
 import { text } from '../../shell/i18n/lookup';
+import { requestFailureText } from '../api/decoding';
 import { ENDPOINTS } from '../api/endpoints';
 import { callService } from '../api/serviceCall';
 import { currentUser, rememberSession } from '../api/storedUser';
@@ -27,11 +28,11 @@ async function changePassword(values: Record<string, string>) {
         message: answer.message || text('passwordChangedFailed', '密码修改失败'),
         state: 'error' as const,
       };
-    if (currentUser()?.username === user.username) rememberSession(answer.data);
+    if (answer.data && currentUser()?.username === user.username) rememberSession(answer.data);
     return { message: text('passwordChangedSuccess', '密码修改成功'), state: 'success' as const };
   } catch (error) {
     console.error('修改密码错误:', error);
-    return { message: text('networkErrorPleaseRetry', '网络错误，请稍后重试'), state: 'error' as const };
+    return { message: requestFailureText(error), state: 'error' as const };
   }
 }
 

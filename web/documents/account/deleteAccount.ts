@@ -2,6 +2,7 @@
 // more, and the password proves the user to the service. The library stays on the device.
 
 import { isEnglish, text } from '../../shell/i18n/lookup';
+import { requestFailureText } from '../api/decoding';
 import { ENDPOINTS } from '../api/endpoints';
 import { callService } from '../api/serviceCall';
 import { currentUser, forgetUser } from '../api/storedUser';
@@ -44,7 +45,7 @@ async function deleteAccount(values: Record<string, string>) {
     return { message: '', state: 'plain' as const, close: true };
   } catch (error) {
     console.error('注销账户错误:', error);
-    return { message: text('networkErrorPleaseRetry', '网络错误，请稍后重试'), state: 'error' as const };
+    return { message: requestFailureText(error), state: 'error' as const };
   }
 }
 

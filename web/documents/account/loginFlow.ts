@@ -2,7 +2,7 @@
 // answer what happened; the login dialog shows it.
 
 import { text } from '../../shell/i18n/lookup';
-import { AnswerShapeError } from '../api/decoding';
+import { requestFailureText } from '../api/decoding';
 import { requestLogin } from '../api/login';
 import { ENDPOINTS } from '../api/endpoints';
 import { callService } from '../api/serviceCall';
@@ -10,11 +10,6 @@ import { rememberUser } from '../api/storedUser';
 import { isValidPassword, isValidUsername } from './accountRules';
 
 export type LoginOutcome = { ok: true } | { ok: false; message: string };
-
-/** A service answering in an unknown form is told as such, not as a network failure. */
-function failureText(error: unknown): string {
-  return error instanceof AnswerShapeError ? error.message : text('networkErrorPleaseRetry', '网络错误，请稍后重试');
-}
 
 /** Logs in; on success the user is signed in on this page. */
 export async function logIn(username: string, password: string): Promise<LoginOutcome> {
@@ -26,7 +21,7 @@ export async function logIn(username: string, password: string): Promise<LoginOu
     return { ok: true };
   } catch (error) {
     console.error('登录错误:', error);
-    return { ok: false, message: failureText(error) };
+    return { ok: false, message: requestFailureText(error) };
   }
 }
 
@@ -67,6 +62,6 @@ export async function register(username: string, password: string, inviteCode: s
     };
   } catch (error) {
     console.error('注册错误:', error);
-    return { kind: 'refused', message: failureText(error) };
+    return { kind: 'refused', message: requestFailureText(error) };
   }
 }

@@ -14,6 +14,11 @@ export class AnswerShapeError extends Error {
   }
 }
 
+/** What to tell the user about a failed request: the shape error as it is, else a network error. */
+export function requestFailureText(error: unknown): string {
+  return error instanceof AnswerShapeError ? error.message : text('networkErrorPleaseRetry', '网络错误，请稍后重试');
+}
+
 /** Turns an answer's `data` into a typed value or throws a shape error for `endpoint`. */
 export type Decoder<T> = (data: unknown, endpoint: string) => T;
 

@@ -19,6 +19,7 @@ describe('decoders read the service answers', () => {
     ['login', SESSION, { token: 't1', renewalToken: 'r1' }],
     ['renew', { token: 't2' }, { token: 't2' }],
     ['changePassword', { ...SESSION, renewal_token: null }, { token: 't1' }],
+    ['changePassword', { username: 'ann' }, null],
     [
       'listFiles',
       {

@@ -31,7 +31,7 @@ export interface Endpoint<T> {
 
 const data = (value: unknown, endpoint: string) => objectAt(value, endpoint, 'data');
 
-/** A login, a renewal or a password change: the session's tokens. */
+/** A login or a renewal: the session's tokens. */
 export const decodeSession: Decoder<SessionTokens> = (value, endpoint) => {
   const fields = data(value, endpoint);
   const token = stringAt(fields, 'token', endpoint);
@@ -46,6 +46,13 @@ export interface ServerCopy {
   readonly content: string;
   readonly lastModified: number | null;
 }
+
+/**
+ * A password change: the new session, or null from a service that ends the session instead (the
+ * next request then finds it ended and asks for a login).
+ */
+export const decodeSessionIfAny: Decoder<SessionTokens | null> = (value, endpoint) =>
+  value && typeof value === 'object' && 'token' in value ? decodeSession(value, endpoint) : null;
 
 /** One document or folder record of the service's list; normalised in sync/serverRecords.ts. */
 export interface ServerFileRecord extends ServerCopy {
@@ -152,7 +159,7 @@ export const ENDPOINTS = {
   verify: endpoint('POST', '/auth/verify', 'none', noData),
   /** Sent with the token it ends, never renewed first (session.ts). */
   logout: endpoint('POST', '/auth/logout', 'none', noData),
-  changePassword: endpoint('POST', '/auth/change_password', 'none', decodeSession),
+  changePassword: endpoint('POST', '/auth/change_password', 'none', decodeSessionIfAny),
   deleteAccount: endpoint('POST', '/auth/delete_account', 'none', noData),
   listFiles: endpoint('GET', '/files', 'user', decodeFileList),
   readFile: endpoint('GET', '/files/content', 'user', decodeFileContent),
