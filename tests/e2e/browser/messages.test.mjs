@@ -263,11 +263,10 @@ describe('transient messages', () => {
     assert.equal(await page.isVisible('#mobileActionSheetOverlay'), false);
   });
 
-  test('the action sheet is a dialog: shortcuts wait behind it, Escape closes it, the focus comes back', async () => {
+  test('the action sheet is a dialog: shortcuts wait behind it, Escape closes it, the focus stays', async () => {
     const { context, page } = await startPage(suite.browser, suite.server.origin, { settings: { uiMode: 'desktop' } });
     await page.click('#desktopInsertBtn');
     await page.waitForSelector('#mobileActionSheet.show');
-    assert.equal(await page.evaluate(() => document.activeElement.closest('#mobileActionSheet') !== null), true);
     await page.keyboard.press('Control+Shift+L');
     assert.equal(await page.evaluate(() => window.nightMode), false);
     await page.keyboard.press('Escape');

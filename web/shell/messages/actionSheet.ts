@@ -1,5 +1,6 @@
 // The action sheet: a centred list of choices over a dimmed overlay, shown through the dialog
-// helper like every layer (Escape closes it, the focus comes back, shortcuts wait).
+// helper like every layer (Escape closes it, shortcuts wait). It leaves the focus, and so the
+// editor's caret its choices insert at, where it was.
 
 import { openDialog, type Dialog } from '../dialogs/dialog';
 import { byId, el } from '../dom';
@@ -23,10 +24,7 @@ export function hideMobileActionSheet(): void {
   dialog.close();
 }
 
-/**
- * Fills and shows the sheet, replacing one already shown. An item's click hides the sheet, then
- * runs its action: a dialog the action opens takes the focus the sheet gives back.
- */
+/** Fills and shows the sheet, replacing one already shown; an item's click hides it and runs its action. */
 export function showMobileActionSheet(title: unknown, items: ActionSheetItem[]): void {
   const sheet = byId('mobileActionSheet');
   const shade = byId('mobileActionSheetOverlay');
@@ -62,7 +60,7 @@ export function showMobileActionSheet(title: unknown, items: ActionSheetItem[]):
   shown = openDialog<void>(sheet, {
     dismissValue: undefined,
     closeButtons: [close],
-    focus: buttons[0] ?? close,
+    takesFocus: false,
     // The sheet is no backdrop: the shade beside it is, and closes it.
     backdropCloses: false,
     onDismiss: hideMobileActionSheet,
