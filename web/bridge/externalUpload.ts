@@ -1,6 +1,7 @@
 // Uploading a file so that a platform without a save dialog (Android) can open it by address.
 
 import { getApiBaseUrl } from '../documents/api/addresses';
+import { decodeUploadAnswer } from '../documents/api/endpoints';
 
 /** The upload endpoint for an API base, however the base was written. */
 export function externalUploadEndpoint(apiBase: string): string {
@@ -18,8 +19,8 @@ export async function uploadForExternalOpen(blob: Blob, fileName?: string): Prom
   form.append('files[]', blob, fileName || `download-${Date.now()}`);
   const response = await fetch(externalUploadEndpoint(apiBase), { method: 'POST', body: form });
   if (!response.ok) throw new Error(`Upload failed: HTTP ${response.status}`);
-  const answer = (await response.json().catch(() => null)) as { success?: unknown; urls?: unknown } | null;
-  const first = answer?.success === true && Array.isArray(answer.urls) ? answer.urls[0] : null;
+  const answer = decodeUploadAnswer(await response.json().catch(() => null), '/external/upload');
+  const first = 'urls' in answer ? answer.urls[0] : undefined;
   if (!first) throw new Error('Upload failed: invalid response');
-  return String(first);
+  return first;
 }

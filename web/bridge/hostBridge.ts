@@ -5,7 +5,8 @@
 
 import { errorMessage } from '../shell/errors';
 import { baseNameOf, isHostPathForm } from './hostPath';
-import { isExternalWebAddress, openDetachedWindow, requireUrl } from './openUrl';
+import { openAddress } from './openAddress';
+import { requireUrl } from './openUrl';
 import {
   HOST_TAG,
   isDesktopProgram,
@@ -13,7 +14,6 @@ import {
   shellInvoke,
   shellListen,
   shellOpenDialog,
-  shellOpenUrl,
   shellReadTextFile,
   shellWriteTextFile,
   type Unlisten,
@@ -181,25 +181,10 @@ async function writeLocalFile(path: string, content: string): Promise<LocalFileW
   return hostInvoke<LocalFileWriteResult>('write_local_file', { filePath: path, content });
 }
 
+/** Opens the address; only an empty one is refused, every later failure passes quietly. */
 async function openExternalUrl(url: string): Promise<void> {
   const address = requireUrl(url);
-  try {
-    await hostInvoke('open_external_url', { url: address });
-    return;
-  } catch {
-    // The host could not open it; try the plug-in, then the page itself.
-  }
-  const openUrl = shellOpenUrl();
-  if (openUrl) {
-    try {
-      await openUrl(address);
-      return;
-    } catch {
-      // Fall through.
-    }
-  }
-  // The page itself is the application: it never navigates away, and opens web addresses only.
-  if (isExternalWebAddress(address)) openDetachedWindow(address);
+  await openAddress(address).catch(() => undefined);
 }
 
 async function syncAndroidSystemUi(dark: boolean): Promise<boolean> {

@@ -5,7 +5,7 @@ import { getAppOrigin } from '../documents/api/addresses';
 import { errorMessage } from '../shell/errors';
 import { uploadForExternalOpen } from './externalUpload';
 import { getFileExt } from './hostPath';
-import { isExternalWebAddress, openDetachedWindow, requireUrl } from './openUrl';
+import { openAddress } from './openAddress';
 import {
   blobToDataUrl,
   downloadBlob,
@@ -15,15 +15,7 @@ import {
   payloadToBytes,
   resolvePayloadUrl,
 } from './payload';
-import {
-  OPENER_OPEN_URL_COMMAND,
-  isDesktopProgram,
-  shellInvoke,
-  shellOpenUrl,
-  shellSaveDialog,
-  shellWriteFile,
-  shellWriteTextFile,
-} from './shellInterface';
+import { isDesktopProgram, shellInvoke, shellSaveDialog, shellWriteFile, shellWriteTextFile } from './shellInterface';
 
 export interface SaveOptions {
   filename?: string;
@@ -50,50 +42,6 @@ function isAndroidNativeHostRuntime(): boolean {
   return isDesktopProgram() && navigator.userAgent.toLowerCase().includes('android');
 }
 
-/**
- * Opens an address outside the page: through the desktop program when present (its opener, its
- * own command, the opener's command), else in a new window. Throws "URL is required" for an empty
- * address and "Unsupported URL" when only the page could open it and it is no web address.
- */
-async function openExternalUrl(url: string): Promise<void> {
-  const address = requireUrl(url);
-  const openUrl = shellOpenUrl();
-  if (openUrl) {
-    try {
-      await openUrl(address);
-      return;
-    } catch {
-      // Next route.
-    }
-  }
-  const invoke = shellInvoke();
-  for (const [command, args] of [
-    ['open_external_url', { url: address }],
-    [OPENER_OPEN_URL_COMMAND, { url: address }],
-  ] as const) {
-    if (!invoke) break;
-    try {
-      await invoke(command, args);
-      return;
-    } catch {
-      // Next route.
-    }
-  }
-  if (!isExternalWebAddress(address)) throw new Error('Unsupported URL');
-  if (openDetachedWindow(address)) return;
-  // Inside the desktop program the page is the application and must not navigate away.
-  if (isDesktopProgram()) throw new Error('Failed to open URL');
-  const link = document.createElement('a');
-  link.href = address;
-  link.target = '_blank';
-  link.rel = 'noopener noreferrer';
-  link.style.display = 'none';
-  document.body.appendChild(link);
-  link.click();
-  setTimeout(() => link.remove(), 120);
-  window.location.href = address;
-}
-
 interface NativeSaveRequest {
   filename: string;
   defaultPath: string;
@@ -103,12 +51,12 @@ interface NativeSaveRequest {
 
 async function saveOnAndroid(data: unknown, request: NativeSaveRequest): Promise<SaveResult> {
   if (isUrlRecord(data)) {
-    await openExternalUrl(resolvePayloadUrl(data.url));
+    await openAddress(resolvePayloadUrl(data.url));
     return { canceled: false, path: null, via: 'browser' };
   }
   const blob = await payloadToBlob(data, request.mimeType);
   try {
-    await openExternalUrl(await uploadForExternalOpen(blob, request.filename));
+    await openAddress(await uploadForExternalOpen(blob, request.filename));
     return { canceled: false, path: null, via: 'browser-upload' };
   } catch (error) {
     downloadBlob(blob, request.filename, 200);
@@ -209,7 +157,7 @@ export function installNativeFileOps(): void {
       return isAndroidNativeHostRuntime();
     },
     saveFile,
-    openExternalUrl,
+    openExternalUrl: openAddress,
     getResourceResolveBase,
     getFileExt,
   };

@@ -38,3 +38,20 @@ export function requireUrl(url: unknown): string {
   if (!trimmed) throw new Error('URL is required');
   return trimmed;
 }
+
+/** A way of opening an address outside the page, tried in the order `openRoutes` gives. */
+export type OpenRoute = 'hostCommand' | 'openerPlugin' | 'openerCommand' | 'pageWindow';
+
+/**
+ * The one order every opener of the page follows: the desktop program's own command (the host
+ * lets page script open addresses only through it), the opener plug-in's call and its command
+ * (shells that allow them), then, for web addresses only, a window of the page's own.
+ */
+export function openRoutes(shell: { invoke: boolean; openerPlugin: boolean }, address: string): OpenRoute[] {
+  const routes: OpenRoute[] = [];
+  if (shell.invoke) routes.push('hostCommand');
+  if (shell.openerPlugin) routes.push('openerPlugin');
+  if (shell.invoke) routes.push('openerCommand');
+  if (isExternalWebAddress(address)) routes.push('pageWindow');
+  return routes;
+}

@@ -3,12 +3,13 @@
 
 import { APP_VERSION, PRODUCT_SITE, STATIC_FILE_HOST } from '../config';
 import { readStored, removeStored, writeStored } from '../shell/storage';
+import { STORAGE_KEYS } from '../shell/storageKeys';
 import { clientDownloadLinks, platformForUserAgent, type ClientDownloadLinks } from './downloadLinks';
 import { isDesktopProgram } from './shellInterface';
 import { compareVersions, normalizeVersion } from './version';
 
-const CHECKED_AT_KEY = 'vditor_native_version_check_at';
-const DISMISSED_KEY = 'vditor_native_version_dismissed';
+const CHECKED_AT_KEY = STORAGE_KEYS.versionCheckedAt;
+const DISMISSED_KEY = STORAGE_KEYS.versionDismissed;
 /** Automatic checks run at most once per this many milliseconds (6 hours). */
 export const VERSION_CHECK_INTERVAL_MS = 21600000;
 

@@ -448,6 +448,31 @@ describe('stored data', () => {
     await context.close();
   });
 
+  test('the move dialog answers the chosen folder; Escape moves nothing and shortcuts wait behind it', async () => {
+    const { context, page } = await libraryPage({
+      files: [folder('f', 'notes'), doc('d', 'top')],
+      settings: { defaultFileOpening: 'fileList' },
+    });
+    const nameOfD = () => page.evaluate(() => window.files.find((entry) => entry.id === 'd').name);
+    await menuAction(page, 'd', 'Move');
+    await page.waitForSelector('.move-dialog');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.path), '');
+    await page.keyboard.press('Control+Shift+L');
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.move-dialog').length, window.nightMode]), [
+      0,
+      false,
+    ]);
+    assert.equal(await nameOfD(), 'top');
+
+    await menuAction(page, 'd', 'Move');
+    await page.focus('.move-target-item[data-path="notes"]');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.files.find((entry) => entry.id === 'd').name === 'notes/top');
+    assert.equal(await page.locator('.move-dialog').count(), 0);
+    await context.close();
+  });
+
   test('hostile names show their characters and run nothing', async () => {
     const hostile = '<img src=x onerror="window.__ran=1;alert(1)">';
     const { context, page } = await libraryPage({

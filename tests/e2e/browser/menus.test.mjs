@@ -209,7 +209,7 @@ describe('menus', () => {
         buttonBottom: button.bottom,
         barBottom: bar.bottom,
         buttonLeft: button.left,
-        z: menu.style.zIndex,
+        z: getComputedStyle(menu).zIndex,
       };
     });
     // Just below the bar and its 1px border (the guest notice pushes both down), never over it.

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { beforeEach, afterEach, describe, test } from 'node:test';
 import { openPage, useServedPage } from './harness.mjs';
+import { startPage } from './shellPage.mjs';
 
 const suite = useServedPage();
 let session;
@@ -260,5 +261,25 @@ describe('transient messages', () => {
     await page.evaluate(() => window.quilloryTestHooks.showMobileActionSheet('Pick', [{ text: 'One' }]));
     await page.mouse.click(5, 300);
     assert.equal(await page.isVisible('#mobileActionSheetOverlay'), false);
+  });
+
+  test('the action sheet is a dialog: shortcuts wait behind it, Escape closes it, the focus stays', async () => {
+    const { context, page } = await startPage(suite.browser, suite.server.origin, { settings: { uiMode: 'desktop' } });
+    await page.click('#desktopInsertBtn');
+    await page.waitForSelector('#mobileActionSheet.show');
+    await page.keyboard.press('Control+Shift+L');
+    assert.equal(await page.evaluate(() => window.nightMode), false);
+    await page.keyboard.press('Escape');
+    assert.deepEqual(
+      await page.evaluate(() => [
+        document.getElementById('mobileActionSheet').classList.contains('show'),
+        document.getElementById('mobileActionSheetOverlay').classList.contains('show'),
+        document.activeElement.id,
+      ]),
+      [false, false, 'desktopInsertBtn'],
+    );
+    await page.keyboard.press('Control+Shift+L');
+    await page.waitForFunction(() => window.nightMode === true);
+    await context.close();
   });
 });

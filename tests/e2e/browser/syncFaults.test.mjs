@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { afterEach, describe, test } from 'node:test';
 import { useServedPage } from './harness.mjs';
 import { PASSWORD, serviceApi } from '../lib/users.mjs';
-import { reloadPage, waitForMessage } from './shellPage.mjs';
+import { recordMessages, reloadPage, startPage, waitForMessage } from './shellPage.mjs';
 import {
   editorText,
   hasDocument,
@@ -310,5 +310,77 @@ describe('conflicts and versions', () => {
     await typeAtEnd(b.page, ' offline');
     await saveFromMenu(b.page);
     await waitForMessage(b.page, '已保存在本设备，联网后自动上传');
+  });
+});
+
+describe('answers of the wrong shape', () => {
+  test('a file list of the wrong shape fails the load clearly and keeps every document', async () => {
+    const user = await userWith({ 'kept.md': 'kept\n' });
+    const { page } = await openDevice(suite, sessions, user);
+    await waitFor(() => hasDocument(page, 'kept.md'), 10000, 'kept.md loaded');
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(message.text());
+    });
+    await page.route(/\/api\/files\?/, (route) =>
+      route.fulfill({
+        contentType: 'application/json',
+        body: JSON.stringify({ code: 200, message: 'OK', data: { files: { 'kept.md': 'gone' } } }),
+      }),
+    );
+    assert.equal(await page.evaluate(() => window.quilloryTestHooks.loadFilesFromServer()), 'device');
+    assert.equal(await storedText(page, 'kept.md'), 'kept\n');
+    assert.equal(problems.filter((problem) => problem.includes('TypeError')).length, 0, problems.join('\n'));
+    assert.ok(
+      problems.some((problem) => problem.includes('/files: data.files is object, not an array')),
+      problems.join('\n'),
+    );
+  });
+});
+
+describe('another account on the same device', () => {
+  test("an account's editable shares never decide the next account's documents", async () => {
+    const first = await userWith({});
+    const second = await userWith({ 'shared.md': 'second account text\n' });
+    const session = await startPage(suite.browser, suite.server.origin, {
+      storage: { vditor_language: 'zh', apiBaseUrl: `${suite.server.origin}/api` },
+    });
+    sessions.push(session);
+    const { page } = session;
+    // This service keeps no shares: the list is answered for the first account only, and the
+    // second account's request fails as a dropped connection would.
+    await page.route(/\/api\/share\/list/, (route) =>
+      new URL(route.request().url()).searchParams.get('username') === first.username
+        ? route.fulfill({
+            contentType: 'application/json',
+            body: JSON.stringify({
+              code: 200,
+              message: 'OK',
+              data: { shares: [{ filename: 'shared.md', mode: 'edit', is_expired: false }] },
+            }),
+          })
+        : route.abort(),
+    );
+    await recordMessages(page);
+    await logIn(page, first);
+    await page.click('#desktopLoginBtn');
+    await page.click('#logoutItem');
+    await waitForMessage(page, '已退出登录');
+
+    // The guest writes a document the second account also holds, with other words.
+    await page.evaluate(() =>
+      window.quilloryTestHooks.dispatch({
+        type: 'add',
+        entries: [
+          { id: 'guest-shared', name: 'shared.md', type: 'file', content: 'guest text\n', lastModified: Date.now() },
+        ],
+      }),
+    );
+    // The first login's message must not stand in for the second's.
+    await page.evaluate(() => (window.__messages.length = 0));
+    await logIn(page, second);
+    await page.waitForSelector('#conflictModalOverlay.show');
+    assert.equal(await storedText(page, 'shared.md'), 'guest text\n');
   });
 });

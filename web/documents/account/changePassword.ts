@@ -2,8 +2,9 @@
 // changes, and answers a new one for this page.
 
 import { text } from '../../shell/i18n/lookup';
-import { sessionTokensOf } from '../api/login';
-import { postJson } from '../api/requests';
+import { requestFailureText } from '../api/decoding';
+import { ENDPOINTS } from '../api/endpoints';
+import { callService } from '../api/serviceCall';
 import { currentUser, rememberSession } from '../api/storedUser';
 import { formDialog } from './formDialog';
 
@@ -17,24 +18,21 @@ async function changePassword(values: Record<string, string>) {
   if (next !== values.confirmNewPassword)
     return { message: text('passwordNotMatch', '两次输入的新密码不一致'), state: 'error' as const };
   try {
-    const answer = await postJson('/auth/change_password', {
+    const answer = await callService(ENDPOINTS.changePassword, {
       username: user.username,
       current_password: current,
       new_password: next,
     });
-    if (answer.code !== 200)
+    if (!answer.ok)
       return {
-        message:
-          (typeof answer.message === 'string' && answer.message) || text('passwordChangedFailed', '密码修改失败'),
+        message: answer.message || text('passwordChangedFailed', '密码修改失败'),
         state: 'error' as const,
       };
-    // Without a session in the answer, the next request finds the old one ended and asks for a login.
-    const session = sessionTokensOf(answer);
-    if (session && currentUser()?.username === user.username) rememberSession(session);
+    if (answer.data && currentUser()?.username === user.username) rememberSession(answer.data);
     return { message: text('passwordChangedSuccess', '密码修改成功'), state: 'success' as const };
   } catch (error) {
     console.error('修改密码错误:', error);
-    return { message: text('networkErrorPleaseRetry', '网络错误，请稍后重试'), state: 'error' as const };
+    return { message: requestFailureText(error), state: 'error' as const };
   }
 }
 

@@ -2,7 +2,9 @@
 // more, and the password proves the user to the service. The library stays on the device.
 
 import { isEnglish, text } from '../../shell/i18n/lookup';
-import { postJson } from '../api/requests';
+import { requestFailureText } from '../api/decoding';
+import { ENDPOINTS } from '../api/endpoints';
+import { callService } from '../api/serviceCall';
 import { currentUser, forgetUser } from '../api/storedUser';
 import { removeStored } from '../../shell/storage';
 import { STORAGE_KEYS } from '../../shell/storageKeys';
@@ -30,10 +32,10 @@ async function deleteAccount(values: Record<string, string>) {
   )
     return { message: '', state: 'plain' as const };
   try {
-    const answer = await postJson('/auth/delete_account', { username: user.username, password });
-    if (answer.code !== 200)
+    const answer = await callService(ENDPOINTS.deleteAccount, { username: user.username, password });
+    if (!answer.ok)
       return {
-        message: (typeof answer.message === 'string' && answer.message) || text('deleteAccountFailed', '注销账户失败'),
+        message: answer.message || text('deleteAccountFailed', '注销账户失败'),
         state: 'error' as const,
       };
     forgetUser('accountDeleted');
@@ -43,7 +45,7 @@ async function deleteAccount(values: Record<string, string>) {
     return { message: '', state: 'plain' as const, close: true };
   } catch (error) {
     console.error('注销账户错误:', error);
-    return { message: text('networkErrorPleaseRetry', '网络错误，请稍后重试'), state: 'error' as const };
+    return { message: requestFailureText(error), state: 'error' as const };
   }
 }
 

@@ -2,16 +2,14 @@
 // answer what happened; the login dialog shows it.
 
 import { text } from '../../shell/i18n/lookup';
+import { requestFailureText } from '../api/decoding';
 import { requestLogin } from '../api/login';
-import { postJson } from '../api/requests';
+import { ENDPOINTS } from '../api/endpoints';
+import { callService } from '../api/serviceCall';
 import { rememberUser } from '../api/storedUser';
 import { isValidPassword, isValidUsername } from './accountRules';
 
 export type LoginOutcome = { ok: true } | { ok: false; message: string };
-
-function networkError(): string {
-  return text('networkErrorPleaseRetry', '网络错误，请稍后重试');
-}
 
 /** Logs in; on success the user is signed in on this page. */
 export async function logIn(username: string, password: string): Promise<LoginOutcome> {
@@ -23,7 +21,7 @@ export async function logIn(username: string, password: string): Promise<LoginOu
     return { ok: true };
   } catch (error) {
     console.error('登录错误:', error);
-    return { ok: false, message: networkError() };
+    return { ok: false, message: requestFailureText(error) };
   }
 }
 
@@ -49,7 +47,7 @@ export async function register(username: string, password: string, inviteCode: s
   const refusal = registrationRefusal(username, password);
   if (refusal) return { kind: 'refused', message: refusal };
   try {
-    const answer = await postJson('/auth/register', {
+    const answer = await callService(ENDPOINTS.register, {
       username,
       password,
       ...(inviteCode && { invite_code: inviteCode }),
@@ -60,10 +58,10 @@ export async function register(username: string, password: string, inviteCode: s
       return (await logIn(username, password)).ok ? { kind: 'existingSignedIn' } : { kind: 'existingWrongPassword' };
     return {
       kind: 'refused',
-      message: (typeof answer.message === 'string' && answer.message) || text('registerFailed', '注册失败'),
+      message: answer.message || text('registerFailed', '注册失败'),
     };
   } catch (error) {
     console.error('注册错误:', error);
-    return { kind: 'refused', message: networkError() };
+    return { kind: 'refused', message: requestFailureText(error) };
   }
 }

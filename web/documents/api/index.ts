@@ -4,8 +4,12 @@
 export { getApiBaseUrl, getAppOrigin } from './addresses';
 export { requestLogin } from './login';
 export { parseJsonResponse } from './parseJsonResponse';
-export { apiUrl, postJson } from './requests';
+export { AnswerShapeError } from './decoding';
+export { ENDPOINTS } from './endpoints';
+export { apiUrl } from './requests';
 export type { ServiceAnswer } from './responses';
+export type { ServiceResult } from './results';
+export { callService } from './serviceCall';
 export { authenticatedFetch, endSession, handleTokenExpired, refreshToken, verifyToken } from './session';
 export {
   currentUser,

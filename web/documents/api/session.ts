@@ -5,9 +5,9 @@
 
 import { text } from '../../shell/i18n/lookup';
 import { showMessage } from '../../shell/messages';
-import { sessionTokensOf } from './login';
+import { ENDPOINTS } from './endpoints';
 import { parseJsonResponse } from './parseJsonResponse';
-import { apiUrl, postJson } from './requests';
+import { callWithoutRenewal, type RequestFields } from './requests';
 import type { ServiceAnswer } from './responses';
 import { currentUser, forgetUser, rememberSession, storedUserRecord } from './storedUser';
 import { isTokenError } from './tokenErrors';
@@ -42,10 +42,10 @@ async function renewToken(): Promise<boolean> {
   }
   if (!user.renewalToken) return false;
   try {
-    const session = sessionTokensOf(await postJson('/auth/renew', { renewal_token: user.renewalToken }));
+    const renewed = await callWithoutRenewal(ENDPOINTS.renew, { renewal_token: user.renewalToken });
     // The user may have signed out while the request ran.
-    if (!session || currentUser()?.username !== user.username) return false;
-    rememberSession(session);
+    if (!renewed.ok || currentUser()?.username !== user.username) return false;
+    rememberSession(renewed.data);
     return true;
   } catch (error) {
     console.error('Token 刷新错误:', error);
@@ -113,8 +113,7 @@ export async function verifyToken(): Promise<boolean> {
   const user = currentUser();
   if (!user?.token) return false;
   try {
-    const answer: ServiceAnswer = await postJson('/auth/verify', { username: user.username, token: user.token });
-    return answer.code === 200;
+    return (await callWithoutRenewal(ENDPOINTS.verify, { username: user.username, token: user.token })).ok;
   } catch (error) {
     console.error('Token 验证错误:', error);
     return false;
@@ -130,15 +129,8 @@ export async function endSession(): Promise<boolean> {
   const user = currentUser();
   if (!user?.token && !user?.renewalToken) return true;
   try {
-    const response = await fetch(apiUrl('/auth/logout'), {
-      method: 'POST',
-      headers: {
-        'Content-Type': 'application/json',
-        ...(user.token && { Authorization: `Bearer ${user.token}` }),
-      },
-      body: JSON.stringify(user.renewalToken ? { renewal_token: user.renewalToken } : {}),
-    });
-    return (await parseJsonResponse(response)).code === 200;
+    const fields: RequestFields = user.renewalToken ? { renewal_token: user.renewalToken } : {};
+    return (await callWithoutRenewal(ENDPOINTS.logout, fields, user.token)).ok;
   } catch (error) {
     console.error('退出登录请求错误:', error);
     return false;

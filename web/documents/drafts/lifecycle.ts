@@ -4,10 +4,9 @@
 
 import { keepLeaveSnapshot } from '../library/leaveSnapshot';
 import { expectedCopy } from '../sync/beacon';
-import { beaconBody } from '../sync/serverFiles';
+import { beaconBody, saveAddress } from '../sync/serverFiles';
 import { isDesktopProgram, shellCurrentWindow, type HostEvent } from '../../bridge/shellInterface';
 import { isEnglish } from '../../shell/i18n/lookup';
-import { apiUrl } from '../api/requests';
 import { currentUser } from '../api/storedUser';
 import { liveText } from '../library/editorContent';
 import { libraryFlushed } from '../library/persistence';
@@ -89,7 +88,7 @@ function synchronousSave(): void {
   if (expected === undefined) return;
   try {
     const request = new XMLHttpRequest();
-    request.open('POST', apiUrl('/files/save'), false);
+    request.open('POST', saveAddress(), false);
     request.setRequestHeader('Content-Type', 'application/json');
     request.send(beaconBody(entry.name, liveText(entry), expected));
   } catch (error) {

@@ -43,7 +43,7 @@ function showResult(current: FileEntry, other: FileEntry): void {
     ]),
     el('div', { id: 'fileDiffResultContent', className: 'diff-content' }, [table]),
   ]);
-  const layer = openLayer({ id: 'fileDiffResultModal', shade: 0.8, zIndex: 10002, box });
+  const layer = openLayer({ id: 'fileDiffResultModal', shade: 0.8, layer: 'history-compare', box });
   close.addEventListener('click', () => layer.close());
 }
 
@@ -74,7 +74,7 @@ export async function showFileDiffDialog(): Promise<void> {
     list,
     cancel,
   ]);
-  const layer = openLayer({ id: 'fileDiffSelectModal', shade: 0.7, zIndex: 10001, box });
+  const layer = openLayer({ id: 'fileDiffSelectModal', shade: 0.7, layer: 'history', box });
   cancel.addEventListener('click', () => layer.close());
   if (others.length === 0) {
     list.append(el('div', { className: 'history-empty', text: say('noOtherFiles') }));

@@ -110,10 +110,6 @@ function bindToolbar(): void {
   byId('historyClearAllBtn')?.addEventListener('click', confirmClearAll);
 }
 
-function failureReason(message: unknown, fallback: string): string {
-  return typeof message === 'string' && message ? message : fallback;
-}
-
 function confirmBatchDelete(): void {
   void batchDelete();
 }
@@ -137,7 +133,7 @@ async function batchDelete(): Promise<void> {
     onConfirm: async () => {
       try {
         const answer = await deleteSelectedOnServer(file.filename, ids);
-        if (answer.code !== 200) throw new Error(failureReason(answer.message, say('deleteFailedReason')));
+        if (!answer.ok) throw new Error(answer.message || say('deleteFailedReason'));
       } catch (error) {
         showMessage(say('batchFailed') + errorMessage(error), 'error');
         return false;
@@ -165,7 +161,7 @@ function confirmClearAll(): void {
     onConfirm: async () => {
       try {
         const answer = await deleteVersionsOnServer(file.filename, 0);
-        if (answer.code !== 200) throw new Error(failureReason(answer.message, say('clearFailedReason')));
+        if (!answer.ok) throw new Error(answer.message || say('clearFailedReason'));
       } catch (error) {
         showMessage(say('clearFailed') + errorMessage(error), 'error');
         return false;

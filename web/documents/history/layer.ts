@@ -2,17 +2,18 @@
 // through the page's one dialog helper (Escape and a click beside the box close the topmost).
 
 import { openDialog, type Dialog } from '../../shell/dialogs/dialog';
+import { layerStyle, type Layer } from '../../shell/dialogs/layers';
 import { el } from '../../shell/dom';
 import { say } from './texts';
 
 /** Opens a layer (`shade` is the black's opacity) holding `box`; it answers once closed. */
-export function openLayer(options: { id?: string; shade: number; zIndex: number; box: HTMLElement }): Dialog<void> {
+export function openLayer(options: { id?: string; shade: number; layer: Layer; box: HTMLElement }): Dialog<void> {
   const root = el(
     'div',
     {
       id: options.id,
       className: 'history-layer',
-      style: { background: `rgba(0, 0, 0, ${options.shade})`, zIndex: String(options.zIndex) },
+      style: { background: `rgba(0, 0, 0, ${options.shade})`, ...layerStyle(options.layer) },
     },
     [options.box],
   );
@@ -41,9 +42,11 @@ export function confirmLayer(options: ConfirmLayerOptions): Promise<boolean> {
     ...options.body,
     el('div', { className: 'history-confirm-buttons' }, [cancel, confirm]),
   ]);
-  const root = el('div', { className: 'history-layer', style: { background: 'rgba(0, 0, 0, 0.7)', zIndex: '10001' } }, [
-    box,
-  ]);
+  const root = el(
+    'div',
+    { className: 'history-layer', style: { background: 'rgba(0, 0, 0, 0.7)', ...layerStyle('history') } },
+    [box],
+  );
   const layer = openDialog<boolean>(root, { dismissValue: false, closeButtons: [cancel] });
   confirm.addEventListener('click', () => {
     confirm.disabled = true;

@@ -51,7 +51,7 @@ const confirmed = (question: string) => customConfirm(question.replace(/\n/g, '<
 async function restoreOnServer(filename: string, versionId: number): Promise<void> {
   if (!currentUser()) return;
   const answer = await restoreVersionOnServer(filename, versionId);
-  if (answer.code !== 200) showMessage(say('serverRestoreFailed'), 'warning');
+  if (!answer.ok) showMessage(say('serverRestoreFailed'), 'warning');
 }
 
 /**
@@ -106,10 +106,7 @@ export function deleteHistoryVersion(filename: string, versionId: number): Promi
     onConfirm: async () => {
       try {
         const answer = await deleteVersionsOnServer(filename, versionId);
-        if (answer.code !== 200)
-          throw new Error(
-            typeof answer.message === 'string' && answer.message ? answer.message : say('deleteFailedReason'),
-          );
+        if (!answer.ok) throw new Error(answer.message || say('deleteFailedReason'));
       } catch (error) {
         showMessage(say('deleteFailed') + errorMessage(error), 'error');
         return false;

@@ -10,10 +10,12 @@ export { syncFileToServer } from './syncFile';
 
 import { showDiffModal } from '../compare/comparisonView';
 import { installAutoSave } from './save';
+import { clearAccountCachesOnSessionChange } from './sessionCaches';
 import { installAutoSync } from './syncAll';
 
 export function installSync(): void {
   window.showDiffModal = showDiffModal;
   installAutoSave();
   installAutoSync();
+  clearAccountCachesOnSessionChange();
 }

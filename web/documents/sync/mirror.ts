@@ -49,7 +49,7 @@ async function deleteOne(name: string, base: string | null): Promise<void> {
   }
   const answer = await deleteServerFile(name, expected);
   // 409: saved elsewhere between the look and the deletion; that copy stays and comes back here.
-  if (answer.code !== 200 && answer.code !== 409) throw new Error(answer.message || text('deleteFailed', '删除失败'));
+  if (!answer.ok && answer.code !== 409) throw new Error(answer.message || text('deleteFailed', '删除失败'));
   dispatch({ type: 'dropDeletions', names: [name] });
 }
 

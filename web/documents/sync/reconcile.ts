@@ -16,9 +16,7 @@ import { showIfOpen } from './syncFile';
 /** The service's list, normalised; null when it did not answer with one. */
 export async function fetchServerList(): Promise<ServerEntry[] | null> {
   const answer = await listServerFiles();
-  const records = (answer.data as { files?: unknown } | undefined)?.files;
-  if (answer.code !== 200 || !Array.isArray(records)) return null;
-  return normaliseServerRecords(records, Date.now());
+  return answer.ok ? normaliseServerRecords(answer.data, Date.now()) : null;
 }
 
 export interface PassResult {

@@ -1,40 +1,26 @@
-// The service's file endpoints for the signed-in user. Requests go through authenticatedFetch,
-// which renews an expired token once by itself; the first upload and the leaving-page beacon
-// carry the token in the body because they cannot wait for a renewal.
+// The service's file endpoints for the signed-in user. Requests go through callService, which
+// renews an expired token once by itself; the leaving-page beacon carries the token in the body
+// because it cannot wait for a renewal.
 
+import { ENDPOINTS } from '../api/endpoints';
 import { apiUrl } from '../api/requests';
-import type { ServiceAnswer } from '../api/responses';
-import { authenticatedFetch } from '../api/session';
+import { callService } from '../api/serviceCall';
 import { currentUser } from '../api/storedUser';
 
-function username(): string {
-  return currentUser()?.username ?? '';
+export function listServerFiles() {
+  return callService(ENDPOINTS.listFiles);
 }
 
-function postAuthenticated(path: string, body: Record<string, unknown>): Promise<ServiceAnswer> {
-  return authenticatedFetch(apiUrl(path), {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username: username(), ...body }),
-  });
-}
-
-export function listServerFiles(): Promise<ServiceAnswer> {
-  return authenticatedFetch(apiUrl(`/files?username=${encodeURIComponent(username())}`));
-}
-
-export function readServerFile(filename: string): Promise<ServiceAnswer> {
-  return authenticatedFetch(
-    apiUrl(`/files/content?username=${encodeURIComponent(username())}&filename=${encodeURIComponent(filename)}`),
-  );
+export function readServerFile(filename: string) {
+  return callService(ENDPOINTS.readFile, { filename });
 }
 
 /**
  * Saves `content`. With `expected` (the `last_modified` of the copy it replaces, 0 for none) the
  * service refuses with 409 when it holds another copy by now; null saves whatever it holds.
  */
-export function saveServerFile(filename: string, content: string, expected: number | null): Promise<ServiceAnswer> {
-  return postAuthenticated('/files/save', {
+export function saveServerFile(filename: string, content: string, expected: number | null) {
+  return callService(ENDPOINTS.saveFile, {
     filename,
     content,
     ...(expected !== null && { expected_last_modified: expected }),
@@ -42,8 +28,8 @@ export function saveServerFile(filename: string, content: string, expected: numb
 }
 
 /** Deletes `filename`; with `expected`, only the copy of that time (409 for another). */
-export function deleteServerFile(filename: string, expected: number | null): Promise<ServiceAnswer> {
-  return postAuthenticated('/files/delete', {
+export function deleteServerFile(filename: string, expected: number | null) {
+  return callService(ENDPOINTS.deleteFile, {
     filename,
     ...(expected !== null && { expected_last_modified: expected }),
   });
@@ -52,7 +38,7 @@ export function deleteServerFile(filename: string, expected: number | null): Pro
 /** The save request's body when the page is being left; the token travels in it. */
 export function beaconBody(filename: string, content: string, expected: number | null): string {
   return JSON.stringify({
-    username: username(),
+    username: currentUser()?.username ?? '',
     token: currentUser()?.token ?? '',
     filename,
     content,
@@ -61,5 +47,5 @@ export function beaconBody(filename: string, content: string, expected: number |
 }
 
 export function saveAddress(): string {
-  return apiUrl('/files/save');
+  return apiUrl(ENDPOINTS.saveFile.path);
 }

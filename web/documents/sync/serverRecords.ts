@@ -2,6 +2,7 @@
 // folders as names ending in "/" or as marker contents, and older clients created parents only
 // implicitly, so a name that is another record's parent path is a folder too.
 
+import type { ServerFileRecord } from '../api/endpoints';
 import type { FileEntry } from '../library/entries';
 
 export const FOLDER_MARKER = '{"meta":"folder"}';
@@ -15,25 +16,18 @@ export interface ServerEntry {
   lastModified: number;
 }
 
-function recordTime(record: Record<string, unknown>, now: number): number {
-  const value = record.last_modified ?? record.lastModified;
-  const time = Number(value);
-  return value !== undefined && value !== null && value !== '' && Number.isFinite(time) ? time : now;
-}
-
 /** One record: the leading "/" dropped; a trailing "/" or a marker content makes a folder. */
-export function normaliseServerRecord(record: Record<string, unknown>, now: number): ServerEntry | null {
-  let name = typeof record.name === 'string' ? record.name : '';
+export function normaliseServerRecord(record: ServerFileRecord, now: number): ServerEntry | null {
+  let name = record.name;
   if (name.startsWith('/')) name = name.slice(1);
-  const content = typeof record.content === 'string' ? record.content : '';
-  const isFolder = name.endsWith('/') || FOLDER_MARKERS.has(content.trim());
+  const isFolder = name.endsWith('/') || FOLDER_MARKERS.has(record.content.trim());
   if (name.endsWith('/')) name = name.replace(/\/+$/, '');
   if (!name) return null;
   return {
     name,
     type: isFolder ? 'folder' : 'file',
-    content: isFolder ? '' : content,
-    lastModified: recordTime(record, now),
+    content: isFolder ? '' : record.content,
+    lastModified: record.lastModified ?? now,
   };
 }
 
@@ -43,10 +37,12 @@ function parentPaths(name: string): string[] {
 }
 
 /** The whole list; with `parentsAreFolders`, a record named like another's parent becomes a folder. */
-export function normaliseServerRecords(records: unknown, now: number, parentsAreFolders = true): ServerEntry[] {
-  if (!Array.isArray(records)) return [];
+export function normaliseServerRecords(
+  records: readonly ServerFileRecord[],
+  now: number,
+  parentsAreFolders = true,
+): ServerEntry[] {
   const entries = records
-    .filter((record): record is Record<string, unknown> => !!record && typeof record === 'object')
     .map((record) => normaliseServerRecord(record, now))
     .filter((entry): entry is ServerEntry => entry !== null);
   if (!parentsAreFolders) return entries;

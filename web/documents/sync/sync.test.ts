@@ -3,6 +3,7 @@ import type { FileEntry } from '../library/entries';
 import { closingResolution, defaultResolution, settleConflicts, settleMerge, type ResolvedConflict } from './choices';
 import { decideDocument, documentsToSend, planSync, type DocumentFacts, type LibraryFacts } from './decisions';
 import { lineHighlights, relativeScrollTop } from './mergeHighlight';
+import { decodeFileList } from '../api/endpoints';
 import { normaliseServerRecords, serverForm, type ServerEntry } from './serverRecords';
 
 const NOW = 1_700_000_000_000;
@@ -25,20 +26,23 @@ const compact = (entries: { name: string; type: string; content?: string }[]) =>
 
 describe('server records', () => {
   it('folders by trailing slash or marker, leading slash dropped, parent paths become folders', () => {
-    const records = [
-      { name: '/notes/a.md', content: 'A', last_modified: 7 },
-      { name: 'drafts/', content: '' },
-      { name: 'box', content: '{"meta":"folder"}' },
-      { name: 'old', content: '{"type":"folder"}', lastModified: 9 },
-      { name: 'notes', content: 'stale text' },
-      { name: '', content: 'nameless' },
-      'not a record',
-    ];
+    const records = decodeFileList(
+      {
+        files: [
+          { name: '/notes/a.md', content: 'A', last_modified: 7 },
+          { name: 'drafts/', content: '' },
+          { name: 'box', content: '{"meta":"folder"}' },
+          { name: 'old', content: '{"type":"folder"}', lastModified: 9 },
+          { name: 'notes', content: 'stale text' },
+          { name: '', content: 'nameless' },
+        ],
+      },
+      '/files',
+    );
     const entries = normaliseServerRecords(records, NOW);
     expect(compact(entries)).toBe('notes/a.md:file:A drafts:folder: box:folder: old:folder: notes:folder:');
     expect(entries.map((entry) => entry.lastModified)).toEqual([7, NOW, NOW, 9, NOW]);
     expect(compact(normaliseServerRecords(records, NOW, false))).toContain('notes:file:stale text');
-    expect(normaliseServerRecords({ files: [] }, NOW)).toEqual([]);
   });
   it('a folder is sent as its path with "/" and the marker', () => {
     expect(serverForm({ name: 'a/b', type: 'folder' }, 'ignored')).toEqual({

@@ -27,13 +27,8 @@ export async function fetchServerSnapshot(name: string): Promise<ServerSnapshot 
   if (!currentUser() || !name) return null;
   const answer = await readServerFile(name);
   if (answer.code === 404) return null;
-  const data = answer.data as { content?: unknown; last_modified?: unknown } | undefined;
-  if (answer.code !== 200 || !data) throw new Error(answer.message || 'Failed to fetch server snapshot');
-  const time = Number(data.last_modified);
-  return {
-    content: typeof data.content === 'string' ? data.content : '',
-    lastModified: data.last_modified != null && Number.isFinite(time) ? time : Date.now(),
-  };
+  if (!answer.ok) throw new Error(answer.message || 'Failed to fetch server snapshot');
+  return { content: answer.data.content, lastModified: answer.data.lastModified ?? Date.now() };
 }
 
 /** A token problem: renewed, or the user signed out. True when `failure` was one. */
@@ -56,6 +51,10 @@ export function showIfOpen(id: string): void {
 
 // Each held-back document is announced once per text, not at every background pass.
 const announced = new Map<string, string>();
+
+export function forgetAnnouncements(): void {
+  announced.clear();
+}
 
 /**
  * Keeps a document this device and the service both changed (or that the service dropped after
@@ -91,9 +90,8 @@ async function sendDocument(
 ): Promise<SyncOutcome | 'changed'> {
   const { filename, content } = serverForm(entry, local);
   const answer = await saveServerFile(filename, content, expected);
-  if (answer.code === 200) {
-    const at = Number((answer.data as { last_modified?: unknown } | undefined)?.last_modified);
-    dispatch({ type: 'confirmSynced', id: entry.id, text: local, at: Number.isFinite(at) ? at : 0 });
+  if (answer.ok) {
+    dispatch({ type: 'confirmSynced', id: entry.id, text: local, at: answer.data });
     return 'stored';
   }
   if (answer.code === 409) return 'changed';

@@ -1,5 +1,6 @@
 // The node menu: its items by node kind, and its placement below a node's menu button.
 
+import { layerStyle } from '../../shell/dialogs/layers';
 import { customAlert } from '../../shell/messages';
 import { treeText } from './texts';
 import type { JsTreeInstance, JsTreeNode } from './treeWidget';
@@ -77,7 +78,12 @@ export function openMenuAtButton(tree: JsTreeInstance, id: string, button: HTMLE
     const width = menu?.offsetWidth || ASSUMED_MENU_WIDTH;
     const left = Math.max(0, Math.min(anchor.left, window.innerWidth - width - MENU_MARGIN));
     if (!menu) return;
-    Object.assign(menu.style, { position: 'fixed', zIndex: '99999', left: `${left}px`, top: `${anchor.bottom}px` });
+    Object.assign(menu.style, {
+      position: 'fixed',
+      ...layerStyle('context-menu'),
+      left: `${left}px`,
+      top: `${anchor.bottom}px`,
+    });
   };
   tree.show_contextmenu(id, anchor.left, anchor.bottom);
   const menu = openMenuElement();

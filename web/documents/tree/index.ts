@@ -8,10 +8,9 @@ export {
   missingParentFolders,
 } from './create';
 export { installTreeView, renderFileList } from './loadFiles';
-export { moveFile } from './moveDialog';
 export { expandActiveFile, openFile } from './openFile';
 export { deleteFile } from './remove';
-export { moveEntryToFolder, renameFile } from './renameMove';
+export { moveEntryToFolder, moveFile, renameFile } from './renameMove';
 export { createDefaultFile, followRemovedOpenDocument, loadLibraryFromServer, loadLocalFiles } from './startDocument';
 
 import { onSettingsApplied } from '../../shell/settings/store';

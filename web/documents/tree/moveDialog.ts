@@ -1,14 +1,14 @@
 // The move dialog: every folder of the library (from the text engine's folder list), the root
-// first; a folder cannot be moved into itself or below itself.
+// first. It only answers the choice; moving is its caller's (renameMove.ts).
 
+import { openDialog } from '../../shell/dialogs/dialog';
+import { layerStyle } from '../../shell/dialogs/layers';
 import { el } from '../../shell/dom';
 import { textEngine } from '../../engine/gateway';
 import type { FileEntry } from '../library/entries';
 import { libraryState } from '../library/store';
 import { isAtOrBelow } from '../library/paths';
-import { moveEntryToFolder } from './renameMove';
 import { treeText } from './texts';
-import { entryById } from './treeState';
 
 /** One line per entry, "type<TAB>name", with tabs and line breaks in names made blanks. */
 export function folderListing(entries: readonly FileEntry[]): string {
@@ -19,43 +19,44 @@ function folderRow(path: string, disabled: boolean, choose: () => void): HTMLEle
   const row = el('div', {
     className: `move-target-item${disabled ? ' disabled' : ''}`,
     text: path || treeText('rootDirectory'),
-    attrs: { role: 'button', 'aria-disabled': disabled ? 'true' : null, 'data-path': path },
+    attrs: {
+      role: 'button',
+      'aria-disabled': disabled ? 'true' : null,
+      tabindex: disabled ? null : '0',
+      'data-path': path,
+    },
   });
-  if (!disabled) row.addEventListener('click', choose);
+  if (disabled) return row;
+  row.addEventListener('click', choose);
+  row.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' && event.key !== ' ') return;
+    event.preventDefault();
+    choose();
+  });
   return row;
 }
 
-/** Opens the dialog for entry `id`; picking a folder moves the entry there. */
-export function moveFile(id: string): void {
-  const target = entryById(id);
-  if (!target) return;
+/**
+ * Asks where entry `target` goes: the folder's path ("" for the root), or null when the user
+ * cancels. A folder cannot be chosen for itself or anything below it.
+ */
+export function chooseMoveTarget(target: Pick<FileEntry, 'name' | 'type'>): Promise<string | null> {
   const folders = textEngine.collectFolderPaths(folderListing(libraryState().files));
-  const overlay = el('div', { className: 'modal-overlay show move-dialog-overlay', style: { zIndex: '10005' } });
-  const close = () => overlay.remove();
-  const list = el(
-    'div',
-    { className: 'move-target-list' },
-    folders.map((path) =>
-      folderRow(path, target.type === 'folder' && isAtOrBelow(path, target.name), () => {
-        close();
-        moveEntryToFolder(id, path);
-      }),
-    ),
-  );
-  overlay.append(
-    el('div', { className: 'modal move-dialog' }, [
+  const cancel = el('button', { className: 'move-dialog-cancel', text: treeText('cancel'), attrs: { type: 'button' } });
+  const list = el('div', { className: 'move-target-list' });
+  const overlay = el('div', { className: 'modal-overlay show move-dialog-overlay', style: layerStyle('move-dialog') }, [
+    el('div', { className: 'modal move-dialog', attrs: { role: 'dialog', 'aria-modal': 'true' } }, [
       el('h3', { text: treeText('moveTo') }),
       list,
-      el('button', {
-        className: 'move-dialog-cancel',
-        text: treeText('cancel'),
-        attrs: { type: 'button' },
-        on: { click: close },
-      }),
+      cancel,
     ]),
+  ]);
+  const dialog = openDialog<string | null>(overlay, { dismissValue: null, closeButtons: [cancel] });
+  list.append(
+    ...folders.map((path) =>
+      folderRow(path, target.type === 'folder' && isAtOrBelow(path, target.name), () => dialog.close(path)),
+    ),
   );
-  overlay.addEventListener('click', (event) => {
-    if (event.target === overlay) close();
-  });
-  document.body.append(overlay);
+  list.querySelector<HTMLElement>('[tabindex="0"]')?.focus({ preventScroll: true });
+  return dialog.result;
 }

@@ -6,6 +6,7 @@ import type { FileEntry } from '../library/entries';
 import { enginePaths, isAtOrBelow, joinPath } from '../library/paths';
 import { dispatch, libraryState } from '../library/store';
 import { deleteOnServer, deletionsOf, sendToServer } from '../sync/mirror';
+import { chooseMoveTarget } from './moveDialog';
 import { renamePatches } from './names';
 import { treeText } from './texts';
 import { entryById } from './treeState';
@@ -56,4 +57,12 @@ export function moveEntryToFolder(id: string, folder: string): void {
   }
   applyRename(target, newPath);
   showMessage(treeText(target.type === 'folder' ? 'folderMoved' : 'fileMoved'), 'success');
+}
+
+/** Asks for the folder entry `id` goes to, and moves it there. */
+export async function moveFile(id: string): Promise<void> {
+  const target = entryById(id);
+  if (!target) return;
+  const folder = await chooseMoveTarget(target);
+  if (folder !== null && entryById(id)) moveEntryToFolder(id, folder);
 }

@@ -24,6 +24,11 @@ export interface DialogOptions<T> {
   /** Where the focus goes when the dialog opens; the first control inside it by default. */
   focus?: HTMLElement | null;
   /**
+   * False leaves the focus where it is, and so gives nothing back: a sheet whose choices act at
+   * the editor's caret must not take the caret away.
+   */
+  takesFocus?: boolean;
+  /**
    * Asked instead of closing when the user dismisses the dialog (a form that asks before it
    * drops what was typed); it closes the dialog itself when it wants to.
    */
@@ -59,7 +64,8 @@ function firstControl(root: HTMLElement): HTMLElement | null {
  */
 export function openDialog<T>(overlay: HTMLElement, options: DialogOptions<T>): Dialog<T> {
   const fixed = overlay.isConnected;
-  const previousFocus = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+  const takesFocus = options.takesFocus !== false;
+  const previousFocus = takesFocus && document.activeElement instanceof HTMLElement ? document.activeElement : null;
   let resolve!: (value: T) => void;
   const result = new Promise<T>((done) => (resolve = done));
   let closed = false;
@@ -97,7 +103,7 @@ export function openDialog<T>(overlay: HTMLElement, options: DialogOptions<T>): 
   open.push(entry);
   if (fixed) overlay.classList.add('show');
   else document.body.append(overlay);
-  (options.focus ?? firstControl(overlay))?.focus({ preventScroll: true });
+  if (takesFocus) (options.focus ?? firstControl(overlay))?.focus({ preventScroll: true });
   return { overlay, result, close };
 }
 

@@ -4,8 +4,9 @@ import type { DictionaryKey } from '../i18n/texts';
 import { label } from '../i18n/lookup';
 import { EDITOR_MODES, type EditorMode } from '../settings/record';
 import { readStored, writeStored } from '../storage';
+import { STORAGE_KEYS } from '../storageKeys';
 
-const EDITOR_MODE_STORAGE_KEY = 'vditor_editor_mode';
+const EDITOR_MODE_STORAGE_KEY = STORAGE_KEYS.editorMode;
 
 const MODE_LABEL_KEYS: Record<EditorMode, DictionaryKey> = {
   wysiwyg: 'wysiwyg',

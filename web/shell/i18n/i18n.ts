@@ -1,11 +1,12 @@
 // window.i18n: the two dictionaries, the current language and text lookup. The core is free of
 // the DOM; the page passes in its storage and the root element's lang setter.
 
+import { STORAGE_KEYS } from '../storageKeys';
 import { TEXTS, type DictionaryKey } from './texts';
 
 export type Language = 'zh' | 'en';
 
-export const LANGUAGE_STORAGE_KEY = 'vditor_language';
+export const LANGUAGE_STORAGE_KEY = STORAGE_KEYS.language;
 
 const COLUMN: Record<Language, 0 | 1> = { zh: 0, en: 1 };
 const TABLE: Record<string, readonly [string, string]> = TEXTS;

@@ -5,7 +5,9 @@ import { dictionaryText } from './i18n';
 import type { DictionaryKey } from './texts';
 
 export function text(key: DictionaryKey, chineseFallback: string): string {
-  return window.i18n ? window.i18n.t(key) : chineseFallback;
+  // Without a window (pure modules under Node) there is no dictionary either.
+  const i18n = typeof window === 'undefined' ? undefined : window.i18n;
+  return i18n ? i18n.t(key) : chineseFallback;
 }
 
 /** For labels that come from tables: the key's own Chinese text stands in for the fallback. */

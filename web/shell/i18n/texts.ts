@@ -404,6 +404,7 @@ export const TEXTS = {
   serviceInternalError: ['服务器内部错误', 'Internal server error'],
   serviceFileNotFound: ['服务器上没有这个文件', 'The file is not on the server'],
   serviceDocumentChanged: ['文档已在服务器上被修改', 'The document changed on the server'],
+  serviceAnswerMalformed: ['服务器的回答格式不正确', 'The server answered in an unexpected form'],
   serviceLoginsThrottled: [
     '该账号密码错误次数过多，请等待 {seconds} 秒后再试',
     'Too many failed logins for this account, please wait {seconds} seconds and try again',

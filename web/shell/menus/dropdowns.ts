@@ -1,6 +1,7 @@
 // Opening, placing and closing the menus: the mobile overflow menu and the menu bar's Edit and
 // More dropdowns, and the page-wide click that closes whatever is open.
 
+import { layerZIndex } from '../dialogs/layers';
 import { hideMobileActionSheet } from '../messages/actionSheet';
 import { byId } from '../dom';
 import { DROPDOWN_IDS } from './menuDom';
@@ -24,7 +25,7 @@ function place(dropdown: HTMLElement, button: HTMLElement, kind: DropdownKind): 
   const barBottom = pixels(style, '--top-toolbar-offset') + pixels(style, '--top-toolbar-height') + 1;
   dropdown.style.position = 'fixed';
   dropdown.style.top = `${Math.max(anchor.bottom + 2, barBottom)}px`;
-  dropdown.style.zIndex = '1200';
+  dropdown.style.zIndex = layerZIndex('dropdown');
   if (kind === 'edit') {
     dropdown.style.left = `${anchor.left}px`;
     return;

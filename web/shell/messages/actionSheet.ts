@@ -1,5 +1,8 @@
-// The action sheet: a centred list of choices over a dimmed overlay.
+// The action sheet: a centred list of choices over a dimmed overlay, shown through the dialog
+// helper like every layer (Escape closes it, shortcuts wait). It leaves the focus, and so the
+// editor's caret its choices insert at, where it was.
 
+import { openDialog, type Dialog } from '../dialogs/dialog';
 import { byId, el } from '../dom';
 
 export interface ActionSheetItem {
@@ -9,16 +12,24 @@ export interface ActionSheetItem {
   action?: () => void;
 }
 
+let shown: Dialog<void> | null = null;
+
 export function hideMobileActionSheet(): void {
-  byId('mobileActionSheet')?.classList.remove('show');
-  byId('mobileActionSheetOverlay')?.classList.remove('show');
+  const dialog = shown;
+  if (!dialog) return;
+  shown = null;
+  const shade = byId('mobileActionSheetOverlay');
+  shade?.classList.remove('show');
+  if (shade) shade.onclick = null;
+  dialog.close();
 }
 
-/** Fills and shows the sheet; an item's click runs its action, then hides the sheet. */
+/** Fills and shows the sheet, replacing one already shown; an item's click hides it and runs its action. */
 export function showMobileActionSheet(title: unknown, items: ActionSheetItem[]): void {
   const sheet = byId('mobileActionSheet');
-  const overlay = byId('mobileActionSheetOverlay');
-  if (!sheet || !overlay) return;
+  const shade = byId('mobileActionSheetOverlay');
+  if (!sheet || !shade) return;
+  hideMobileActionSheet();
   const buttons = (items ?? []).map((item) =>
     el(
       'button',
@@ -27,8 +38,8 @@ export function showMobileActionSheet(title: unknown, items: ActionSheetItem[]):
         attrs: { type: 'button' },
         on: {
           click: () => {
-            item.action?.();
             hideMobileActionSheet();
+            item.action?.();
           },
         },
       },
@@ -38,19 +49,22 @@ export function showMobileActionSheet(title: unknown, items: ActionSheetItem[]):
       ],
     ),
   );
-  sheet.replaceChildren(
-    el('button', {
-      className: 'action-sheet-close',
-      text: '×',
-      attrs: { type: 'button', 'aria-label': 'Close' },
-      on: { click: hideMobileActionSheet },
-    }),
-    el('div', { className: 'action-sheet-title', text: String(title ?? '') }),
-    ...buttons,
-  );
-  overlay.onclick = hideMobileActionSheet;
-  sheet.classList.add('show');
-  overlay.classList.add('show');
+  const close = el('button', {
+    className: 'action-sheet-close',
+    text: '×',
+    attrs: { type: 'button', 'aria-label': 'Close' },
+  });
+  sheet.replaceChildren(close, el('div', { className: 'action-sheet-title', text: String(title ?? '') }), ...buttons);
+  shade.classList.add('show');
+  shade.onclick = hideMobileActionSheet;
+  shown = openDialog<void>(sheet, {
+    dismissValue: undefined,
+    closeButtons: [close],
+    takesFocus: false,
+    // The sheet is no backdrop: the shade beside it is, and closes it.
+    backdropCloses: false,
+    onDismiss: hideMobileActionSheet,
+  });
 }
 
 interface RemovableModal extends HTMLElement {

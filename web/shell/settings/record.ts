@@ -1,6 +1,8 @@
 // The user's preferences as one record: every field, its value set and its default. Pure: the
 // stored JSON goes in, a complete record comes out.
 
+import { STORAGE_KEYS } from '../storageKeys';
+
 export const THEME_MODES = ['light', 'dark', 'system'] as const;
 export const UI_MODES = ['auto', 'mobile', 'desktop'] as const;
 export const FONT_SIZES = ['12px', '14px', '16px', '18px', '20px'] as const;
@@ -43,7 +45,7 @@ export interface UserSettings {
   defaultSorting?: Sorting;
 }
 
-export const SETTINGS_STORAGE_KEY = 'vditor_settings';
+export const SETTINGS_STORAGE_KEY = STORAGE_KEYS.settings;
 
 function oneOf<T extends string>(choices: readonly T[], value: unknown): value is T {
   return typeof value === 'string' && (choices as readonly string[]).includes(value);

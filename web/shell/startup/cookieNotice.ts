@@ -2,6 +2,7 @@
 
 import { byId } from '../dom';
 import { readStored, writeStored } from '../storage';
+import { STORAGE_KEYS } from '../storageKeys';
 import { needsCookieNotice, offsetsFitCookieZones } from './environment';
 
 function platformTimeZone(): string | null {
@@ -19,12 +20,12 @@ function outsideCookieZones(): boolean {
 
 function showIfNeeded(): void {
   const banner = byId('cookieConsentBanner');
-  const consent = readStored('cookieConsent');
+  const consent = readStored(STORAGE_KEYS.cookieConsent);
   if (!banner || consent === 'true' || outsideCookieZones()) return;
   if (!needsCookieNotice(platformTimeZone(), consent)) return;
   banner.classList.add('show');
   byId('acceptCookiesBtn')?.addEventListener('click', () => {
-    writeStored('cookieConsent', 'true');
+    writeStored(STORAGE_KEYS.cookieConsent, 'true');
     banner.classList.remove('show');
   });
 }

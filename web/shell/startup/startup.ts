@@ -16,7 +16,6 @@ import { syncThemeColor } from '../theme/themeColor';
 import { isMobileUserAgent, startsInFileManagement } from './environment';
 import { hideLoading, showLoading } from './loading';
 import { enterEditorMode, enterFileManagementMode, setStartMode } from './screenModes';
-import { bindVideoCallDialog } from './videoCall';
 import { startWorkspace } from './workspace';
 
 const VERSION_CHECK_DELAY_MS = 1800;
@@ -93,7 +92,6 @@ export function runStartup(): void {
   applyTheme();
   buildStartupOptions();
   bindSettingsDialog();
-  bindVideoCallDialog();
   startWorkspace(hasShareLink);
   enterStartMode(fileManagement);
   setTimeout(() => void checkNativeAppVersionUpdate(), VERSION_CHECK_DELAY_MS);

@@ -1,26 +1,17 @@
-// The video-call dialog: the collaboration page in a frame allowed to use camera and microphone.
+// The video-call dialog: the collaboration page in a frame allowed to use camera and microphone,
+// shown through the dialog helper (Escape and the overlay close it like any layer).
 
 import { COLLABORATION_PAGE } from '../../config';
+import { openDialog } from '../dialogs/dialog';
 import { byId } from '../dom';
 
 export function openVideoCallDialog(): void {
   const overlay = byId('videoCallModalOverlay');
   const frame = byId<HTMLIFrameElement>('videoCallIframe');
-  if (!overlay || !frame) return;
+  if (!overlay || !frame || overlay.classList.contains('show')) return;
   frame.src = COLLABORATION_PAGE + (window.nightMode === true ? '?darkMode=true' : '');
-  overlay.classList.add('show');
-}
-
-function closeVideoCallDialog(): void {
-  byId('videoCallModalOverlay')?.classList.remove('show');
+  const close = byId('closeVideoCallBtn');
+  const dialog = openDialog<void>(overlay, { dismissValue: undefined, closeButtons: [close], focus: close });
   // Clearing the address ends the call inside the frame.
-  byId<HTMLIFrameElement>('videoCallIframe')?.removeAttribute('src');
-}
-
-export function bindVideoCallDialog(): void {
-  const overlay = byId('videoCallModalOverlay');
-  byId('closeVideoCallBtn')?.addEventListener('click', closeVideoCallDialog);
-  overlay?.addEventListener('click', (event) => {
-    if (event.target === overlay) closeVideoCallDialog();
-  });
+  void dialog.result.then(() => frame.removeAttribute('src'));
 }

@@ -8,8 +8,9 @@ import { nightModeFor } from '../startup/environment';
 import { writeStored } from '../storage';
 import { applyEditorTheme } from './editorTheme';
 import { syncThemeColor } from './themeColor';
+import { STORAGE_KEYS } from '../storageKeys';
 
-export const NIGHT_TOGGLE_STORAGE_KEY = 'vditor_night_mode';
+export const NIGHT_TOGGLE_STORAGE_KEY = STORAGE_KEYS.nightMode;
 
 export function platformPrefersDark(): boolean {
   return window.matchMedia?.('(prefers-color-scheme: dark)').matches === true;
