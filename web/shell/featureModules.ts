@@ -4,13 +4,14 @@
 // gone, a chunk missing after an update) says so with an error message: neither stops the page,
 // and no entry, button, shortcut or slash command is ever silent.
 
+import type { FeatureDeclaration } from './features/declaration';
 import { featureRegistry } from './features/installed';
 import { PUBLISHED_OPERATIONS, type FeatureOperation, type FeatureOperations } from './features/operations';
 import { label } from './i18n/lookup';
 import { showMessage } from './messages/notices';
 
 const provided: Partial<FeatureOperations> = {};
-const loading = new Map<FeatureOperation, Promise<void>>();
+const loading = new Map<FeatureDeclaration, Promise<void>>();
 
 /** Makes operations callable; a loaded module's answer, or the browser suites' stand-ins. */
 export function provideOperations(operations: Partial<FeatureOperations>): void {
@@ -28,14 +29,15 @@ export function showNotAvailable(): void {
 
 /** Loads the module that provides `operation`; concurrent first calls share one load. */
 function load(operation: FeatureOperation): Promise<void> {
-  const loader = featureRegistry().featureOf(operation)?.load;
-  if (!loader) return Promise.resolve();
-  let pending = loading.get(operation);
+  const feature = featureRegistry().featureOf(operation);
+  if (!feature?.load) return Promise.resolve();
+  let pending = loading.get(feature);
   if (!pending) {
-    pending = loader()
+    pending = feature
+      .load()
       .then(provideOperations)
-      .finally(() => loading.delete(operation));
-    loading.set(operation, pending);
+      .finally(() => loading.delete(feature));
+    loading.set(feature, pending);
   }
   return pending;
 }
@@ -81,7 +83,9 @@ export function featureCommand(operation: FeatureOperation): () => Promise<unkno
  */
 export function installOperationViews(): void {
   for (const operation of PUBLISHED_OPERATIONS) {
-    const view = (...args: []) => runFeature(operation, ...args);
+    // Arguments pass through unchecked: the script calling a view is not type-checked anyway.
+    const view = (...args: unknown[]) =>
+      runFeature(operation, ...(args as Parameters<FeatureOperations[typeof operation]>));
     Object.defineProperty(window, operation, {
       get: () => view,
       set: (entry: unknown) => {
