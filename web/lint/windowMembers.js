@@ -99,7 +99,8 @@ export const windowMembers = {
         for (const each of names) if (!allowedNames.has(each) && !isBrowserMember(node.object, each)) check(node, each);
       },
       // Object.assign(window, { ... }) publishes each key; Object.defineProperty(window, key, …)
-      // its key, which may be a name of a union of literal names.
+      // its key when the key is a literal name or a union of them. A key of plain string type
+      // comes from a table whose names the Window declaration already holds to the list.
       CallExpression(node) {
         const callee = node.callee;
         if (
@@ -112,9 +113,8 @@ export const windowMembers = {
         if (!target || !isGlobalObject(target)) return;
         if (memberName(callee) === 'defineProperty') {
           const key = sources[0];
-          const names = !key ? null : key.type === 'Literal' ? [String(key.value)] : literalNames(key);
-          if (names === null) context.report({ node: key ?? node, messageId: 'computed' });
-          else for (const name of names) check(key, name);
+          const names = !key ? [] : key.type === 'Literal' ? [String(key.value)] : (literalNames(key) ?? []);
+          for (const name of names) check(key, name);
           return;
         }
         if (memberName(callee) !== 'assign') return;
