@@ -12,8 +12,13 @@ import type { FileEntry } from './documents/library/entries';
 import type { IndexedDBManager } from './documents/library/indexedDb';
 import type { I18n } from './shell/i18n';
 import type { DialogOptions, MessageType, SyncState, UploadStatusType } from './shell/messages';
+import type { FeatureOperation, FeatureOperations } from './shell/features/operations';
 import type { UserSettings } from './shell/settings';
 import type { TestHooks } from './testHooks';
+
+type OperationView<Name extends FeatureOperation> = (
+  ...args: Parameters<FeatureOperations[Name]>
+) => Promise<Awaited<ReturnType<FeatureOperations[Name]>> | undefined>;
 
 /** The editor instance's contract towards the rest of the page. */
 export interface EditorInstance {
@@ -94,17 +99,23 @@ declare global {
     sharedDocState?: { ownerFileId?: string | null } | null;
     scheduleSharedDocSync?: () => void;
     openExternalLocalFileByPath?: (path: string) => Promise<boolean>;
-    openExternalLocalFileByDialog?: () => Promise<unknown>;
 
-    // Entry points of feature modules loaded on first use (shell/featureModules.ts).
-    showAIPanel?: () => unknown;
-    showChartPicker?: () => unknown;
-    showEmojiPicker?: () => unknown;
-    exportContent?: () => unknown;
-    showFormulaPicker?: () => unknown;
-    showPrintDialog?: () => unknown;
-    showShareDialog?: () => unknown;
-    showUncertaintyCalculator?: () => unknown;
+    // Views onto the entry operations of features loaded on first use (shell/featureModules.ts):
+    // each loads its feature, or says it is not available, and answers what the operation does.
+    showAIPanel: OperationView<'showAIPanel'>;
+    showChartPicker: OperationView<'showChartPicker'>;
+    showEmojiPicker: OperationView<'showEmojiPicker'>;
+    exportContent: OperationView<'exportContent'>;
+    showFormulaPicker: OperationView<'showFormulaPicker'>;
+    showPrintDialog: OperationView<'showPrintDialog'>;
+    showShareDialog: OperationView<'showShareDialog'>;
+    showUncertaintyCalculator: OperationView<'showUncertaintyCalculator'>;
+    showFileManager: OperationView<'showFileManager'>;
+    showFindDialog: OperationView<'showFindDialog'>;
+    importFiles: OperationView<'importFiles'>;
+    triggerImageUpload: OperationView<'triggerImageUpload'>;
+    triggerFileUpload: OperationView<'triggerFileUpload'>;
+    openExternalLocalFileByDialog: OperationView<'openExternalLocalFileByDialog'>;
 
     // The browser suites' way in (testHooks.ts).
     quilloryTestHooks: TestHooks;

@@ -23,6 +23,7 @@ import { installTextEngineGateway, textEngine } from './engine';
 import { installI18n } from './shell/i18n';
 import { installMenus } from './shell/menus';
 import { installEditor } from './shell/editor';
+import { installFeatures } from './shell/features';
 import { installMessages } from './shell/messages';
 import { installSanitizer } from './shell/sanitizer';
 import { installSettings } from './shell/settings';
@@ -38,6 +39,7 @@ installI18n();
 installMessages();
 installTextEngineGateway();
 installLibraryViews();
+installFeatures();
 installTestHooks();
 
 // The library's one owner comes alive: its persisting subscriber, then the signed-in user the

@@ -54,8 +54,9 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'sharedDocState',
   'scheduleSharedDocSync',
   'openExternalLocalFileByPath',
+  // Views onto the entry operations of features loaded on first use, published once by the
+  // registry; page code calls the operations through it instead.
   'openExternalLocalFileByDialog',
-  // Entry points of feature modules loaded on first use.
   'showAIPanel',
   'showChartPicker',
   'showEmojiPicker',

@@ -98,18 +98,26 @@ export const windowMembers = {
         }
         for (const each of names) if (!allowedNames.has(each) && !isBrowserMember(node.object, each)) check(node, each);
       },
-      // Object.assign(window, { ... }) publishes each key.
+      // Object.assign(window, { ... }) publishes each key; Object.defineProperty(window, key, …)
+      // its key when the key is a literal name or a union of them. A key of plain string type
+      // comes from a table whose names the Window declaration already holds to the list.
       CallExpression(node) {
         const callee = node.callee;
         if (
           callee.type !== 'MemberExpression' ||
-          memberName(callee) !== 'assign' ||
           callee.object.type !== 'Identifier' ||
           callee.object.name !== 'Object'
         )
           return;
         const [target, ...sources] = node.arguments;
         if (!target || !isGlobalObject(target)) return;
+        if (memberName(callee) === 'defineProperty') {
+          const key = sources[0];
+          const names = !key ? [] : key.type === 'Literal' ? [String(key.value)] : (literalNames(key) ?? []);
+          for (const name of names) check(key, name);
+          return;
+        }
+        if (memberName(callee) !== 'assign') return;
         for (const source of sources) {
           if (source.type !== 'ObjectExpression') {
             context.report({ node: source, messageId: 'computed' });

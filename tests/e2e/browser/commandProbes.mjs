@@ -1,6 +1,6 @@
-// What a command reaches when a suite clicks or presses it: a feature's entry point on window
-// (probed, since a feature loaded on first use publishes it there), the warning that it is not
-// available while it is absent, or what a built feature opens.
+// What a command reaches when a suite clicks or presses it: a feature's entry operation (probed
+// through its window view: a function set there provides the operation, anything else withdraws
+// it), the warning that it is not available while it is absent, or what a built feature opens.
 
 import assert from 'node:assert/strict';
 import { messages, recordMessages, waitForMessage } from './shellPage.mjs';
@@ -49,7 +49,7 @@ export async function assertReaches(page, click, target, label) {
       label,
     );
     assert.deepEqual(await messages(page), [], `${label} warns only without its feature`);
-    await page.evaluate((name) => delete window[name], target.operation);
+    await page.evaluate((name) => (window[name] = undefined), target.operation);
   } else {
     await click();
     await page.waitForSelector(target.selector);

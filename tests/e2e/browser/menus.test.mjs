@@ -288,3 +288,51 @@ describe('menus', () => {
     await context.close();
   });
 });
+
+describe('commands declared once by their feature', () => {
+  test('the toolbar button, the menu-bar button, the shortcut and the window view run the same operation', async () => {
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'desktop', toolbarButtons: ['mobileAIBtn'] },
+    });
+    await openSettings(page);
+    assert.equal(await page.locator('#toolbarButtonsSettings input[value="mobileAIBtn"]').count(), 1);
+    assert.equal(await page.inputValue('#keyboardShortcutInput_openAIAssistant'), 'A');
+    await page.click('#cancelSettingsBtn');
+    await page.waitForSelector('#settingsModalOverlay', { state: 'hidden' });
+
+    await probe(page, 'showAIPanel');
+    // The bottom toolbar is built in desktop style too, only not shown.
+    await page.$eval('#mobileAIBtn', (button) => button.click());
+    await page.click('#desktopAIBtn');
+    await page.evaluate(() => document.activeElement?.blur());
+    await page.keyboard.press('a');
+    await page.evaluate(() => window.showAIPanel());
+    assert.deepEqual(await reached(page), [['showAIPanel'], ['showAIPanel'], ['showAIPanel'], ['showAIPanel']]);
+
+    // Withdrawn, the view still answers: it says the feature is not there.
+    await page.evaluate(() => (window.showAIPanel = undefined));
+    await recordMessages(page);
+    assert.equal(await page.evaluate(() => window.showAIPanel()), undefined);
+    await waitForMessage(page, NOT_AVAILABLE);
+    await context.close();
+  });
+
+  test('a feature whose module fails to arrive says so, and the page keeps working', async () => {
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      settings: { uiMode: 'desktop' },
+    });
+    await page.route(/\/presentationMode-[^/]*\.js$/, (route) => route.abort('internetdisconnected'));
+    await recordMessages(page);
+    await clickEntry(page, 'desktopMoreBtn', 'desktopPresentationBtn');
+    await waitForMessage(page, '功能加载失败，请检查网络后重试');
+    assert.equal(await page.isVisible('.mobile-toolbar-container'), true, 'nothing half-started');
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+
+    await clickEntry(page, 'desktopMoreBtn', 'desktopAboutBtn');
+    await page.waitForSelector('#aboutModalOverlay.show');
+    await page.click('#closeAboutBtn');
+    await page.click('#desktopEditBtn');
+    assert.equal(await page.isVisible('#desktopEditDropdown'), true);
+    await context.close();
+  });
+});

@@ -223,6 +223,10 @@ export const TEXTS = {
   help: ['帮助', 'Help'],
   about: ['关于', 'About'],
   commandNotAvailable: ['该操作暂未开放', 'Command is not available yet'],
+  featureLoadFailed: [
+    '功能加载失败，请检查网络后重试',
+    'The feature could not be loaded. Check the connection and try again',
+  ],
   author: ['Quillory 开发团队', 'The Quillory team'],
   description: [
     'Quillory 是一款无需学习 Markdown 语法的 Markdown 编辑器：公式、图表、表格和表情都可以通过选择器插入。',

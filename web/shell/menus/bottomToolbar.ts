@@ -3,16 +3,16 @@
 import { byId, el } from '../dom';
 import { isUncertaintyUnlocked } from '../settings/uncertaintyFlag';
 import { label } from '../i18n/lookup';
-import { runCommand } from './commands';
+import { runCommand } from '../features/installed';
 import { toolbarButtonsToShow } from './toolbarCatalogue';
-import { chosenButtonIds } from './toolbarButtonSettings';
+import { chosenButtonIds, pageToolbarButtons } from './toolbarButtonSettings';
 
 /** Rebuilds the bar from the settings; new elements, so no handler is ever bound twice. */
 export function renderBottomToolbar(): void {
   const bar = byId('bottomBarButtons');
   if (!bar) return;
   bar.replaceChildren(
-    ...toolbarButtonsToShow(chosenButtonIds(), isUncertaintyUnlocked()).map((entry) =>
+    ...toolbarButtonsToShow(pageToolbarButtons(), chosenButtonIds(), isUncertaintyUnlocked()).map((entry) =>
       el(
         'button',
         {

@@ -5,7 +5,8 @@ import { layerZIndex } from '../dialogs/layers';
 import { hideMobileActionSheet } from '../messages/actionSheet';
 import { byId } from '../dom';
 import { DROPDOWN_IDS } from './menuDom';
-import type { DropdownKind } from './toolbarCatalogue';
+
+export type DropdownKind = 'edit' | 'more';
 
 const DROPDOWN_BUTTONS: Record<DropdownKind, string> = { edit: 'desktopEditBtn', more: 'desktopMoreBtn' };
 const MORE_MENU_FALLBACK_WIDTH = 210;

@@ -1,5 +1,5 @@
-// Toolbars and menus: the bottom toolbar, the top bar, the menu bar with its dropdowns, the
-// overflow menus, presentation mode and the commands they share. They are bound again whenever
+// Toolbars and menus: the bottom toolbar, the top bar, the menu bar with its dropdowns and the
+// overflow menus, built from the commands the features declare. They are bound again whenever
 // the editor is re-created or saved settings change what they show.
 
 import { onEditorReady } from '../editor/instance';
@@ -12,9 +12,9 @@ export { renderBottomToolbar } from './bottomToolbar';
 export {
   checkedToolbarButtons,
   refreshToolbarButtonSettings,
+  defaultToolbarButtonIds,
   renderToolbarButtonSettings,
 } from './toolbarButtonSettings';
-export { DEFAULT_TOOLBAR_BUTTONS } from './toolbarCatalogue';
 export { wireMenus } from './wiring';
 
 export function installMenus(): void {

@@ -4,11 +4,12 @@
 
 import { byId, el } from '../dom';
 import { label } from '../i18n/lookup';
-import { EDIT_ENTRIES, MENU_BAR, OVERFLOW_ENTRIES, type MenuEntry } from './toolbarCatalogue';
+import { pageCommands } from '../features/installed';
+import { editEntries, menuBarButtons, overflowEntries, type MenuEntry } from './toolbarCatalogue';
 
 export const DROPDOWN_IDS = { edit: 'desktopEditDropdown', more: 'desktopMoreDropdown' } as const;
 
-function menuItem(id: string, entry: MenuEntry): HTMLElement {
+function menuItem(id: string, entry: Omit<MenuEntry, 'id'>): HTMLElement {
   return el('div', { id, className: 'dropdown-item', attrs: { role: 'menuitem', tabindex: 0 } }, [
     el('i', { className: entry.icon }),
     ' ',
@@ -17,13 +18,15 @@ function menuItem(id: string, entry: MenuEntry): HTMLElement {
 }
 
 export function buildMenus(): void {
-  byId('mobileDropdown')?.replaceChildren(...OVERFLOW_ENTRIES.map((entry) => menuItem(entry.mobileId, entry)));
+  const commands = pageCommands();
+  const overflow = overflowEntries(commands);
+  byId('mobileDropdown')?.replaceChildren(...overflow.map((entry) => menuItem(entry.mobileId, entry)));
   byId('desktopToolbar')?.replaceChildren(
-    ...MENU_BAR.map((entry) =>
+    ...menuBarButtons(commands).map((entry) =>
       el('button', {
         id: entry.id,
         className: 'desktop-menu-btn',
-        attrs: { type: 'button', 'aria-haspopup': 'dropdown' in entry ? 'menu' : null },
+        attrs: { type: 'button', 'aria-haspopup': entry.opensMenu ? 'menu' : null },
       }),
     ),
   );
@@ -33,12 +36,12 @@ export function buildMenus(): void {
     el(
       'div',
       { id: DROPDOWN_IDS.edit, className: 'desktop-dropdown', attrs: { role: 'menu' } },
-      EDIT_ENTRIES.map((entry) => menuItem(entry.id, entry)),
+      editEntries(commands).map((entry) => menuItem(entry.id, entry)),
     ),
     el(
       'div',
       { id: DROPDOWN_IDS.more, className: 'desktop-dropdown', attrs: { role: 'menu' } },
-      OVERFLOW_ENTRIES.map((entry) => menuItem(entry.desktopId, entry)),
+      overflow.map((entry) => menuItem(entry.desktopId, entry)),
     ),
   );
 }

@@ -3,12 +3,23 @@
 import { byId, el } from '../dom';
 import { label } from '../i18n/lookup';
 import { isUncertaintyUnlocked } from '../settings/uncertaintyFlag';
-import { availableToolbarButtons, DEFAULT_TOOLBAR_BUTTONS } from './toolbarCatalogue';
+import { pageCommands } from '../features/installed';
+import { availableToolbarButtons, defaultToolbarButtons, toolbarButtons, type ToolbarButton } from './toolbarCatalogue';
+
+/** The page's buttons, in catalogue order. */
+export function pageToolbarButtons(): ToolbarButton[] {
+  return toolbarButtons(pageCommands());
+}
+
+/** The toolbar a user gets before choosing. */
+export function defaultToolbarButtonIds(): string[] {
+  return defaultToolbarButtons(pageCommands());
+}
 
 /** The buttons the saved settings show. */
 export function chosenButtonIds(): readonly string[] {
   const stored = window.userSettings?.toolbarButtons;
-  return Array.isArray(stored) ? stored : DEFAULT_TOOLBAR_BUTTONS;
+  return Array.isArray(stored) ? stored : defaultToolbarButtonIds();
 }
 
 /**
@@ -21,7 +32,7 @@ export function renderToolbarButtonSettings(checkedIds: readonly string[] = chos
   if (!container) return;
   const checked = new Set(checkedIds);
   container.replaceChildren(
-    ...availableToolbarButtons(isUncertaintyUnlocked()).map((entry) => {
+    ...availableToolbarButtons(pageToolbarButtons(), isUncertaintyUnlocked()).map((entry) => {
       const box = el('input', { attrs: { type: 'checkbox', value: entry.id } });
       box.checked = checked.has(entry.id);
       return el('label', { className: 'toolbar-button-option' }, [

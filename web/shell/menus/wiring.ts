@@ -1,15 +1,17 @@
-// wireMenus: binds every top-bar control and menu entry. It runs at start-up, after a settings
-// save and after every editor re-creation; each control is replaced by a clone before its
-// handler is bound, so however often it runs an entry acts once per click.
+// wireMenus: binds every top-bar control and menu entry to the command its feature declares. It
+// runs at start-up, after a settings save and after every editor re-creation; each control is
+// replaced by a clone before its handler is bound, so however often it runs an entry acts once
+// per click.
 
 import { byId } from '../dom';
+import type { CommandId } from '../features/commandId';
+import { pageCommands, runCommand } from '../features/installed';
+import { interfaceMode } from '../settings/interfaceMode';
 import { updateToolbarShortcutLabels } from '../shortcuts/menuLabels';
 import { renderBottomToolbar } from './bottomToolbar';
-import { runCommand, type CommandId } from './commands';
-import { closeMenu, installMenuCloseHandler, toggleDesktopDropdown, toggleMobileMenu } from './dropdowns';
+import { closeMenu, installMenuCloseHandler, toggleMobileMenu } from './dropdowns';
 import { DROPDOWN_IDS } from './menuDom';
-import { interfaceMode } from '../settings/interfaceMode';
-import { EDIT_ENTRIES, MENU_BAR, OVERFLOW_ENTRIES } from './toolbarCatalogue';
+import { editEntries, menuBarButtons, overflowEntries, pageControls } from './toolbarCatalogue';
 
 function bindOnce(id: string, handler: (event: MouseEvent) => void): void {
   const control = byId(id);
@@ -27,13 +29,7 @@ function bindCommand(id: string, command: CommandId, closes?: string): void {
 }
 
 function wireTopBar(): void {
-  bindCommand('mobileFileBtn', 'fileList');
-  bindCommand('mobileLoginBtn', 'login');
-  bindCommand('mobileSettingsBtn', 'settings');
-  bindCommand('saveFileBtn', 'save');
-  bindCommand('modeToggle', 'toggleTheme');
-  bindCommand('fileListSearchBtn', 'fileSearch');
-  bindCommand('knowledgeGraphBtn', 'knowledgeGraph');
+  for (const control of pageControls(pageCommands())) bindCommand(control.id, control.command);
   bindOnce('mobileMenuBtn', (event) => {
     // The page-wide handler would close the menu this click opens.
     event.stopPropagation();
@@ -42,19 +38,13 @@ function wireTopBar(): void {
 }
 
 function wireMenuBar(): void {
-  for (const entry of MENU_BAR) {
-    if ('dropdown' in entry) {
-      const kind = entry.dropdown;
-      bindOnce(entry.id, () => toggleDesktopDropdown(kind));
-    } else {
-      bindCommand(entry.id, entry.command);
-    }
-  }
-  for (const entry of EDIT_ENTRIES) bindCommand(entry.id, entry.command, DROPDOWN_IDS.edit);
+  const commands = pageCommands();
+  for (const entry of menuBarButtons(commands)) bindCommand(entry.id, entry.command);
+  for (const entry of editEntries(commands)) bindCommand(entry.id, entry.command, DROPDOWN_IDS.edit);
 }
 
 function wireOverflowMenus(): void {
-  for (const entry of OVERFLOW_ENTRIES) {
+  for (const entry of overflowEntries(pageCommands())) {
     bindCommand(entry.mobileId, entry.command, 'mobileDropdown');
     bindCommand(entry.desktopId, entry.command, DROPDOWN_IDS.more);
   }

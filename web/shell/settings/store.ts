@@ -1,7 +1,7 @@
 // The settings record in local storage, published as window.userSettings, and the news that a
 // saved record took effect, for the parts that draw from it (menus, shortcuts, the file list).
 
-import { DEFAULT_TOOLBAR_BUTTONS } from '../menus/toolbarCatalogue';
+import { defaultToolbarButtonIds } from '../menus/toolbarButtonSettings';
 import { readStoredJson, writeStored } from '../storage';
 import { completeSettings, SETTINGS_STORAGE_KEY, type UserSettings } from './record';
 
@@ -9,7 +9,7 @@ import { completeSettings, SETTINGS_STORAGE_KEY, type UserSettings } from './rec
 export function loadUserSettings(): UserSettings {
   return completeSettings(
     readStoredJson<unknown>(SETTINGS_STORAGE_KEY, null, () => true),
-    DEFAULT_TOOLBAR_BUTTONS,
+    defaultToolbarButtonIds(),
   );
 }
 

@@ -1,8 +1,12 @@
 // The shortcut catalogue in matching order (the first action whose shortcut equals the pressed
-// one wins), and the resolution of a stored map into a complete one.
+// one wins), as the features' commands declare it, and the resolution of a stored map into a
+// complete one. The functions taking `actions` are pure; the page's own catalogue follows.
 
+import type { CommandId } from '../features/commandId';
+import type { CommandDeclaration } from '../features/declaration';
+import { pageCommands } from '../features/installed';
+import { placed } from '../features/registry';
 import type { DictionaryKey } from '../i18n';
-import type { CommandId } from '../menus/commands';
 import { normalizeShortcut } from './shortcutText';
 
 export interface ShortcutAction {
@@ -16,61 +20,36 @@ export interface ShortcutAction {
   toolbarButtonId?: string;
   toolbarTextKey?: DictionaryKey;
   /** What the action runs; for a menu action, what it runs when its menu-bar button is missing. */
-  command?: CommandId;
+  command: CommandId;
 }
 
-function menuAction(
-  id: string,
-  textKey: DictionaryKey,
-  defaultValue: string,
-  toolbarButtonId: string,
-  toolbarTextKey: DictionaryKey,
-  command?: CommandId,
-): ShortcutAction {
-  return {
-    id,
-    textKey,
-    defaultValue,
-    allowInEditor: false,
-    toolbarButtonId,
-    toolbarTextKey,
-    ...(command && { command }),
-  };
+/** A shortcut of a menu-bar command presses its button and stays a letter in the editor. */
+export function shortcutActions(commands: readonly CommandDeclaration[]): ShortcutAction[] {
+  return placed(commands, (command) => command.shortcut).map(({ command, placement }) => ({
+    id: placement.id,
+    textKey: placement.textKey,
+    defaultValue: placement.defaultValue,
+    allowInEditor: !command.menuBar,
+    ...(command.menuBar && { toolbarButtonId: command.menuBar.id, toolbarTextKey: command.menuBar.textKey }),
+    command: command.id,
+  }));
 }
 
-function commandAction(id: string, textKey: DictionaryKey, defaultValue: string, command: CommandId): ShortcutAction {
-  return { id, textKey, defaultValue, allowInEditor: true, command };
+export function defaultShortcuts(actions: readonly ShortcutAction[]): Record<string, string> {
+  return Object.fromEntries(actions.map((action) => [action.id, action.defaultValue]));
 }
-
-export const SHORTCUT_ACTIONS: readonly ShortcutAction[] = [
-  menuAction('openFileMenu', 'keyboardShortcutFileMenu', 'F', 'desktopFileBtn', 'fileMenu', 'fileList'),
-  menuAction('openLoginMenu', 'keyboardShortcutLoginMenu', 'U', 'desktopLoginBtn', 'login', 'login'),
-  menuAction('openInsertMenu', 'keyboardShortcutInsertMenu', 'I', 'desktopInsertBtn', 'insert', 'insert'),
-  menuAction('openAIAssistant', 'keyboardShortcutAIAssistant', 'A', 'desktopAIBtn', 'aiAssistant', 'aiAssistant'),
-  menuAction('openEditMenu', 'keyboardShortcutEditMenu', 'E', 'desktopEditBtn', 'edit'),
-  menuAction('openSettingsMenu', 'keyboardShortcutSettingsMenu', 'S', 'desktopSettingsBtn', 'settings', 'settings'),
-  menuAction('openMoreMenu', 'keyboardShortcutMoreMenu', 'M', 'desktopMoreBtn', 'more'),
-  commandAction('saveFile', 'keyboardShortcutSaveFile', 'Ctrl+S', 'save'),
-  commandAction('newFile', 'keyboardShortcutNewFile', 'Ctrl+N', 'newFile'),
-  commandAction('findInFile', 'keyboardShortcutFindInFile', 'Ctrl+F', 'findInFile'),
-  commandAction('undo', 'keyboardShortcutUndo', 'Ctrl+Z', 'undo'),
-  commandAction('redo', 'keyboardShortcutRedo', 'Ctrl+Shift+Z', 'redo'),
-  commandAction('openLocalFile', 'keyboardShortcutOpenLocalFile', 'Ctrl+O', 'openLocalFile'),
-  commandAction('toggleTheme', 'keyboardShortcutToggleTheme', 'Ctrl+Shift+L', 'toggleTheme'),
-];
-
-export const DEFAULT_KEYBOARD_SHORTCUTS: Readonly<Record<string, string>> = Object.fromEntries(
-  SHORTCUT_ACTIONS.map((action) => [action.id, action.defaultValue]),
-);
 
 /**
  * Every action's shortcut from a stored map: no entry gives the default, a blank entry switches
  * the action off, and an entry that no longer reads as a shortcut falls back to the default.
  */
-export function resolveShortcuts(stored: Readonly<Record<string, unknown>> | undefined): Record<string, string> {
+export function resolveShortcutMap(
+  actions: readonly ShortcutAction[],
+  stored: Readonly<Record<string, unknown>> | undefined,
+): Record<string, string> {
   const map = stored ?? {};
   return Object.fromEntries(
-    SHORTCUT_ACTIONS.map((action) => {
+    actions.map((action) => {
       if (!Object.prototype.hasOwnProperty.call(map, action.id)) return [action.id, action.defaultValue];
       const value = map[action.id];
       if (typeof value === 'string' && value.trim() === '') return [action.id, ''];
@@ -81,11 +60,12 @@ export function resolveShortcuts(stored: Readonly<Record<string, unknown>> | und
 
 /** The first action, in catalogue order, bound to the shortcut; switched-off actions never match. */
 export function findShortcutAction(
+  actions: readonly ShortcutAction[],
   resolved: Readonly<Record<string, string>>,
   shortcut: string,
 ): ShortcutAction | undefined {
   if (!shortcut) return undefined;
-  return SHORTCUT_ACTIONS.find((action) => resolved[action.id] === shortcut);
+  return actions.find((action) => resolved[action.id] === shortcut);
 }
 
 export type ShortcutCollection =
@@ -97,11 +77,15 @@ export type ShortcutCollection =
  * shortcut is refused as invalid (with the typed text), one already taken by an earlier row as a
  * conflict (with the normalised text). Actions without a row keep their defaults.
  */
-export function collectShortcuts(rows: readonly { actionId: string; value: string }[]): ShortcutCollection {
-  const shortcuts: Record<string, string> = { ...DEFAULT_KEYBOARD_SHORTCUTS };
+export function collectShortcuts(
+  actions: readonly ShortcutAction[],
+  rows: readonly { actionId: string; value: string }[],
+): ShortcutCollection {
+  const defaults = defaultShortcuts(actions);
+  const shortcuts: Record<string, string> = { ...defaults };
   const taken = new Set<string>();
   for (const { actionId, value } of rows) {
-    if (!(actionId in DEFAULT_KEYBOARD_SHORTCUTS)) continue;
+    if (!(actionId in defaults)) continue;
     if (value.trim() === '') {
       shortcuts[actionId] = '';
       continue;
@@ -113,4 +97,19 @@ export function collectShortcuts(rows: readonly { actionId: string; value: strin
     shortcuts[actionId] = shortcut;
   }
   return { ok: true, shortcuts };
+}
+
+/** The page's catalogue, from the installed features. */
+export function pageShortcutActions(): ShortcutAction[] {
+  return shortcutActions(pageCommands());
+}
+
+/** Each of the page's actions mapped to its default, for the settings record and window. */
+export function defaultKeyboardShortcuts(): Record<string, string> {
+  return defaultShortcuts(pageShortcutActions());
+}
+
+/** The page's complete map from a stored one. */
+export function resolveShortcuts(stored: Readonly<Record<string, unknown>> | undefined): Record<string, string> {
+  return resolveShortcutMap(pageShortcutActions(), stored);
 }

@@ -2,4 +2,4 @@
 
 export { collectShortcutSettings, readShortcutInputs, renderShortcutSettings } from './settingsRows';
 export { currentShortcuts, setToolbarLabel, updateToolbarShortcutLabels } from './menuLabels';
-export { DEFAULT_KEYBOARD_SHORTCUTS } from './catalogue';
+export { defaultKeyboardShortcuts } from './catalogue';

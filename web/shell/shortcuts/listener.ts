@@ -4,8 +4,8 @@
 // stay letters in the editor.
 
 import { byId } from '../dom';
-import { runCommand } from '../menus/commands';
-import { findShortcutAction, type ShortcutAction } from './catalogue';
+import { runCommand } from '../features/installed';
+import { findShortcutAction, pageShortcutActions, type ShortcutAction } from './catalogue';
 import { currentShortcuts } from './menuLabels';
 import { shortcutOfKeyPress } from './shortcutText';
 
@@ -20,7 +20,7 @@ function isTypingTarget(target: Element): boolean {
 function runShortcutAction(action: ShortcutAction): void {
   const button = action.toolbarButtonId ? byId(action.toolbarButtonId) : null;
   if (button) button.click();
-  else if (action.command) runCommand(action.command, 'KeyboardShortcut');
+  else runCommand(action.command, 'KeyboardShortcut');
 }
 
 function onKeydown(event: KeyboardEvent): void {
@@ -29,7 +29,7 @@ function onKeydown(event: KeyboardEvent): void {
   const inEditor = !!target?.closest(EDITOR);
   if (target && !inEditor && isTypingTarget(target)) return;
   if (document.querySelector(DIALOGS)) return;
-  const action = findShortcutAction(currentShortcuts(), shortcutOfKeyPress(event));
+  const action = findShortcutAction(pageShortcutActions(), currentShortcuts(), shortcutOfKeyPress(event));
   if (!action || (inEditor && !action.allowInEditor)) return;
   event.preventDefault();
   event.stopPropagation();

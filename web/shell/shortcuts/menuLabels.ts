@@ -2,7 +2,7 @@
 
 import { byId } from '../dom';
 import { label } from '../i18n/lookup';
-import { resolveShortcuts, SHORTCUT_ACTIONS } from './catalogue';
+import { pageShortcutActions, resolveShortcuts } from './catalogue';
 
 /** The shortcuts now in force. */
 export function currentShortcuts(): Record<string, string> {
@@ -25,7 +25,7 @@ export function setToolbarLabel(buttonId: string, name: string | null): void {
 /** Runs after every translation pass and every re-wiring. */
 export function updateToolbarShortcutLabels(): void {
   const shortcuts = currentShortcuts();
-  for (const action of SHORTCUT_ACTIONS) {
+  for (const action of pageShortcutActions()) {
     if (!action.toolbarButtonId || !action.toolbarTextKey) continue;
     const button = byId(action.toolbarButtonId);
     if (!button) continue;

@@ -4,7 +4,7 @@ import { customAlert } from '../messages/dialogs';
 import { byId, el } from '../dom';
 import { fillPlaceholders } from '../i18n';
 import { label, text } from '../i18n/lookup';
-import { collectShortcuts, SHORTCUT_ACTIONS } from './catalogue';
+import { collectShortcuts, pageShortcutActions } from './catalogue';
 import { currentShortcuts } from './menuLabels';
 import { normalizeShortcut, shortcutOfKeyPress } from './shortcutText';
 
@@ -33,7 +33,7 @@ export function renderShortcutSettings(): void {
   if (!container) return;
   const shortcuts = currentShortcuts();
   container.replaceChildren(
-    ...SHORTCUT_ACTIONS.map((action) => {
+    ...pageShortcutActions().map((action) => {
       const inputId = `keyboardShortcutInput_${action.id}`;
       const input = el('input', {
         id: inputId,
@@ -72,6 +72,7 @@ export async function collectShortcutSettings(): Promise<Record<string, string> 
   const inputs = shortcutInputs();
   if (inputs.length === 0) return currentShortcuts();
   const result = collectShortcuts(
+    pageShortcutActions(),
     inputs.map((input) => ({ actionId: input.getAttribute(ACTION_ATTRIBUTE) ?? '', value: input.value })),
   );
   if (result.ok) return result.shortcuts;

@@ -1,10 +1,11 @@
 import { describe, expect, it } from 'vitest';
+import type { CommandDeclaration } from '../features/declaration';
 import {
   collectShortcuts,
-  DEFAULT_KEYBOARD_SHORTCUTS,
+  defaultShortcuts,
   findShortcutAction,
-  resolveShortcuts,
-  SHORTCUT_ACTIONS,
+  resolveShortcutMap,
+  shortcutActions,
 } from './catalogue';
 import { normalizeShortcut, shortcutOfKeyPress } from './shortcutText';
 
@@ -66,49 +67,78 @@ describe('shortcut text', () => {
   });
 });
 
+// A small catalogue in the page's shape: two menu-bar actions first, then commands.
+function command(id: string, shortcut: string, order: number, menuBar = false): CommandDeclaration {
+  return {
+    id,
+    textKey: 'save',
+    icon: 'fas fa-save',
+    run: () => undefined,
+    shortcut: { id, textKey: 'keyboardShortcutSaveFile', defaultValue: shortcut, order },
+    ...(menuBar && { menuBar: { id: `${id}Btn`, order, textKey: 'edit' as const } }),
+  };
+}
+const ACTIONS = shortcutActions([
+  command('saveFile', 'Ctrl+S', 80),
+  command('openEditMenu', 'E', 50, true),
+  command('openFileMenu', 'F', 10, true),
+  command('newFile', 'Ctrl+N', 90),
+  command('findInFile', 'Ctrl+F', 100),
+  command('undo', 'Ctrl+Z', 110),
+  command('redo', 'Ctrl+Shift+Z', 120),
+  command('toggleTheme', 'Ctrl+Shift+L', 140),
+]);
+const DEFAULTS = defaultShortcuts(ACTIONS);
+
 describe('shortcut catalogue', () => {
-  it('lists the actions in matching order with their defaults', () => {
-    expect(
-      SHORTCUT_ACTIONS.map((action) => `${action.id}=${action.defaultValue}${action.allowInEditor ? '' : '!'}`).join(
-        ' ',
-      ),
-    ).toBe(
-      'openFileMenu=F! openLoginMenu=U! openInsertMenu=I! openAIAssistant=A! openEditMenu=E! openSettingsMenu=S! ' +
-        'openMoreMenu=M! saveFile=Ctrl+S newFile=Ctrl+N findInFile=Ctrl+F undo=Ctrl+Z redo=Ctrl+Shift+Z ' +
-        'openLocalFile=Ctrl+O toggleTheme=Ctrl+Shift+L',
-    );
+  it('orders actions by rank; a menu-bar action presses its button and stays a letter in the editor', () => {
+    expect(ACTIONS.map((action) => `${action.id}${action.allowInEditor ? '' : '!'}`)).toEqual([
+      'openFileMenu!',
+      'openEditMenu!',
+      'saveFile',
+      'newFile',
+      'findInFile',
+      'undo',
+      'redo',
+      'toggleTheme',
+    ]);
+    expect(ACTIONS[0]).toMatchObject({
+      toolbarButtonId: 'openFileMenuBtn',
+      toolbarTextKey: 'edit',
+      command: 'openFileMenu',
+    });
   });
 
   it('resolves a stored map: missing → default, blank → off, unreadable → default', () => {
-    const resolved = resolveShortcuts({
+    const resolved = resolveShortcutMap(ACTIONS, {
       openFileMenu: '  ',
       undo: 'cmd+y',
       redo: 'ctrl+a+b',
       saveFile: 42,
       unknownAction: 'Ctrl+Q',
     });
-    expect(resolved).toEqual({ ...DEFAULT_KEYBOARD_SHORTCUTS, openFileMenu: '', undo: 'Ctrl+Y' });
-    expect(resolveShortcuts(undefined)).toEqual(DEFAULT_KEYBOARD_SHORTCUTS);
+    expect(resolved).toEqual({ ...DEFAULTS, openFileMenu: '', undo: 'Ctrl+Y' });
+    expect(resolveShortcutMap(ACTIONS, undefined)).toEqual(DEFAULTS);
   });
 
   it('matches the first action in catalogue order and never a switched-off one', () => {
-    const resolved = { ...DEFAULT_KEYBOARD_SHORTCUTS, openFileMenu: '', toggleTheme: 'Ctrl+S' };
-    expect(findShortcutAction(resolved, 'Ctrl+S')?.id).toBe('saveFile');
-    expect(findShortcutAction(resolved, 'F')).toBeUndefined();
-    expect(findShortcutAction(resolved, '')).toBeUndefined();
-    expect(findShortcutAction(resolved, 'E')?.id).toBe('openEditMenu');
+    const resolved = { ...DEFAULTS, openFileMenu: '', toggleTheme: 'Ctrl+S' };
+    expect(findShortcutAction(ACTIONS, resolved, 'Ctrl+S')?.id).toBe('saveFile');
+    expect(findShortcutAction(ACTIONS, resolved, 'F')).toBeUndefined();
+    expect(findShortcutAction(ACTIONS, resolved, '')).toBeUndefined();
+    expect(findShortcutAction(ACTIONS, resolved, 'E')?.id).toBe('openEditMenu');
   });
 });
 
 describe('collecting the settings rows', () => {
   const rows = (values: Record<string, string>) =>
-    SHORTCUT_ACTIONS.map((action) => ({ actionId: action.id, value: values[action.id] ?? action.defaultValue }));
+    ACTIONS.map((action) => ({ actionId: action.id, value: values[action.id] ?? action.defaultValue }));
 
   it('stores typed shortcuts in their normalised form', () => {
-    const result = collectShortcuts(rows({ redo: 'cmd+shift+y', openMoreMenu: '' }));
+    const result = collectShortcuts(ACTIONS, rows({ redo: 'cmd+shift+y', openEditMenu: '' }));
     expect(result).toEqual({
       ok: true,
-      shortcuts: { ...DEFAULT_KEYBOARD_SHORTCUTS, redo: 'Ctrl+Shift+Y', openMoreMenu: '' },
+      shortcuts: { ...DEFAULTS, redo: 'Ctrl+Shift+Y', openEditMenu: '' },
     });
   });
 
@@ -120,15 +150,15 @@ describe('collecting the settings rows', () => {
     ],
     [{ openEditMenu: 'f' }, { problem: 'conflict', actionId: 'openEditMenu', text: 'F' }],
   ])('refuses %j', (values, expected) => {
-    expect(collectShortcuts(rows(values))).toEqual({ ok: false, ...expected });
+    expect(collectShortcuts(ACTIONS, rows(values))).toEqual({ ok: false, ...expected });
   });
 
   it('accepts several actions switched off and keeps defaults for actions without a row', () => {
-    const result = collectShortcuts([
+    const result = collectShortcuts(ACTIONS, [
       { actionId: 'undo', value: ' ' },
       { actionId: 'redo', value: '' },
       { actionId: 'notAnAction', value: 'x+y+z' },
     ]);
-    expect(result).toEqual({ ok: true, shortcuts: { ...DEFAULT_KEYBOARD_SHORTCUTS, undo: '', redo: '' } });
+    expect(result).toEqual({ ok: true, shortcuts: { ...DEFAULTS, undo: '', redo: '' } });
   });
 });

@@ -1,4 +1,5 @@
-// Presentation mode: the editor alone on the whole screen, until full screen ends (Escape).
+// Presentation mode: the editor alone on the whole screen, until full screen ends (Escape). Loaded
+// on first use: most sessions never present.
 
 import { showMessage } from '../messages/notices';
 import { text } from '../i18n/lookup';

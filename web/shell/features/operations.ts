@@ -1,0 +1,42 @@
+// The entry operations of features whose modules load on first use, with their arguments. Page
+// code calls them through runFeature, never through window; window carries views onto the same
+// operations for scripts written against the page's published surface.
+
+export interface FeatureOperations {
+  showAIPanel(): void;
+  showChartPicker(): void;
+  showEmojiPicker(): void;
+  exportContent(): void;
+  showFormulaPicker(): void;
+  showPrintDialog(): void;
+  showShareDialog(): void;
+  showUncertaintyCalculator(): void;
+  showFileManager(): Promise<void>;
+  showFindDialog(): Promise<void>;
+  importFiles(): void;
+  triggerImageUpload(): void;
+  triggerFileUpload(): void;
+  /** Answers whether a file was opened. */
+  openExternalLocalFileByDialog(): Promise<boolean>;
+  startPresentationMode(): void;
+}
+
+export type FeatureOperation = keyof FeatureOperations;
+
+/** The operations the page publishes on window, by the names scripts already use. */
+export const PUBLISHED_OPERATIONS = [
+  'showAIPanel',
+  'showChartPicker',
+  'showEmojiPicker',
+  'exportContent',
+  'showFormulaPicker',
+  'showPrintDialog',
+  'showShareDialog',
+  'showUncertaintyCalculator',
+  'showFileManager',
+  'showFindDialog',
+  'importFiles',
+  'triggerImageUpload',
+  'triggerFileUpload',
+  'openExternalLocalFileByDialog',
+] as const satisfies readonly FeatureOperation[];

@@ -1,0 +1,215 @@
+// Features not in this build yet. They declare their commands already, so the toolbars, menus,
+// shortcut settings and the slash panel show them; without a loader each command says it is not
+// available yet. A feature that lands moves its declaration into its own folder and adds `load`.
+
+import { featureCommand, showNotAvailable } from '../featureModules';
+import { defineFeature } from './declaration';
+
+export const UPCOMING_FEATURES = [
+  defineFeature({
+    name: 'importAndLocalFiles',
+    operations: ['importFiles', 'openExternalLocalFileByDialog', 'triggerImageUpload', 'triggerFileUpload'],
+    commands: [
+      {
+        id: 'import',
+        textKey: 'import',
+        icon: 'fas fa-file-import',
+        run: featureCommand('importFiles'),
+        toolbar: { id: 'mobileBottomImportBtn', order: 40 },
+        overflow: { mobileId: 'mobileImportBtn', desktopId: 'desktopImportBtn', order: 80 },
+        slashActions: ['importFiles'],
+      },
+      {
+        id: 'openLocalFile',
+        textKey: 'openLocalFile',
+        icon: 'fas fa-folder-open',
+        run: featureCommand('openExternalLocalFileByDialog'),
+        overflow: { mobileId: 'mobileOpenLocalFileBtn', desktopId: 'desktopOpenLocalFileBtn', order: 70 },
+        shortcut: {
+          id: 'openLocalFile',
+          textKey: 'keyboardShortcutOpenLocalFile',
+          defaultValue: 'Ctrl+O',
+          order: 130,
+        },
+        slashActions: ['openLocalFile'],
+      },
+      {
+        id: 'uploadImage',
+        textKey: 'uploadImage',
+        icon: 'fas fa-image',
+        run: featureCommand('triggerImageUpload'),
+        slashActions: ['uploadImage'],
+      },
+      {
+        id: 'uploadFile',
+        textKey: 'uploadFile',
+        icon: 'fas fa-file-upload',
+        run: featureCommand('triggerFileUpload'),
+        slashActions: ['uploadFile'],
+      },
+    ],
+  }),
+  defineFeature({
+    name: 'export',
+    operations: ['exportContent'],
+    commands: [
+      {
+        id: 'export',
+        textKey: 'export',
+        icon: 'fas fa-file-export',
+        run: featureCommand('exportContent'),
+        toolbar: { id: 'mobileBottomExportBtn', order: 50 },
+        overflow: { mobileId: 'mobileExportBtn', desktopId: 'desktopExportBtn', order: 90 },
+        slashActions: ['exportMd', 'exportTxt', 'exportHtml', 'exportDocx', 'exportPdf', 'exportPpt', 'openExportMenu'],
+      },
+    ],
+  }),
+  defineFeature({
+    name: 'share',
+    operations: ['showShareDialog'],
+    commands: [
+      {
+        id: 'share',
+        textKey: 'share',
+        icon: 'fas fa-share-alt',
+        run: featureCommand('showShareDialog'),
+        toolbar: { id: 'mobileBottomShareBtn', order: 60 },
+        overflow: { mobileId: 'mobileShareBtn', desktopId: 'desktopShareBtn', order: 10 },
+        slashActions: ['shareDocument'],
+      },
+    ],
+  }),
+  defineFeature({
+    name: 'formulaPicker',
+    operations: ['showFormulaPicker'],
+    commands: [
+      {
+        id: 'formula',
+        textKey: 'formula',
+        icon: 'fas fa-superscript',
+        run: featureCommand('showFormulaPicker'),
+        toolbar: { id: 'mobileFormulaBtn', order: 80, shownByDefault: true },
+        slashActions: ['showFormulaPicker'],
+      },
+    ],
+  }),
+  defineFeature({
+    name: 'chartPicker',
+    operations: ['showChartPicker'],
+    commands: [
+      {
+        id: 'chart',
+        textKey: 'chart',
+        icon: 'fas fa-chart-bar',
+        run: featureCommand('showChartPicker'),
+        toolbar: { id: 'mobileChartBtn', order: 90, shownByDefault: true },
+        slashActions: ['showChartPicker', 'showEChartsPicker'],
+      },
+    ],
+  }),
+  defineFeature({
+    name: 'emojiPicker',
+    operations: ['showEmojiPicker'],
+    commands: [
+      {
+        id: 'emoji',
+        textKey: 'emoji',
+        icon: 'fas fa-smile',
+        run: featureCommand('showEmojiPicker'),
+        slashActions: ['showEmojiPicker'],
+      },
+    ],
+  }),
+  defineFeature({
+    name: 'uncertaintyCalculator',
+    operations: ['showUncertaintyCalculator'],
+    commands: [
+      {
+        id: 'uncertainty',
+        textKey: 'uncertainty',
+        icon: 'fas fa-calculator',
+        run: featureCommand('showUncertaintyCalculator'),
+        toolbar: { id: 'mobileUncertaintyBtn', order: 100, isEasterEgg: true },
+        slashActions: ['openUncertaintyCalculator'],
+      },
+    ],
+  }),
+  defineFeature({
+    name: 'aiAssistant',
+    operations: ['showAIPanel'],
+    commands: [
+      {
+        id: 'aiAssistant',
+        textKey: 'aiAssistant',
+        icon: 'fas fa-robot',
+        run: featureCommand('showAIPanel'),
+        toolbar: { id: 'mobileAIBtn', order: 130, shownByDefault: true },
+        menuBar: { id: 'desktopAIBtn', order: 40, textKey: 'aiAssistant' },
+        shortcut: { id: 'openAIAssistant', textKey: 'keyboardShortcutAIAssistant', defaultValue: 'A', order: 40 },
+        slashActions: ['openAIAssistant'],
+      },
+    ],
+  }),
+  defineFeature({
+    name: 'attachments',
+    operations: ['showFileManager'],
+    commands: [
+      {
+        id: 'myFiles',
+        textKey: 'myFiles',
+        icon: 'fas fa-folder',
+        run: featureCommand('showFileManager'),
+        overflow: { mobileId: 'mobileFileManagerBtn', desktopId: 'desktopFileManagerBtn', order: 20 },
+        slashActions: ['showFileManager'],
+      },
+    ],
+  }),
+  defineFeature({
+    name: 'findAndReplace',
+    operations: ['showFindDialog'],
+    commands: [
+      {
+        id: 'findInFile',
+        textKey: 'findInFile',
+        icon: 'fas fa-search',
+        run: featureCommand('showFindDialog'),
+        overflow: { mobileId: 'mobileFindBtn', desktopId: 'desktopFindBtn', order: 40 },
+        shortcut: { id: 'findInFile', textKey: 'keyboardShortcutFindInFile', defaultValue: 'Ctrl+F', order: 100 },
+        slashActions: ['openFindReplace', 'searchFiles'],
+      },
+    ],
+  }),
+  defineFeature({
+    name: 'print',
+    operations: ['showPrintDialog'],
+    commands: [
+      {
+        id: 'cloudPrint',
+        textKey: 'cloudPrint',
+        icon: 'fas fa-print',
+        run: featureCommand('showPrintDialog'),
+        overflow: { mobileId: 'mobilePrintBtn', desktopId: 'desktopPrintBtn', order: 50 },
+        slashActions: ['showPrintDialog'],
+      },
+    ],
+  }),
+  defineFeature({
+    name: 'fileSearchAndGraph',
+    commands: [
+      {
+        id: 'fileSearch',
+        textKey: 'fileListSearch',
+        icon: 'fas fa-search',
+        run: showNotAvailable,
+        controls: ['fileListSearchBtn'],
+      },
+      {
+        id: 'knowledgeGraph',
+        textKey: 'knowledgeGraph',
+        icon: 'fas fa-project-diagram',
+        run: showNotAvailable,
+        controls: ['knowledgeGraphBtn'],
+      },
+    ],
+  }),
+];
