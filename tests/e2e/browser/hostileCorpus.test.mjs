@@ -23,9 +23,10 @@ const WITHOUT_POLICY = { bypassCSP: true };
 /** Starts the page in the given editing mode with the watch attached before the first load. */
 async function startEditorWatched(mode) {
   const context = await served.browser.newContext({ timezoneId: 'Asia/Shanghai', ...WITHOUT_POLICY });
-  await loadSuiteHooks(context);
   const page = await context.newPage();
   const watch = await watchForInjection(page);
+  // After the watch: its route passes every other request on, and the later route wins.
+  await loadSuiteHooks(context);
   await page.addInitScript((editorMode) => localStorage.setItem('vditor_editor_mode', editorMode), mode);
   await page.goto(`${served.server.origin}/index.html`);
   await page.waitForFunction(() => window.vditorReady === true && typeof window.vditor?.getValue === 'function');
