@@ -61,6 +61,11 @@ export default tseslint.config(
     },
   },
   {
+    // The browser suites' entry (never shipped) publishes their one object besides the page's.
+    files: ['web/suites/**/*.ts'],
+    rules: { 'quillory/window-members': ['error', { allowed: [...ALLOWED_WINDOW_MEMBERS, 'suiteHooks'] }] },
+  },
+  {
     files: TOOLING,
     extends: [tseslint.configs.recommended],
     languageOptions: { globals: globals.node },

@@ -1,20 +1,14 @@
-// The page's public surface on window, declared once. Modules that are always present import
-// each other; window holds only what must be global: the bridge the desktop program speaks
-// through, the service-address overrides a deployment sets, the shared helpers and read-only
-// views onto the page's state that feature modules loaded later use, the entry points those
-// modules register when they load, and one explicit hook for the browser suites.
+// The members of window the page's own code still names, declared once. The published surface
+// (facade/surface.ts) defines many more for scripts outside the page's modules; page code imports
+// those instead. What remains here: the service-address overrides a deployment sets, the
+// localisation, editor, settings and text engine that modules still reach through window, and
+// the state and entry points of features loaded later.
 
-import type { HostBridge } from './bridge/hostBridge';
-import type { NativeFileOps } from './bridge/nativeFileOps';
 import type { TextEngineGateway } from './engine/gateway';
-import type { CurrentUser } from './documents/api/userRecord';
 import type { FileEntry } from './documents/library/entries';
-import type { IndexedDBManager } from './documents/library/indexedDb';
 import type { I18n } from './shell/i18n';
-import type { DialogOptions, MessageType, SyncState, UploadStatusType } from './shell/messages';
 import type { FeatureOperation, FeatureOperations } from './shell/features/operations';
 import type { UserSettings } from './shell/settings';
-import type { TestHooks } from './testHooks';
 
 type OperationView<Name extends FeatureOperation> = (
   ...args: Parameters<FeatureOperations[Name]>
@@ -36,47 +30,20 @@ export interface EditorInstance {
 
 declare global {
   interface Window {
-    // The desktop program's bridge (absent in a browser) and the file saving of both.
-    electron?: HostBridge;
-    desktopRuntime?: { type: string };
-    nativeFileOps: NativeFileOps;
-
     // Service addresses a deployment may set before the page starts.
     API_BASE_URL?: string;
     APP_ORIGIN?: string;
 
-    // Localisation, messages and the promise dialogs.
+    // Localisation.
     i18n?: I18n;
-    showMessage: (text: unknown, type?: MessageType) => void;
-    showSyncStatus: (text: unknown, state?: SyncState) => void;
-    showUploadStatus: (text: unknown, type?: UploadStatusType) => void;
-    customAlert: (message: unknown, options?: DialogOptions) => Promise<undefined | false>;
-    customConfirm: (message: unknown, options?: DialogOptions) => Promise<boolean>;
-    customPrompt: (message: unknown, options?: DialogOptions) => Promise<string | null>;
 
     // The editor.
     vditor: EditorInstance | null;
     vditorReady: boolean;
     ensureVditorInitialized: () => Promise<unknown>;
 
-    // Read-only views onto the library's state (documents/library/windowViews.ts).
+    // The library's document list, a view onto its one owner (facade/surface.ts).
     readonly files: readonly FileEntry[];
-    readonly currentFileId: string | null;
-    readonly unsavedChanges: Readonly<Record<string, true>>;
-    readonly lastSyncedContent: Readonly<Record<string, string>>;
-    readonly pendingServerSync: Readonly<Record<string, true>>;
-    readonly currentUser: CurrentUser | null;
-    appSessionId: string;
-    getCurrentEditorContent: (fileId: string | null, fallback: unknown) => string;
-    setEditorContentForFile: (fileId: string, content: string) => void;
-    showDiffModal: (conflict: {
-      filename: string;
-      localContent: string;
-      serverContent: string;
-      localModified: number;
-      serverModified: number;
-    }) => void;
-    IndexedDBManager: IndexedDBManager;
 
     // Settings and theme.
     userSettings: UserSettings;
@@ -116,8 +83,5 @@ declare global {
     triggerImageUpload: OperationView<'triggerImageUpload'>;
     triggerFileUpload: OperationView<'triggerFileUpload'>;
     openExternalLocalFileByDialog: OperationView<'openExternalLocalFileByDialog'>;
-
-    // The browser suites' way in (testHooks.ts).
-    quilloryTestHooks: TestHooks;
   }
 }

@@ -1,6 +1,6 @@
 // Entry script. The module phase installs each part in the order the page relies on (the
-// sanitizer and the bridge first, then the library's owner, then the parts that follow it); the
-// start-up then runs on the DOM-ready event.
+// published surface, the sanitizer's guards and the bridge first, then the library's owner, then
+// the parts that follow it); the start-up then runs on the DOM-ready event.
 
 import '@fortawesome/fontawesome-free/css/all.min.css';
 import './styles/layout.css';
@@ -12,35 +12,28 @@ import './styles/fileTree.css';
 import './styles/account.css';
 import './styles/sync.css';
 
-import { installHostBridge, installNativeFileOps } from './bridge';
+import { installHostBridge } from './bridge';
 import { installAccount } from './documents/account';
 import { restoreStoredUser } from './documents/api/storedUser';
 import { installDrafts } from './documents/drafts';
-import { installLibraryViews, installPersistence } from './documents/library';
+import { installPersistence } from './documents/library';
 import { installFileTree } from './documents/tree';
 import { installSync } from './documents/sync';
-import { installTextEngineGateway, textEngine } from './engine';
-import { installI18n } from './shell/i18n';
+import { textEngine } from './engine';
+import { installPublishedSurface } from './facade/surface';
 import { installMenus } from './shell/menus';
 import { installEditor } from './shell/editor';
 import { installFeatures } from './shell/features';
-import { installMessages } from './shell/messages';
 import { installSanitizer } from './shell/sanitizer';
 import { installSettings } from './shell/settings';
 import { installStartup } from './shell/startup';
-import { installTestHooks } from './testHooks';
 
-// The page's public surface first: features loaded later and the desktop program's bridge find
-// what they need on window.
+// The page's published surface first: features loaded later, the desktop program's scripts and
+// every part below that still looks a name up on window find it in place.
+installPublishedSurface();
 installSanitizer();
 installHostBridge();
-installNativeFileOps();
-installI18n();
-installMessages();
-installTextEngineGateway();
-installLibraryViews();
 installFeatures();
-installTestHooks();
 
 // The library's one owner comes alive: its persisting subscriber, then the signed-in user the
 // device kept. The documents themselves are read from the device once the workspace starts.

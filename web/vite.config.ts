@@ -1,5 +1,5 @@
-import { cpSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { cpSync, mkdirSync, readFileSync, renameSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { loadEnv } from 'vite';
 import { defineConfig, type Plugin } from 'vitest/config';
@@ -107,6 +107,27 @@ function editorDistribution(): Plugin {
   };
 }
 
+// The browser suites' entry is built in the same run as the page, so that it shares the page's
+// chunks (and, loaded into a started page, its very modules), and is then moved out of dist/:
+// what is shipped carries nothing meant for tests. The suites serve it from build/web-suite/
+// under the address it was built for.
+const SUITE_ENTRY = 'suite-hooks';
+const SUITE_ENTRY_FILE = `assets/${SUITE_ENTRY}.js`;
+const suiteOutDir = fileURLToPath(new URL('../build/web-suite', import.meta.url));
+
+function suiteEntryOutOfDist(): Plugin {
+  return {
+    name: 'quillory-suite-entry-out-of-dist',
+    apply: 'build',
+    writeBundle(options) {
+      if (!options.dir) throw new Error('the build has no output folder for the suites entry');
+      const target = join(suiteOutDir, SUITE_ENTRY_FILE);
+      mkdirSync(dirname(target), { recursive: true });
+      renameSync(join(options.dir, SUITE_ENTRY_FILE), target);
+    },
+  };
+}
+
 // The page is built into the repository's dist/, which the service serves and the desktop
 // program packs. Relative asset addresses keep the page working from any base path, a file
 // address and the desktop program's own scheme alike.
@@ -116,18 +137,25 @@ export default defineConfig(({ mode }) => ({
   envPrefix: 'QUILLORY_',
   define: { __QUILLORY_VERSION__: JSON.stringify(version) },
   // The same QUILLORY_ variables the page reads through import.meta.env.
-  plugins: [pageHead(loadEnv(mode, webRoot, 'QUILLORY_')), textEngineHints(), editorDistribution()],
+  plugins: [
+    pageHead(loadEnv(mode, webRoot, 'QUILLORY_')),
+    textEngineHints(),
+    editorDistribution(),
+    suiteEntryOutOfDist(),
+  ],
   build: {
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),
     emptyOutDir: true,
     target: 'es2022',
     rolldownOptions: {
+      input: { index: join(webRoot, 'index.html'), [SUITE_ENTRY]: join(webRoot, 'suites', 'hooks.ts') },
       onLog(level, log, handler) {
         // The debug console runs what the developer types into it; that eval is its job.
         if (log.code === 'EVAL' && log.id?.includes('/node_modules/eruda/')) return;
         handler(level, log);
       },
       output: {
+        entryFileNames: (chunk) => (chunk.name === SUITE_ENTRY ? SUITE_ENTRY_FILE : 'assets/[name]-[hash].js'),
         // The dictionaries change with every feature; as their own chunk they download beside
         // the entry chunk and stay cached when only code changed.
         // The password-strength estimator is loaded on the first keystroke of a new password;

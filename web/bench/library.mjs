@@ -5,7 +5,7 @@
 // then writing the changed entry only, which is also measured alone), and one keystroke in the
 // editor (from the key press to the end of the input event, which includes the change hook). Medians and 90th percentiles over the runs.
 
-import { launchChromium, serveDist } from '../../tests/e2e/browser/harness.mjs';
+import { launchChromium, loadSuiteHooks, serveDist } from '../../tests/e2e/browser/harness.mjs';
 
 const RUNS = Number(process.env.QUILLORY_BENCH_RUNS || 9);
 const KEYSTROKES = 30;
@@ -68,6 +68,7 @@ const libraryShown = () => window.vditorReady === true && document.querySelector
 
 async function measureLibrary(browser, origin, files) {
   const context = await browser.newContext();
+  await loadSuiteHooks(context);
   await context.addInitScript(() => {
     if (sessionStorage.getItem('__bench')) return;
     sessionStorage.setItem('__bench', '1');
@@ -76,10 +77,10 @@ async function measureLibrary(browser, origin, files) {
   });
   const page = await context.newPage();
   await page.goto(`${origin}/index.html`, { waitUntil: 'domcontentloaded', timeout: 120000 });
-  await page.waitForFunction(() => window.vditorReady === true && window.quilloryTestHooks, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.vditorReady === true && window.suiteHooks, null, { timeout: 60000 });
   await page.evaluate(async (entries) => {
-    window.quilloryTestHooks.dispatch({ type: 'add', entries });
-    if (!(await window.quilloryTestHooks.libraryFlushed())) throw new Error('the library was not stored');
+    window.suiteHooks.dispatch({ type: 'add', entries });
+    if (!(await window.suiteHooks.libraryFlushed())) throw new Error('the library was not stored');
   }, files);
 
   const start = [];
@@ -97,29 +98,29 @@ async function measureLibrary(browser, origin, files) {
     render.push(
       await page.evaluate(async () => {
         const began = performance.now();
-        await window.quilloryTestHooks.renderFileList();
+        await window.loadFiles();
         return performance.now() - began;
       }),
     );
     open.push(
       await page.evaluate(async () => {
         const began = performance.now();
-        await window.quilloryTestHooks.openFile('big');
+        await window.openFile('big');
         return performance.now() - began;
       }),
     );
     save.push(
       await page.evaluate(async (run) => {
-        await window.quilloryTestHooks.openFile('edited');
+        await window.openFile('edited');
         window.vditor.insertValue(` edit ${run}`);
         const began = performance.now();
-        await window.quilloryTestHooks.saveCurrentFile(false);
+        await window.saveCurrentFile(false);
         return performance.now() - began;
       }, run),
     );
     write.push(
       await page.evaluate(async (run) => {
-        const hooks = window.quilloryTestHooks;
+        const hooks = window.suiteHooks;
         const content = `${window.files.find((entry) => entry.id === 'edited').content} stored ${run}`;
         const began = performance.now();
         hooks.dispatch({ type: 'save', id: 'edited', content, at: Date.now() });
@@ -128,7 +129,7 @@ async function measureLibrary(browser, origin, files) {
       }, run),
     );
   }
-  await page.evaluate(() => window.quilloryTestHooks.openFile('big'));
+  await page.evaluate(() => window.openFile('big'));
 
   await page.evaluate(() => {
     const surface = document.querySelector('#vditor .vditor-wysiwyg pre.vditor-reset');

@@ -252,11 +252,11 @@ export function desktopBridge(): HostBridge | null {
   return desktop;
 }
 
-/** Publishes window.electron and window.desktopRuntime when the desktop program is present. */
+/** What the page tells scripts about the program it runs in: set only in the desktop program. */
+export const desktopRuntime = Object.freeze({ type: HOST_TAG });
+
+/** On Android the system bars follow the page's theme. */
 export function installHostBridge(): void {
   const bridge = desktopBridge();
-  if (!bridge) return;
-  window.electron = bridge;
-  window.desktopRuntime = { type: HOST_TAG };
-  if (isAndroid()) followAndroidTheme(bridge);
+  if (bridge && isAndroid()) followAndroidTheme(bridge);
 }

@@ -148,17 +148,16 @@ function getResourceResolveBase(): string {
   return window.location.href;
 }
 
-export function installNativeFileOps(): void {
-  window.nativeFileOps = {
-    get isNativeHostRuntime() {
-      return isDesktopProgram();
-    },
-    get isAndroidNativeHostRuntime() {
-      return isAndroidNativeHostRuntime();
-    },
-    saveFile,
-    openExternalUrl: openAddress,
-    getResourceResolveBase,
-    getFileExt,
-  };
-}
+/** File saving and address opening, the same in the desktop program and a browser. */
+export const nativeFileOps = Object.freeze({
+  get isNativeHostRuntime() {
+    return isDesktopProgram();
+  },
+  get isAndroidNativeHostRuntime() {
+    return isAndroidNativeHostRuntime();
+  },
+  saveFile,
+  openExternalUrl: openAddress,
+  getResourceResolveBase,
+  getFileExt,
+});

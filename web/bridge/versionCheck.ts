@@ -2,6 +2,7 @@
 // download. Runs in the desktop program only, unless forced (the about dialog's manual check).
 
 import { APP_VERSION, PRODUCT_SITE, STATIC_FILE_HOST } from '../config';
+import { customConfirm } from '../shell/messages/dialogs';
 import { readStored, removeStored, writeStored } from '../shell/storage';
 import { STORAGE_KEYS } from '../shell/storageKeys';
 import { clientDownloadLinks, platformForUserAgent, type ClientDownloadLinks } from './downloadLinks';
@@ -59,8 +60,7 @@ function promptTexts(current: string, latest: string) {
 async function askToUpdate(current: string, latest: string): Promise<boolean> {
   const texts = promptTexts(current, latest);
   const message = texts.message.join('\n');
-  if (typeof window.customConfirm !== 'function') return window.confirm(message);
-  return window.customConfirm(message, {
+  return customConfirm(message, {
     title: texts.title,
     confirmText: texts.confirmText,
     cancelText: texts.cancelText,

@@ -261,7 +261,3 @@ export type TextEngineGateway = ReturnType<typeof createTextEngineGateway>;
 
 /** The page's one gateway; modules import it, features loaded later find it on window. */
 export const textEngine = createTextEngineGateway();
-
-export function installTextEngineGateway(): void {
-  window.wasmTextEngineGateway = textEngine;
-}

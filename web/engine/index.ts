@@ -1,3 +1,3 @@
 // The text engine's gateway; the client is a separate chunk the gateway loads on first use.
-export { installTextEngineGateway, textEngine, type DiffRow, type TextEngineGateway } from './gateway';
+export { textEngine, type DiffRow, type TextEngineGateway } from './gateway';
 export { byteOffsetToCharIndex, charWindow } from './offsets';

@@ -1,47 +1,24 @@
 // The members page code may name on window besides the browser's own, and why each is global.
-// Modules that are always present import each other; this list is the page's public surface.
+// Modules that are always present import each other. The page's published surface is defined in
+// one place (facade/surface.ts) and is not page code's way in; it is not listed here.
 
 export const ALLOWED_WINDOW_MEMBERS = [
-  // The desktop program's bridge, published by the page's bridge module for the page's parts and
-  // for scripts the host injects; absent in a browser.
-  'electron',
-  'desktopRuntime',
-  'nativeFileOps',
   // Service addresses a deployment may set before the page starts.
   'API_BASE_URL',
   'APP_ORIGIN',
-  // Shared helpers the feature modules loaded later call: localisation, messages, dialogs and
-  // the one sanitizer.
+  // Localisation, which the text lookups still reach through window.
   'i18n',
-  'showMessage',
-  'showSyncStatus',
-  'showUploadStatus',
-  'customAlert',
-  'customConfirm',
-  'customPrompt',
-  'sanitizeHtml',
-  'setSanitizedHtml',
   // The editor instance and its readiness, which the editor's own plug-ins and the feature
   // modules reach.
   'vditor',
   'vditorReady',
   'ensureVditorInitialized',
-  // Read-only views onto the library's one owner, and the helpers feature modules use with them.
+  // The library's document list, which the text engine's search still reads through window.
   'files',
-  'currentFileId',
-  'unsavedChanges',
-  'lastSyncedContent',
-  'pendingServerSync',
-  'currentUser',
-  'appSessionId',
-  'getCurrentEditorContent',
-  'setEditorContentForFile',
-  'showDiffModal',
-  'IndexedDBManager',
   // Settings and theme, read by every part that draws.
   'userSettings',
   'nightMode',
-  // The text engine.
+  // The text engine, which the library's path arithmetic still reaches through window.
   'wasmTextEngineGateway',
   'ensureWasmTextEngineReady',
   // State that features still to be built register; the page already honours it.
@@ -75,6 +52,4 @@ export const ALLOWED_WINDOW_MEMBERS = [
   '$',
   'echarts',
   'plantumlEncoder',
-  // The browser suites' way in.
-  'quilloryTestHooks',
 ];

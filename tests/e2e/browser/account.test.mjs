@@ -44,7 +44,7 @@ afterEach(async () => {
 });
 
 async function fillRegister(page, username, password) {
-  await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
+  await page.evaluate(() => window.showLoginModal());
   await page.fill('#registerUsername', username);
   await page.fill('#registerPassword', password);
   await page.click('#registerSubmitBtn');
@@ -70,8 +70,7 @@ async function serviceCopy(_page, username, filename) {
 
 function userFilesAddress(page) {
   return page.evaluate(
-    () =>
-      `${window.quilloryTestHooks.getApiBaseUrl()}/files?username=${encodeURIComponent(window.currentUser.username)}`,
+    () => `${window.getApiBaseUrl()}/files?username=${encodeURIComponent(window.currentUser.username)}`,
   );
 }
 
@@ -125,7 +124,11 @@ describe('registration and login', () => {
     const device = await deviceContents(page);
     assert.ok(!device.text.includes(PASSWORD), 'no password on the device');
     assert.ok(!device.names.includes('QuilloryAccountKeys'));
-    assert.equal(await page.evaluate(() => 'getStoredPassword' in window.quilloryTestHooks), false);
+    // Scripts in the page learn who is signed in, never a credential.
+    assert.deepEqual(
+      await page.evaluate(() => ({ user: window.currentUser, passwordGetter: 'getStoredPassword' in window })),
+      { user: { username: name }, passwordGetter: false },
+    );
 
     // An invalid token, a fresh page: the renewal token gets a new pair silently.
     await page.evaluate(() => {
@@ -136,7 +139,7 @@ describe('registration and login', () => {
     await reloadPage(page);
     await recordMessages(page);
     const address = await userFilesAddress(page);
-    const answer = await page.evaluate((url) => window.quilloryTestHooks.authenticatedFetch(url), address);
+    const answer = await page.evaluate((url) => window.authenticatedFetch(url), address);
     assert.equal(answer.code, 200);
     const renewed = JSON.parse(await storedUser(page));
     assert.notEqual(renewed.token, 'expired-token');
@@ -150,7 +153,7 @@ describe('registration and login', () => {
       vditor_user: JSON.stringify({ ...record, token: 'expired-token' }),
     });
     await assert.rejects(
-      other.page.evaluate((url) => window.quilloryTestHooks.authenticatedFetch(url), address),
+      other.page.evaluate((url) => window.authenticatedFetch(url), address),
       /会话已过期/,
     );
     assert.equal(await storedUser(other.page), null);
@@ -172,7 +175,7 @@ describe('registration and login', () => {
     // first stored rather than spend the same renewal token again.
     const { renewalToken } = JSON.parse(await storedUser(page));
     for (const tab of [page, second]) {
-      await tab.evaluate((user) => window.quilloryTestHooks.dispatch({ type: 'updateUser', user }), {
+      await tab.evaluate((user) => window.suiteHooks.dispatch({ type: 'updateUser', user }), {
         username: name,
         token: 'expired-token',
         renewalToken,
@@ -180,7 +183,7 @@ describe('registration and login', () => {
     }
     const address = await userFilesAddress(page);
     const status = (tab) =>
-      tab.evaluate((url) => window.quilloryTestHooks.authenticatedFetch(url).then((answer) => answer.code), address);
+      tab.evaluate((url) => window.authenticatedFetch(url).then((answer) => answer.code), address);
     assert.equal(await status(page), 200);
     assert.equal(await status(second), 200);
     // The session lives on for both.
@@ -218,10 +221,7 @@ describe('registration and login', () => {
     );
     assert.ok(!(await deviceContents(page)).text.includes(PASSWORD));
     // Still signed in with the token it had.
-    const answer = await page.evaluate(
-      (url) => window.quilloryTestHooks.authenticatedFetch(url),
-      await userFilesAddress(page),
-    );
+    const answer = await page.evaluate((url) => window.authenticatedFetch(url), await userFilesAddress(page));
     assert.equal(answer.code, 200);
   });
 
@@ -230,7 +230,7 @@ describe('registration and login', () => {
     const first = await start();
     await register(first.page, name);
     const { page } = await start();
-    await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
+    await page.evaluate(() => window.showLoginModal());
     assert.equal(await page.textContent('#modalSubtitle'), '注册新账户以保存文档至服务器');
     await page.click('#loginTabBtn');
     assert.equal(await page.textContent('#modalSubtitle'), '请登录以保存您的文档');
@@ -280,7 +280,7 @@ describe('registration and login', () => {
     page.on('request', (request) => {
       if (request.url().endsWith('/auth/register')) registrations += 1;
     });
-    await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
+    await page.evaluate(() => window.showLoginModal());
     const hint = (id) =>
       page.evaluate(
         (hintId) => [document.getElementById(hintId).textContent, document.getElementById(hintId).className],
@@ -316,7 +316,7 @@ describe('registration and login', () => {
   test('the strength meter scores with the fallback until zxcvbn is there, then with zxcvbn', async () => {
     const { page, context } = await start();
     await context.route(/zxcvbn/, (route) => route.abort());
-    await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
+    await page.evaluate(() => window.showLoginModal());
     assert.equal(await page.isVisible('#passwordStrengthContainer'), false);
     await page.fill('#registerPassword', 'Abcdefghij1!');
     await page.waitForFunction(() => document.getElementById('passwordStrengthText').textContent === '非常强');
@@ -328,7 +328,7 @@ describe('registration and login', () => {
 
     const fresh = await start();
     const loaded = fresh.page.waitForResponse((response) => /zxcvbn/.test(response.url()));
-    await fresh.page.evaluate(() => window.quilloryTestHooks.showLoginModal());
+    await fresh.page.evaluate(() => window.showLoginModal());
     await fresh.page.type('#registerPassword', 'p');
     await loaded;
     // "password1" is a common word with a digit: the fallback would say Fair, zxcvbn says Very Weak.
@@ -348,7 +348,7 @@ describe('the logged-in user', () => {
     const leaveUnsaved = (text) =>
       page.evaluate((value) => {
         window.vditor.setValue(value, true);
-        window.quilloryTestHooks.markEdited();
+        window.suiteHooks.markEdited();
         return window.files.find((entry) => entry.id === window.currentFileId).name;
       }, text);
     const serviceText = async (filename) => (await serviceCopy(page, name, filename))?.content ?? '';
@@ -377,7 +377,7 @@ describe('the logged-in user', () => {
     await page.waitForSelector('#loginModalOverlay.show', { state: 'hidden' });
     // The load after the login takes the editor's text into the library as it starts, so text set
     // before that would no longer be unsaved: wait for that load (a call joins the one running).
-    await page.evaluate(() => window.quilloryTestHooks.loadFilesFromServer());
+    await page.evaluate(() => window.loadFilesFromServer());
     await leaveUnsaved('sent at logout');
     await openUserMenuEntry(page, 'logoutItem');
     await promiseDialog(page);
@@ -407,7 +407,7 @@ describe('the logged-in user', () => {
         body: JSON.stringify({ code: 401, message: hostile }),
       }),
     );
-    await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
+    await page.evaluate(() => window.showLoginModal());
     await page.click('#loginTabBtn');
     await page.fill('#loginUsername', 'alice1');
     await page.fill('#loginPassword', 'secret1');
@@ -458,10 +458,7 @@ describe('the logged-in user', () => {
     const service = serviceApi(suite.server.origin);
     assert.equal((await service.call('/auth/renew', { renewal_token: before.renewalToken })).code, 401);
 
-    const answer = await page.evaluate(
-      (url) => window.quilloryTestHooks.authenticatedFetch(url),
-      await userFilesAddress(page),
-    );
+    const answer = await page.evaluate((url) => window.authenticatedFetch(url), await userFilesAddress(page));
     assert.equal(answer.code, 200);
     await page.keyboard.press('Escape');
     assert.equal(await page.isVisible('#changePasswordModalOverlay'), false);
@@ -511,7 +508,7 @@ describe('the logged-in user', () => {
 
     const login = await page.evaluate(
       ({ username, password }) =>
-        fetch(`${window.quilloryTestHooks.getApiBaseUrl()}/auth/login`, {
+        fetch(`${window.getApiBaseUrl()}/auth/login`, {
           method: 'POST',
           headers: { 'Content-Type': 'application/json' },
           body: JSON.stringify({ username, password }),
@@ -539,12 +536,12 @@ describe('a rate-limited service', () => {
     const answers = await page.evaluate(async () => {
       const results = [];
       for (let attempt = 0; attempt < 5; attempt += 1) {
-        const response = await fetch(`${window.quilloryTestHooks.getApiBaseUrl()}/auth/verify`, {
+        const response = await fetch(`${window.getApiBaseUrl()}/auth/verify`, {
           method: 'POST',
           headers: { 'Content-Type': 'application/json' },
           body: JSON.stringify({ username: 'nobody', token: 'x' }),
         });
-        results.push(await window.quilloryTestHooks.parseJsonResponse(response));
+        results.push(await window.parseJsonResponse(response));
       }
       return results;
     });
@@ -560,8 +557,8 @@ describe('a rate-limited service', () => {
 
     // A hostile message stays text; a logged-in user gets no login offer; OK closes.
     await page.evaluate(() => {
-      window.quilloryTestHooks.dispatch({ type: 'signIn', user: { username: 'alice1', token: 't' } });
-      return window.quilloryTestHooks.parseJsonResponse(
+      window.suiteHooks.dispatch({ type: 'signIn', user: { username: 'alice1', token: 't' } });
+      return window.parseJsonResponse(
         new Response(JSON.stringify({ code: 429, message: '<b id="bold">slow</b>' }), { status: 429 }),
       );
     });

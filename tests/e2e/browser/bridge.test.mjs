@@ -303,7 +303,7 @@ describe('in a browser', () => {
       ),
       native: window.nativeFileOps.isNativeHostRuntime,
       android: window.nativeFileOps.isAndroidNativeHostRuntime,
-      versionCheck: (await window.quilloryTestHooks.checkNativeAppVersionUpdate()).data.status,
+      versionCheck: (await window.checkNativeAppVersionUpdate()).data.status,
       resolveBase: window.nativeFileOps.getResourceResolveBase() === window.location.href,
     }));
     assert.deepEqual(seen, {

@@ -22,12 +22,11 @@ function editorReady(page) {
 /** A document of the library open in the editor, empty and saved: what typing needs to count as an edit. */
 async function openStandInDocument(page, id = 'doc-1') {
   await page.evaluate(async (fileId) => {
-    const hooks = window.quilloryTestHooks;
-    hooks.dispatch({
+    window.suiteHooks.dispatch({
       type: 'add',
       entries: [{ id: fileId, name: 'note', type: 'file', content: '', lastModified: Date.now() }],
     });
-    await hooks.openFile(fileId);
+    await window.openFile(fileId);
     window.vditor.setValue('', true);
   }, id);
 }
@@ -105,7 +104,7 @@ describe('editor', () => {
   test('typing with no document open marks nothing', async () => {
     const { context, page } = await startEditor();
     const before = await page.evaluate(() => window.files.map((entry) => entry.content));
-    await page.evaluate(() => window.quilloryTestHooks.dispatch({ type: 'open', id: null }));
+    await page.evaluate(() => window.suiteHooks.dispatch({ type: 'open', id: null }));
     await typeInto(page, 'wysiwyg', 'stray');
     await page.waitForTimeout(1500);
     const after = await page.evaluate(() => [
@@ -122,7 +121,7 @@ describe('editor', () => {
     await openStandInDocument(page);
     await page.evaluate(() => window.vditor.setValue('# Title\n\nSome $x^2$ text', true));
     const before = await page.evaluate(() => window.vditor.getValue());
-    await page.evaluate(() => window.quilloryTestHooks.switchEditorMode('ir'));
+    await page.evaluate(() => window.suiteHooks.switchEditorMode('ir'));
     await waitForMessage(page, '已切换到即时渲染');
     await page.waitForFunction(
       () => window.vditor.getCurrentMode() === 'ir' && document.querySelector('#vditor .vditor-ir pre.vditor-reset'),
@@ -146,7 +145,7 @@ describe('editor', () => {
 
   test('the font-size rule reaches content rendered after it was applied', async () => {
     const { context, page } = await startEditor();
-    await page.evaluate(() => window.quilloryTestHooks.applyFontSize('22px'));
+    await page.evaluate(() => window.suiteHooks.applyFontSize('22px'));
     await page.evaluate(() => window.vditor.setValue('Later paragraph\n\n> later quote', true));
     await page.waitForSelector('#vditor .vditor-wysiwyg blockquote');
     const sizes = await page.evaluate(() => ({
@@ -156,7 +155,7 @@ describe('editor', () => {
     }));
     assert.deepEqual(sizes, { paragraph: '22px', quote: '22px', rules: 1 });
     // Something that is not a plain length never reaches the style sheet.
-    await page.evaluate(() => window.quilloryTestHooks.applyFontSize('1px} body {display:none'));
+    await page.evaluate(() => window.suiteHooks.applyFontSize('1px} body {display:none'));
     assert.match(await page.evaluate(() => document.getElementById('vditor-font-size-style').textContent), /22px/);
     await context.close();
   });
@@ -166,7 +165,7 @@ describe('editor', () => {
     await recordMessages(page);
     await page.evaluate(() => {
       window.isLongFileMode = true;
-      window.quilloryTestHooks.switchEditorMode('sv');
+      window.suiteHooks.switchEditorMode('sv');
     });
     await waitForMessage(page, '超长文件模式下无法切换编辑模式');
     assert.deepEqual(
@@ -188,7 +187,7 @@ describe('editor', () => {
         original();
         throw new Error('mount lost');
       };
-      window.quilloryTestHooks.switchEditorMode('sv');
+      window.suiteHooks.switchEditorMode('sv');
     });
     await waitForMessage(page, '切换失败：mount lost');
     await page.waitForFunction(
@@ -206,7 +205,7 @@ describe('editor', () => {
       window.vditor.getValue = () => {
         throw new Error('unreadable');
       };
-      window.quilloryTestHooks.switchEditorMode('ir');
+      window.suiteHooks.switchEditorMode('ir');
       window.vditor.getValue = original;
     });
     await waitForMessage(page, '切换失败：unreadable');
@@ -223,7 +222,7 @@ describe('editor', () => {
     await page.evaluate(() => {
       window.vditor.setValue('', true);
       window.vditor.focus();
-      window.quilloryTestHooks.insertTable();
+      window.insertTable();
     });
     await waitForMessage(page, '表格已插入');
     assert.match(
@@ -231,7 +230,7 @@ describe('editor', () => {
       /\| 标题1 \| 标题2 \| 标题3 \|\n\|-------\|-------\|-------\|\n\| 内容1 \| 内容2 \| 内容3 \|\n\| 内容4 \| 内容5 \| 内容6 \|/,
     );
 
-    await page.evaluate(() => window.quilloryTestHooks.showFormatMenu());
+    await page.evaluate(() => window.showFormatMenu());
     const format = await page.evaluate(() => ({
       title: document.querySelector('#mobileActionSheet .action-sheet-title').textContent,
       items: [...document.querySelectorAll('#mobileActionSheet .action-sheet-text')].map((item) => item.textContent),
@@ -245,7 +244,7 @@ describe('editor', () => {
     );
     assert.match(await page.evaluate(() => window.vditor.getValue()), /\*\*粗体文字\*\*/);
 
-    await page.evaluate(() => window.quilloryTestHooks.showInsertMenu());
+    await page.evaluate(() => window.showInsertMenu());
     const insert = await page.evaluate(() =>
       [...document.querySelectorAll('#mobileActionSheet .action-sheet-text')].map((item) => item.textContent),
     );
@@ -256,7 +255,7 @@ describe('editor', () => {
     await page.evaluate(() => {
       window.__editor = window.vditor;
       window.vditor = null;
-      window.quilloryTestHooks.insertText('lost?');
+      window.insertText('lost?');
       window.vditor = window.__editor;
     });
     await waitForMessage(page, '插入失败');

@@ -12,6 +12,12 @@ import { startService } from '../lib/service.mjs';
 const repoRoot = resolve(fileURLToPath(new URL('../../..', import.meta.url)));
 export const distDir = process.env.QUILLORY_DIST_DIR || join(repoRoot, 'dist');
 
+// The suites' own entry, built with the page but kept out of dist/ (web/suites/hooks.ts). It is
+// served at the address it was built for, where its imports find the page's own chunks.
+const SUITE_HOOKS_PATH = 'assets/suite-hooks.js';
+const suiteHooksFile =
+  process.env.QUILLORY_SUITE_HOOKS || join(repoRoot, 'build', 'web-suite', ...SUITE_HOOKS_PATH.split('/'));
+
 const CHROMIUM_FLAGS = [
   '--no-sandbox',
   '--disable-gpu',
@@ -108,6 +114,29 @@ export function launchChromium() {
 }
 
 /**
+ * Makes every page of `context` load the suites' entry once its own modules have run, which
+ * publishes `window.suiteHooks` in the top frame; `suiteHooksLoaded` waits for it.
+ */
+export async function loadSuiteHooks(context) {
+  if (!existsSync(suiteHooksFile)) throw new Error(`${suiteHooksFile} is missing: build the web UI first (make build)`);
+  await context.route(`**/${SUITE_HOOKS_PATH}`, (route) =>
+    route.fulfill({ path: suiteHooksFile, contentType: MIME_TYPES['.js'], headers: { 'cache-control': 'no-store' } }),
+  );
+  await context.addInitScript((path) => {
+    if (window.top !== window) return;
+    // Module scripts have run when the document is parsed; a page that is not the web UI has
+    // nothing to import it with, which is no fault of the page.
+    document.addEventListener('DOMContentLoaded', () => {
+      import(new URL(path, document.baseURI).href).catch(() => {});
+    });
+  }, SUITE_HOOKS_PATH);
+}
+
+export function suiteHooksLoaded(page) {
+  return page.waitForFunction(() => !!window.suiteHooks);
+}
+
+/**
  * A fresh page in its own context. Uncaught errors and console errors are collected in
  * `problems` so that a test can assert the page ran cleanly.
  */
@@ -117,6 +146,7 @@ export async function openPage(
   { contextOptions = {}, path = '/index.html', initScript, beforeLoad } = {},
 ) {
   const context = await browser.newContext({ timezoneId: 'Asia/Shanghai', ...contextOptions });
+  await loadSuiteHooks(context);
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));

@@ -38,10 +38,7 @@ async function startWithHistory(files, name, versions) {
   );
   for (const content of versions) {
     assert.equal(
-      await session.page.evaluate(
-        ([file, text]) => window.quilloryTestHooks.createHistoryVersion(file, text),
-        [name, content],
-      ),
+      await session.page.evaluate(([file, text]) => window.createHistoryVersion(file, text), [name, content]),
       true,
     );
   }
@@ -50,7 +47,7 @@ async function startWithHistory(files, name, versions) {
 }
 
 async function openHistory(page, id, name) {
-  await page.evaluate(([fileId, file]) => window.quilloryTestHooks.showHistoryModal(fileId, file), [id, name]);
+  await page.evaluate(([fileId, file]) => window.showHistoryModal(fileId, file), [id, name]);
   await page.waitForSelector('#historyModalOverlay.show .history-version, #historyModalOverlay.show .history-empty');
 }
 
@@ -73,16 +70,16 @@ async function clickRowButton(page, versionId, label) {
 describe('versions made by saves', () => {
   test('an explicit save keeps a version of a new text, even after the auto-save stored it; saving it again does not', async () => {
     const { context, page, user, ids } = await startWithHistory([doc('v', 'v.md', 'start')], 'v.md', []);
-    await page.evaluate((id) => window.quilloryTestHooks.openFile(id), ids['v.md']);
+    await page.evaluate((id) => window.openFile(id), ids['v.md']);
     await page.waitForFunction((id) => window.currentFileId === id && window.vditorReady === true, ids['v.md']);
     await page.click('.vditor-wysiwyg pre.vditor-reset');
     await page.keyboard.press('End');
     await page.keyboard.type(' edited');
-    await page.evaluate(() => window.quilloryTestHooks.saveCurrentFile(true));
+    await page.evaluate(() => window.saveCurrentFile(true));
     const versions = await serviceApi(served.server.origin).history(user, 'v.md');
     assert.equal(versions.length, 1);
     assert.match(versions[0].content, /^start\s+edited/);
-    await page.evaluate(() => window.quilloryTestHooks.saveCurrentFile(true));
+    await page.evaluate(() => window.saveCurrentFile(true));
     assert.equal((await serviceApi(served.server.origin).history(user, 'v.md')).length, 1);
     await context.close();
   });
@@ -96,7 +93,7 @@ describe('history dialog', () => {
     await openHistory(page, first.id, first.name);
     assert.equal(await page.textContent('#historyList'), '暂无历史版本');
     assert.equal(await page.isVisible('#historyBatchToolbar'), false);
-    assert.equal(await page.evaluate(() => window.quilloryTestHooks.createHistoryVersion('a.md', 'x')), false);
+    assert.equal(await page.evaluate(() => window.createHistoryVersion('a.md', 'x')), false);
     await context.close();
   });
 
@@ -183,7 +180,7 @@ describe('history dialog', () => {
       ['a\n', 'b\n'],
     );
     const [h, o] = [ids['h.md'], ids['open.md']];
-    await page.evaluate((id) => window.quilloryTestHooks.openFile(id), o);
+    await page.evaluate((id) => window.openFile(id), o);
     await openHistory(page, h, 'h.md');
     const [current, older] = await rows(page);
 
@@ -191,7 +188,7 @@ describe('history dialog', () => {
     // Not awaited: the restore waits for the answers given below.
     await page.evaluate(
       ([id, fileId]) => {
-        void window.quilloryTestHooks.restoreFromHistory('h.md', id, 'b\n', fileId);
+        void window.restoreFromHistory('h.md', id, 'b\n', fileId);
       },
       [current.id, h],
     );
@@ -294,7 +291,7 @@ describe('file comparison', () => {
       storage: { vditor_files: JSON.stringify(files), vditor_last_opened_file: 'a' },
     });
     await page.waitForFunction(() => window.currentFileId === 'a' && window.vditorReady === true);
-    await page.evaluate(() => void window.quilloryTestHooks.showFileDiffDialog());
+    await page.evaluate(() => void window.showFileDiffDialog());
     await page.waitForSelector('#fileDiffSelectModal');
     assert.deepEqual(
       await page.$$eval('#fileDiffSelectModal .diff-file-item', (nodes) => nodes.map((node) => node.dataset.fileId)),
@@ -306,7 +303,7 @@ describe('file comparison', () => {
     await page.click('#closeFileDiffResultBtn');
     assert.equal(await page.$('#fileDiffResultModal'), null);
 
-    await page.evaluate(() => void window.quilloryTestHooks.showFileDiffDialog());
+    await page.evaluate(() => void window.showFileDiffDialog());
     await page.click('#fileDiffSelectModal .diff-file-item[data-file-id="c"]');
     assert.match(await page.textContent('#fileDiffResultModal'), /a\.md ↔ c\.md/);
     const changed = await page.$$eval(

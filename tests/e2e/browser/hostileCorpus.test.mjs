@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { createServer } from 'node:http';
 import { editingPayloads, hostileCorpus } from './fixtures/hostileCorpus.mjs';
-import { useServedPage } from './harness.mjs';
+import { loadSuiteHooks, suiteHooksLoaded, useServedPage } from './harness.mjs';
 import { CANARY_HOST, liveScriptIn, watchForInjection } from './injectionWatch.mjs';
 
 const served = useServedPage();
@@ -25,9 +25,12 @@ async function startEditorWatched(mode) {
   const context = await served.browser.newContext({ timezoneId: 'Asia/Shanghai', ...WITHOUT_POLICY });
   const page = await context.newPage();
   const watch = await watchForInjection(page);
+  // After the watch: its route passes every other request on, and the later route wins.
+  await loadSuiteHooks(context);
   await page.addInitScript((editorMode) => localStorage.setItem('vditor_editor_mode', editorMode), mode);
   await page.goto(`${served.server.origin}/index.html`);
   await page.waitForFunction(() => window.vditorReady === true && typeof window.vditor?.getValue === 'function');
+  await suiteHooksLoaded(page);
   watch.markStarted();
   return { context, page, watch };
 }
@@ -36,14 +39,14 @@ async function startEditorWatched(mode) {
 async function openDocument(page, id, markdown) {
   await page.evaluate(
     async ({ fileId, content }) => {
-      if (typeof window.quilloryTestHooks.openFile === 'function') {
-        const { dispatch } = window.quilloryTestHooks;
+      if (typeof window.openFile === 'function') {
+        const { dispatch } = window.suiteHooks;
         dispatch({ type: 'remove', ids: [fileId] });
         dispatch({
           type: 'add',
           entries: [{ id: fileId, name: fileId, type: 'file', content, lastModified: Date.now(), isSynced: false }],
         });
-        await window.quilloryTestHooks.openFile(fileId);
+        await window.openFile(fileId);
       } else {
         window.vditor.setValue(content, true);
       }
@@ -215,7 +218,7 @@ describe('hostile corpus as file names', () => {
     const { context, page, watch } = await startEditorWatched('wysiwyg');
     const names = corpus.map((entry) => entry.markdown.replace(/\n/g, ' '));
     const shown = await page.evaluate(async (fileNames) => {
-      const { dispatch } = window.quilloryTestHooks;
+      const { dispatch } = window.suiteHooks;
       dispatch({ type: 'remove', ids: window.files.map((entry) => entry.id) });
       dispatch({
         type: 'add',
@@ -227,11 +230,11 @@ describe('hostile corpus as file names', () => {
           lastModified: Date.now(),
         })),
       });
-      window.quilloryTestHooks.renderFileList();
+      window.loadFiles();
       await new Promise((done) => setTimeout(done, 500));
       // Opening a document names it in a message; dialogs name documents too.
       for (const [index, name] of fileNames.entries()) {
-        if (index % 10 === 0) await window.quilloryTestHooks.openFile(`named-${index}`);
+        if (index % 10 === 0) await window.openFile(`named-${index}`);
         const answer = window.customConfirm(name, { title: name });
         await new Promise((done) => setTimeout(done, 5));
         document.querySelector('.custom-dialog-cancel')?.click();
@@ -241,7 +244,7 @@ describe('hostile corpus as file names', () => {
     }, names);
     assert.ok(shown >= names.length, `the tree shows ${shown} nodes`);
     // File-management mode adds each document's preview line and time to the tree.
-    await page.evaluate(() => window.quilloryTestHooks.enterFileManagementMode({ refresh: true }));
+    await page.evaluate(() => window.enterFileManagementMode({ refresh: true }));
     await page.waitForTimeout(1000);
     await provoke(page);
     await assertNothingRan(

@@ -37,7 +37,7 @@ async function editorWithCaret(mode, markdown, caretAfter) {
 }
 
 async function chooseInsert(page, label) {
-  await page.evaluate(() => window.quilloryTestHooks.showInsertMenu());
+  await page.evaluate(() => window.showInsertMenu());
   await page.click(`.action-sheet-item:has-text("${label}")`);
 }
 

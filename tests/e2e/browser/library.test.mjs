@@ -116,7 +116,7 @@ async function menuAction(page, nodeId, itemLabel) {
 }
 
 async function afterRender(page) {
-  await page.evaluate(() => window.quilloryTestHooks.renderFileList());
+  await page.evaluate(() => window.loadFiles());
 }
 
 describe('first start', () => {
@@ -191,7 +191,7 @@ describe('tree operations', () => {
     await page.$eval('#addFolderBtn', (button) => button.click());
     await answerPrompt(page, 'projects');
     // A document inside it from the prompt path.
-    await page.evaluate(() => void window.quilloryTestHooks.createNewFile());
+    await page.evaluate(() => void window.createNewFile());
     await answerPrompt(page, 'projects/idea');
     const created = await page.evaluate(() => window.files.find((entry) => entry.name === 'projects/idea'));
     assert.equal(created.content, '# idea\n开始编写您的内容...');
@@ -251,7 +251,7 @@ describe('tree operations', () => {
     assert.equal(await dialogText(page), 'Virtual folder cannot be renamed, please create as real folder first');
     await confirmDialog(page);
 
-    await page.evaluate(() => void window.quilloryTestHooks.createNewFile());
+    await page.evaluate(() => void window.createNewFile());
     await answerPrompt(page, 'vdir/new');
     assert.equal(
       await dialogText(page),
@@ -378,7 +378,7 @@ describe('stored data', () => {
       files: [doc('d1', 'note', { content: 'start' })],
       settings: { defaultFileOpening: 'firstFile' },
     });
-    await page.evaluate((entries) => window.quilloryTestHooks.dispatch({ type: 'add', entries }), large);
+    await page.evaluate((entries) => window.suiteHooks.dispatch({ type: 'add', entries }), large);
     await storedWhen(page, (stored) => stored.length === 401);
     await page.waitForFunction(() => window.vditorReady && window.currentFileId === 'd1');
     await page.click('.vditor-wysiwyg pre.vditor-reset');

@@ -35,7 +35,7 @@ const ALL_BUTTONS_UNLOCKED = {
 // so a probe there stands in for it; until then the entry warns that it is not available yet. A
 // built feature is seen by what it opens.
 const NOT_YET_BUILT = {};
-const closeSheet = (page) => page.evaluate(() => window.quilloryTestHooks.hideMobileActionSheet());
+const closeSheet = (page) => page.evaluate(() => window.hideMobileActionSheet());
 const closeLayer = (id) => (page) => page.click(`#${id}`);
 const pressEscape = (page) => page.keyboard.press('Escape');
 
@@ -248,8 +248,8 @@ describe('menus', () => {
   test('after re-wiring and a settings save without reload, every entry and the night toggle act once per click', async () => {
     const { context, page } = await startPage(served.browser, served.server.origin, { settings: { uiMode: 'mobile' } });
     await page.evaluate(() => {
-      window.quilloryTestHooks.wireMenus();
-      window.quilloryTestHooks.wireMenus();
+      window.suiteHooks.wireMenus();
+      window.suiteHooks.wireMenus();
     });
     await openSettings(page);
     await page.selectOption('#fontSizeSelect', '18px');

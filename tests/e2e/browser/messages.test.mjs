@@ -120,8 +120,8 @@ describe('promise dialogs', () => {
       window.showMessage(hostile, 'error');
       window.showUploadStatus(hostile, 'info');
       window.showSyncStatus(hostile, 'error');
-      window.quilloryTestHooks.showTopNoticeBanner('network-error', hostile, 'fas fa-exclamation-triangle');
-      window.quilloryTestHooks.showMobileActionSheet(hostile, [{ icon: '<i class="fas fa-file"></i>', text: hostile }]);
+      window.showTopNoticeBanner('network-error', hostile, 'fas fa-exclamation-triangle');
+      window.showMobileActionSheet(hostile, [{ icon: '<i class="fas fa-file"></i>', text: hostile }]);
       window.customPrompt(hostile, { title: hostile, defaultValue: hostile, placeholder: hostile });
     }, HOSTILE);
     await page.waitForSelector('.custom-dialog-input');
@@ -238,7 +238,7 @@ describe('transient messages', () => {
   test('the action sheet runs the chosen action and hides; a click on its overlay hides it', async () => {
     const { page } = session;
     await page.evaluate(() => {
-      window.quilloryTestHooks.showMobileActionSheet('Pick', [
+      window.showMobileActionSheet('Pick', [
         {
           icon: '<i class="fas fa-file"></i>',
           text: 'One',
@@ -258,7 +258,7 @@ describe('transient messages', () => {
     await page.locator('.action-sheet-item').nth(1).click();
     assert.equal(await page.evaluate(() => window.__picked), 'two');
     assert.equal(await page.isVisible('#mobileActionSheet'), false);
-    await page.evaluate(() => window.quilloryTestHooks.showMobileActionSheet('Pick', [{ text: 'One' }]));
+    await page.evaluate(() => window.showMobileActionSheet('Pick', [{ text: 'One' }]));
     await page.mouse.click(5, 300);
     assert.equal(await page.isVisible('#mobileActionSheetOverlay'), false);
   });

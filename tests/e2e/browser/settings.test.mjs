@@ -425,7 +425,7 @@ describe('language and interface style', () => {
       assert.equal(await page.isVisible('#desktopFileBtn'), menuBar, uiMode);
       assert.equal(await page.isVisible('.mobile-bottom-bar'), bottomBar, uiMode);
       assert.equal(await page.isVisible('#mobileSettingsBtn'), bottomBar, uiMode);
-      assert.equal(await page.evaluate(() => window.quilloryTestHooks.interfaceMode()), uiMode);
+      assert.equal(await page.evaluate(() => window.editorInterfaceMode), uiMode);
       await context.close();
     }
   });
@@ -439,13 +439,10 @@ describe('language and interface style', () => {
     await saveSettings(page);
     await page.waitForSelector('.mobile-bottom-bar', { state: 'visible' });
     assert.equal(await page.isVisible('#desktopToolbar'), false);
-    assert.deepEqual(
-      await page.evaluate(() => [
-        window.quilloryTestHooks.interfaceMode(),
-        window.quilloryTestHooks.interfaceMode() === 'mobile',
-      ]),
-      ['mobile', true],
-    );
+    assert.deepEqual(await page.evaluate(() => [window.editorInterfaceMode, window.editorInterfaceMode === 'mobile']), [
+      'mobile',
+      true,
+    ]);
     await context.close();
   });
 });

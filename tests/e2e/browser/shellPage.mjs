@@ -29,7 +29,7 @@ export async function startPage(
 
 export async function pageStarted(page) {
   await page.waitForFunction(
-    () => document.getElementById('loading')?.classList.contains('hidden') && !!window.quilloryTestHooks,
+    () => document.getElementById('loading')?.classList.contains('hidden') && !!window.suiteHooks,
   );
 }
 
@@ -40,7 +40,7 @@ export async function reloadPage(page) {
 }
 
 export async function openSettings(page) {
-  await page.evaluate(() => window.quilloryTestHooks.showSettingsDialog());
+  await page.evaluate(() => window.showSettingsDialog());
   await page.waitForSelector('#settingsModalOverlay.show');
 }
 

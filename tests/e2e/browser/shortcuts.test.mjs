@@ -30,7 +30,7 @@ async function addEditingSurface(page) {
     surface.contentEditable = 'true';
     document.getElementById('vditor').append(surface);
     window.__saves = [];
-    window.quilloryTestHooks.onLibraryChange((type) => {
+    window.suiteHooks.onLibraryChange((type) => {
       if (type === 'save') window.__saves.push(true);
     });
   });
@@ -137,7 +137,7 @@ describe('keyboard shortcuts', () => {
 
 describe('every shortcut of the catalogue', () => {
   const pressAgain = (keys) => (page) => page.keyboard.press(keys);
-  const closeSheet = (page) => page.evaluate(() => window.quilloryTestHooks.hideMobileActionSheet());
+  const closeSheet = (page) => page.evaluate(() => window.hideMobileActionSheet());
   const runs = (check) => ({ check });
   // Shortcut → what it reaches: a command of a feature not in this build warns (and reaches the
   // feature once it is there), a built one opens or does what it says.
@@ -165,7 +165,7 @@ describe('every shortcut of the catalogue', () => {
     await page.waitForFunction(() => window.vditorReady === true && !!window.vditor?.vditor);
     await page.evaluate(() => {
       window.__changes = [];
-      window.quilloryTestHooks.onLibraryChange((type) => window.__changes.push(type));
+      window.suiteHooks.onLibraryChange((type) => window.__changes.push(type));
       // The editor's own undo manager, with its two steps observed.
       const manager = window.vditor.vditor.undo;
       manager.undo = () => window.__changes.push('undo');

@@ -2,7 +2,7 @@
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { openPage, useServedPage } from './harness.mjs';
+import { openPage, suiteHooksLoaded, useServedPage } from './harness.mjs';
 
 const suite = useServedPage();
 
@@ -107,6 +107,7 @@ describe('start-up', () => {
 
   test('the text engine becomes ready and the gateway converts byte offsets', async () => {
     const { context, page, problems } = await openPage(suite.browser, suite.server.origin);
+    await suiteHooksLoaded(page);
     const answers = await page.evaluate(async () => {
       await window.ensureWasmTextEngineReady();
       const gateway = window.wasmTextEngineGateway;
@@ -120,7 +121,7 @@ describe('start-up', () => {
         diff: gateway.diff('a\nb', 'a\nc').map((row) => `${row.type}:${row.left}|${row.right}`),
         hidden: gateway.isHiddenCrossSearchFile('notes/.draft.md'),
         search: (() => {
-          const { dispatch } = window.quilloryTestHooks;
+          const { dispatch } = window.suiteHooks;
           dispatch({ type: 'remove', ids: window.files.map((entry) => entry.id) });
           dispatch({
             type: 'add',
@@ -282,7 +283,7 @@ describe('top notices', () => {
     assert.equal((await bannerState(page)).visible, false);
     await page.reload();
     await started(page);
-    await page.evaluate(() => window.quilloryTestHooks.ensureWasmTextEngineReady().catch(() => {}));
+    await page.evaluate(() => window.ensureWasmTextEngineReady().catch(() => {}));
     assert.equal((await bannerState(page)).visible, false);
     await context.close();
   });
@@ -315,7 +316,7 @@ describe('top notices', () => {
     await started(page);
     const state = await page.evaluate(() => ({
       management: document.body.classList.contains('file-management-mode'),
-      flag: window.quilloryTestHooks.screenMode().fileManagement,
+      flag: window.isFileManagementMode,
     }));
     assert.deepEqual(state, { management: false, flag: false });
     await context.close();

@@ -49,15 +49,15 @@ async function device(user, label, storage = {}) {
 function setEditorText(page, text) {
   return page.evaluate((value) => {
     window.vditor.setValue(value, true);
-    window.quilloryTestHooks.markEdited();
+    window.suiteHooks.markEdited();
     return window.vditor.getValue();
   }, text);
 }
 
 const editorText = (page) => page.evaluate(() => window.vditor.getValue());
-const save = (page) => page.evaluate(() => window.quilloryTestHooks.saveCurrentFile());
+const save = (page) => page.evaluate(() => window.saveCurrentFile());
 // A save that raises the conflict dialog waits for the user's choice, so it is not awaited.
-const startSave = (page) => page.evaluate(() => void window.quilloryTestHooks.saveCurrentFile());
+const startSave = (page) => page.evaluate(() => void window.saveCurrentFile());
 
 const DOC = 'plan.md';
 const BASE = 'alpha\n\nbeta\n\ngamma\n';
@@ -111,7 +111,7 @@ describe('two devices', () => {
     for (const { choice, fromA, fromB, expected } of cases) {
       await openDocument(a, DOC);
       // Device A starts from what the service holds after the previous round.
-      await a.evaluate(() => window.quilloryTestHooks.syncAllFiles());
+      await a.evaluate(() => window.syncAllFiles());
       await a.waitForFunction((wanted) => window.vditor.getValue() === wanted, previous);
       // A saves before B edits: an auto-save of B's edit that reached the service first would
       // turn A's explicit save into the conflict, waiting for a choice nobody makes here.
@@ -124,7 +124,7 @@ describe('two devices', () => {
       const local = await setEditorText(b, fromB);
       assert.equal(await serviceContent(user, DOC), server, `${choice}: A stored its text`);
 
-      await b.evaluate(() => window.quilloryTestHooks.syncAllFiles());
+      await b.evaluate(() => window.syncAllFiles());
       await waitForMessage(b, '检测到该文件存在远端更新，已保留本地修改等待后续处理');
       assert.equal(await editorText(b), local, `${choice}: background sync kept B's text`);
       assert.equal(await serviceContent(user, DOC), server, `${choice}: nothing overwritten`);
@@ -143,7 +143,7 @@ describe('two devices', () => {
       await b.waitForFunction((wanted) => window.vditor.getValue() === wanted, chosen);
       await waitFor(async () => (await serviceContent(user, DOC)) === chosen);
       // The next background sync must not bring the replaced text back.
-      await b.evaluate(() => window.quilloryTestHooks.syncAllFiles());
+      await b.evaluate(() => window.syncAllFiles());
       assert.equal(await editorText(b), chosen, `${choice}: B keeps the chosen text`);
       assert.equal(await serviceContent(user, DOC), chosen, `${choice}: the service holds the chosen text`);
       assert.deepEqual(await b.evaluate(() => window.pendingServerSync), {});

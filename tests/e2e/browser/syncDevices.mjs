@@ -5,7 +5,7 @@ import { recordMessages, startPage, waitForMessage } from './shellPage.mjs';
 
 /** Logs in through the dialog and waits until the library came from the service. */
 export async function logIn(page, user, password = user.password) {
-  await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
+  await page.evaluate(() => window.showLoginModal());
   await page.click('#loginTabBtn');
   await page.fill('#loginUsername', user.username);
   await page.fill('#loginPassword', password);
@@ -36,7 +36,7 @@ export function hasDocument(page, name) {
 export async function openDocument(page, name) {
   await page.waitForFunction((wanted) => window.files.some((entry) => entry.name === wanted), name);
   await page.evaluate(async (wanted) => {
-    await window.quilloryTestHooks.openFile(window.files.find((entry) => entry.name === wanted).id);
+    await window.openFile(window.files.find((entry) => entry.name === wanted).id);
   }, name);
   await page.waitForFunction(
     (wanted) => window.files.find((entry) => entry.id === window.currentFileId)?.name === wanted,

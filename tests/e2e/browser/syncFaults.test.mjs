@@ -187,7 +187,7 @@ describe('documents made or removed elsewhere', () => {
     await openDocument(b.page, 'D.md');
 
     await openDocument(a.page, 'D.md');
-    await a.page.evaluate(() => void window.quilloryTestHooks.deleteFile(window.currentFileId));
+    await a.page.evaluate(() => void window.deleteFile(window.currentFileId));
     await a.page.click('.custom-dialog-confirm');
     await waitFor(async () => (await service.content(user, 'D.md')) === null, 10000, 'D gone from the service');
 
@@ -208,7 +208,7 @@ describe('documents made or removed elsewhere', () => {
     await service.remove(user, 'D.md');
     await b.context.setOffline(false);
 
-    await b.page.evaluate(() => void window.quilloryTestHooks.saveCurrentFile());
+    await b.page.evaluate(() => void window.saveCurrentFile());
     await b.page.waitForSelector('#conflictModalOverlay.show');
     assert.equal(
       await b.page.isChecked('input[name="conflict-0"][value="upload"]'),
@@ -248,7 +248,7 @@ describe('conflicts and versions', () => {
     await service.save(user, 'D.md', remote);
     await b.context.setOffline(false);
 
-    await b.page.evaluate(() => void window.quilloryTestHooks.saveCurrentFile());
+    await b.page.evaluate(() => void window.saveCurrentFile());
     await b.page.waitForSelector('#conflictModalOverlay.show');
     await b.page.click('#conflictList .merge-preview-btn');
     await b.page.waitForSelector('.merge-preview-overlay');

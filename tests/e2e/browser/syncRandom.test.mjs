@@ -111,7 +111,7 @@ test(`${ROUNDS} rounds of random edits, renames and deletions on two devices end
         // The other device may have removed it a moment ago; then the round passes.
         const opened = await page.evaluate(async (wanted) => {
           const entry = window.files.find((item) => item.name === wanted);
-          if (entry) await window.quilloryTestHooks.openFile(entry.id);
+          if (entry) await window.openFile(entry.id);
           return !!entry && window.currentFileId === entry.id;
         }, into);
         if (!opened) continue;
@@ -123,7 +123,7 @@ test(`${ROUNDS} rounds of random edits, renames and deletions on two devices end
         if (process.env.SYNC_DEBUG) console.log('create', marker, index, offline ? 'offline' : 'online');
         const name = `new-${marker}`;
         names.add(name);
-        void page.evaluate(() => void window.quilloryTestHooks.createNewFile());
+        void page.evaluate(() => void window.createNewFile());
         await answerDialog(page, name);
         await page.waitForFunction(
           (wanted) => window.files.find((entry) => entry.id === window.currentFileId)?.name === wanted,
@@ -136,7 +136,7 @@ test(`${ROUNDS} rounds of random edits, renames and deletions on two devices end
         if (process.env.SYNC_DEBUG) console.log('rename', target, '->', name, index, offline ? 'offline' : 'online');
         const asked = await page.evaluate((wanted) => {
           const entry = window.files.find((item) => item.name === wanted);
-          if (entry) void window.quilloryTestHooks.renameFile(entry.id);
+          if (entry) void window.renameFile(entry.id);
           return !!entry;
         }, target);
         if (asked) await answerDialog(page, name);
@@ -146,7 +146,7 @@ test(`${ROUNDS} rounds of random edits, renames and deletions on two devices end
         // Words in a document the user deletes are gone by their own choice.
         const content = await page.evaluate((wanted) => {
           const entry = window.files.find((item) => item.name === wanted);
-          if (entry) void window.quilloryTestHooks.deleteFile(entry.id);
+          if (entry) void window.deleteFile(entry.id);
           return entry ? entry.content : null;
         }, target);
         if (content !== null) {

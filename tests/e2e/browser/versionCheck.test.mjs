@@ -46,7 +46,7 @@ describe('version check', () => {
     const check = (options) =>
       page.evaluate(
         (opts) =>
-          window.quilloryTestHooks
+          window
             .checkNativeAppVersionUpdate(opts)
             .then((answer) => `${answer.code} ${answer.message} ${answer.data.status}`),
         options,
@@ -95,7 +95,7 @@ describe('version check', () => {
       const navigation = performance.getEntriesByType('navigation')[0];
       return navigation?.domContentLoadedEventEnd > 0 && performance.now() > navigation.domContentLoadedEventEnd + 2300;
     });
-    const answer = await page.evaluate(() => window.quilloryTestHooks.checkNativeAppVersionUpdate());
+    const answer = await page.evaluate(() => window.checkNativeAppVersionUpdate());
     assert.deepEqual(answer, {
       code: 200,
       message: 'skip non-native runtime',

@@ -34,7 +34,7 @@ describe('wording', () => {
       vditor_files: JSON.stringify([doc('a', name), doc('b', 'other')]),
     });
     await page.waitForFunction(() => window.files.some((entry) => entry.id === 'a'));
-    await page.evaluate(() => void window.quilloryTestHooks.deleteFile('a'));
+    await page.evaluate(() => void window.deleteFile('a'));
     assert.equal((await promiseDialog(page)).message, `确定要删除文件“${name}”吗？`);
     await answerDialog(page, 'cancel');
     assert.ok(await page.evaluate(() => window.files.some((entry) => entry.id === 'a')), 'cancel keeps it');
@@ -47,7 +47,7 @@ describe('wording', () => {
     await recordMessages(page);
     assert.equal(await page.textContent('#desktopLoginBtn'), '登录(U)');
 
-    await page.evaluate(() => window.quilloryTestHooks.showLoginModal());
+    await page.evaluate(() => window.showLoginModal());
     await page.click('#loginTabBtn');
     await page.fill('#loginUsername', user.username);
     await page.fill('#loginPassword', 'Wrong-pass9');

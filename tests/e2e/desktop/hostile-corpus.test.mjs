@@ -9,6 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { startDesktopSession } from '../lib/desktop-session.mjs';
+import { chooseEditorMode } from '../lib/editorMode.mjs';
 import { CANARY_GLOBAL, hostileCorpus } from '../browser/fixtures/hostileCorpus.mjs';
 
 let session;
@@ -67,7 +68,7 @@ test('the corpus, each payload alone and the whole file, opened in every editing
     // An empty document first: a mode switch draws the open document again in the new mode.
     await session.evaluate(`window.vditor.setValue("", true);`);
     await session.evaluate(
-      `if (window.vditor.vditor.currentMode !== values[0]) window.quilloryTestHooks.switchEditorMode(values[0]);`,
+      `if (window.vditor.vditor.currentMode !== values[0]) (${chooseEditorMode.toString()})(values[0]);`,
       mode,
     );
     await session.evaluate(editorInMode, mode);
@@ -95,11 +96,9 @@ test('the corpus, each payload alone and the whole file, opened in every editing
        } else {
          const read = await window.electron.readLocalFile(values[0]);
          if (!read.success) throw new Error(read.error);
-         const id = "corpus-" + values[2];
-         const { dispatch, openFile } = window.quilloryTestHooks;
-         dispatch({ type: "remove", ids: [id] });
-         dispatch({ type: "add", entries: [{ id, name: id, type: "file", content: read.content, lastModified: Date.now(), isSynced: false }] });
-         await openFile(id);
+         // Shown as the open document's text, the way the library shows a document it opens.
+         if (window.currentFileId) window.setEditorContentForFile(window.currentFileId, read.content);
+         else window.vditor.setValue(read.content, true);
        }
        // The diagram and formula renderers load on demand and render after the text is set.
        const deadline = Date.now() + 20000;
@@ -118,7 +117,6 @@ test('the corpus, each payload alone and the whole file, opened in every editing
        };`,
       corpusFile,
       CANARY_GLOBAL,
-      mode,
     );
     assert.deepEqual(shown, { mode, canary: null, rendered: true, stayed: true, replacedGlobals: [] }, mode);
     assert.equal(await canaryExists(), false, `the canary file appeared in ${mode}`);

@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { startDesktopSession } from '../lib/desktop-session.mjs';
+import { chooseEditorMode } from '../lib/editorMode.mjs';
 import { DOCUMENT_SURFACES, READABILITY_FIXTURE, fixtureDrawn, measureContrast } from '../lib/readability.mjs';
 
 let session;
@@ -18,7 +19,7 @@ after(async () => {
 test('every editing mode is readable at night', async () => {
   const night = await session.evaluate(`
     await window.ensureVditorInitialized();
-    window.quilloryTestHooks.toggleNightMode();
+    window.toggleNightMode();
     return window.nightMode;`);
   assert.equal(night, true);
   for (const mode of Object.keys(DOCUMENT_SURFACES)) {
@@ -36,7 +37,7 @@ test('every editing mode is readable at night', async () => {
       const pause = () => new Promise((resolve) => setTimeout(resolve, 50));
       // The start-up opens the start document into the editor; the fixture comes after it.
       while (!window.currentFileId) await pause();
-      if (currentMode() !== mode) window.quilloryTestHooks.switchEditorMode(mode);
+      if (currentMode() !== mode) (${chooseEditorMode.toString()})(mode);
       while (currentMode() !== mode) await pause();
       window.vditor.setValue(fixture, true);
       const drawn = ${fixtureDrawn.toString()};

@@ -9,13 +9,13 @@ import { createTemporaryHome, runX11Input, startDesktopSession } from '../lib/de
 
 // Waits for the start-up, including the host's association answer, then opens the dialog.
 const openDialog = `
-  for (let tries = 0; !window.quilloryTestHooks || !window.userSettings; tries += 1) {
+  for (let tries = 0; !window.showSettingsDialog || !window.userSettings; tries += 1) {
     if (tries > 600) throw new Error("the page did not start");
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   const wanted = await window.electron.getMdAssociationEnabled();
   while (window.userSettings.mdFileAssociationEnabled !== wanted) await new Promise((resolve) => setTimeout(resolve, 50));
-  window.quilloryTestHooks.showSettingsDialog();
+  window.showSettingsDialog();
   const section = document.getElementById("mdAssociationSetting");
   return {
     host: wanted,
@@ -55,8 +55,8 @@ test("night mode asks for the window's dark decorations, day mode for the defaul
     const variants = [(await runX11Input('variant', 'Quillory')).trim()];
     for (const expected of [true, false]) {
       const night = await session.evaluate(`
-        while (!window.quilloryTestHooks) await new Promise((resolve) => setTimeout(resolve, 50));
-        window.quilloryTestHooks.toggleNightMode();
+        while (!window.toggleNightMode) await new Promise((resolve) => setTimeout(resolve, 50));
+        window.toggleNightMode();
         return window.nightMode;`);
       assert.equal(night, expected);
       // The page's request reaches the window through the bridge; give the X server a moment.

@@ -2,14 +2,13 @@
 
 import { onEditorInput } from '../../shell/editor/changeHook';
 import { onEditorReady } from '../../shell/editor/instance';
-import { appSessionId, markDirty } from './draftRecovery';
+import { markDirty } from './draftRecovery';
 import { init } from './lifecycle';
 
 export { emergencySave } from './lifecycle';
 
 /** The draft backup follows typing; the page's end-of-life saves start with the first editor. */
 export function installDrafts(): void {
-  window.appSessionId = appSessionId;
   onEditorInput(markDirty);
   onEditorReady((kind) => {
     if (kind === 'created') init();

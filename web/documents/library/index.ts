@@ -8,4 +8,3 @@ export { installPersistence, libraryFlushed } from './persistence';
 export { restoreLibrary } from './restore';
 export type { LibraryChange, LibraryState } from './state';
 export { currentEntry, dispatch, findByName, findEntry, libraryState, subscribe } from './store';
-export { installLibraryViews } from './windowViews';

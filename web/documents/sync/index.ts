@@ -3,18 +3,16 @@
 
 export { syncCurrentFileWithBeacon } from './beacon';
 export { loadFilesFromServer, type LoadOutcome } from './fullLoad';
-export { deleteFileFromServer, deleteOnServer, sendToServer, serverName } from './mirror';
-export { clearAutoSave, saveCurrentFile, startAutoSave, type SaveOutcome } from './save';
-export { installAutoSync, startAutoSync, stopAutoSync, syncAllFiles } from './syncAll';
+export { deleteFileFromServer, deleteOnServer, markPendingServerSync, sendToServer, serverName } from './mirror';
+export { clearAutoSave, pendingAutoSave, saveCurrentFile, startAutoSave, type SaveOutcome } from './save';
+export { installAutoSync, runningAutoSync, startAutoSync, stopAutoSync, syncAllFiles } from './syncAll';
 export { syncFileToServer } from './syncFile';
 
-import { showDiffModal } from '../compare/comparisonView';
 import { installAutoSave } from './save';
 import { clearAccountCachesOnSessionChange } from './sessionCaches';
 import { installAutoSync } from './syncAll';
 
 export function installSync(): void {
-  window.showDiffModal = showDiffModal;
   installAutoSave();
   installAutoSync();
   clearAccountCachesOnSessionChange();

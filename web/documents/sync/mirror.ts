@@ -107,3 +107,8 @@ export async function deleteFileFromServer(name: string): Promise<void> {
   dispatch({ type: 'queueDeletions', deletions: { [name]: null } });
   await flushDeletions();
 }
+
+/** Marks a document as owed to the service (or settled), as a save or a failed send would. */
+export function markPendingServerSync(id: string, pending: boolean): void {
+  dispatch({ type: 'markPending', ids: [id], pending: pending === true });
+}

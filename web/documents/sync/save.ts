@@ -89,6 +89,11 @@ export async function saveCurrentFile(explicit = true): Promise<SaveOutcome> {
 
 let autoSaveTimer: ReturnType<typeof setTimeout> | null = null;
 
+/** The pending auto-save, or null when none is armed. */
+export function pendingAutoSave(): ReturnType<typeof setTimeout> | null {
+  return autoSaveTimer;
+}
+
 /** Typing marks the open document unsaved and restarts the auto-save. */
 export function installAutoSave(): () => void {
   return onEditorInput(() => {

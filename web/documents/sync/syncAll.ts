@@ -65,6 +65,11 @@ export function syncAllFiles(): Promise<void> {
 
 let syncInterval: ReturnType<typeof setInterval> | null = null;
 
+/** The running auto-sync, or null when it is stopped. */
+export function runningAutoSync(): ReturnType<typeof setInterval> | null {
+  return syncInterval;
+}
+
 export function stopAutoSync(): void {
   if (syncInterval !== null) clearInterval(syncInterval);
   syncInterval = null;

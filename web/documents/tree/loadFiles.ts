@@ -38,7 +38,8 @@ const actions: TreeActions = {
 
 let firstRenderDone = false;
 
-function firstRender(): void {
+/** Once, after the file list's first render; later calls do nothing. */
+export function onInitialFileListRendered(): void {
   if (firstRenderDone) return;
   firstRenderDone = true;
   if (screenMode().startedInFileManagement) {
@@ -79,7 +80,7 @@ async function draw(): Promise<void> {
     }
   }
   bindFab({ newFile: createNewFile, newFolder: createNewFolder });
-  firstRender();
+  onInitialFileListRendered();
   if (wasShown) sidebar?.classList.add('show');
 }
 

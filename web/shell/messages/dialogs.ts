@@ -2,6 +2,7 @@
 // Titles and messages go through dialogTextLines, so "<br>" breaks lines and nothing else
 // becomes markup; the prompt's default value and placeholder are plain text.
 
+import { PROMISE_DIALOG_CONTAINER_ID } from '../../facade/elements';
 import { openDialog } from '../dialogs/dialog';
 import { el } from '../dom';
 import { DialogQueue } from './dialogQueue';
@@ -90,7 +91,8 @@ function present(request: DialogRequest, done: () => void): void {
       el('div', { className: 'custom-dialog-buttons' }, [cancel, confirmButton]),
     ],
   );
-  const overlay = el('div', { className: 'custom-dialog-overlay' }, [box]);
+  // Scripts outside the page find the dialog shown by this id; only one is shown at a time.
+  const overlay = el('div', { className: 'custom-dialog-overlay', attrs: { id: PROMISE_DIALOG_CONTAINER_ID } }, [box]);
   // Escape and the backdrop may each be switched off; both dismiss with the cancel answer.
   const dialog = openDialog<unknown>(overlay, {
     dismissValue: CANCEL_RESULT[kind],

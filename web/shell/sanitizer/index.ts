@@ -4,12 +4,10 @@
 // call the same operations on window, instead of setting innerHTML themselves.
 
 import { installRendererGuards } from './renderers';
-import { sanitizeHtml, setSanitizedHtml } from './sanitizer';
 
 export { sanitizeHtml, setSanitizedHtml } from './sanitizer';
 
-/** Publishes the sanitizer on window and guards the renderers the editor loads later. */
+/** Guards the renderers the editor loads later. */
 export function installSanitizer(): void {
-  Object.assign(window, { sanitizeHtml, setSanitizedHtml });
   installRendererGuards();
 }

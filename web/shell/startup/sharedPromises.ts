@@ -4,6 +4,11 @@ import { textEngine } from '../../engine/gateway';
 
 let readiness: Promise<unknown> | null = null;
 
+/** The one readiness promise, or null before anyone asked for it. */
+export function textEngineReadiness(): Promise<unknown> | null {
+  return readiness;
+}
+
 /** Resolves once the text engine is ready; a failure is remembered for the page's life. */
 export function ensureWasmTextEngineReady(): Promise<unknown> {
   readiness ??= textEngine.ensureReady().then((answer) => {

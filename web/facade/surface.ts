@@ -1,0 +1,278 @@
+// The page's published surface: every name scripts outside the page's own modules (the debug
+// console, integrations, the desktop program's injected scripts, feature modules loaded later)
+// find on window, in one table grouped by subsystem. An operation is the imported function, a
+// view reads the state's one owner each time. The page's own modules import instead of reading
+// these names. A feature adds its names here, under its subsystem.
+
+import { checkNativeAppVersionUpdate, desktopBridge, desktopRuntime, nativeFileOps } from '../bridge';
+import { getClientDownloadLinks, getCurrentAppVersion } from '../bridge/versionCheck';
+import { handleLoginButtonClick, logout, showLoginModal, showUserInfo } from '../documents/account';
+import { showUserSettingsModal } from '../documents/account/accountSettings';
+import { hideLoginModal } from '../documents/account/loginDialog';
+import {
+  authenticatedFetch,
+  getApiBaseUrl,
+  getAppOrigin,
+  handleTokenExpired,
+  isTokenError,
+  parseJsonResponse,
+  refreshToken,
+  verifyToken,
+} from '../documents/api';
+import { showDiffModal } from '../documents/compare/comparisonView';
+import { emergencySave } from '../documents/drafts';
+import {
+  appSessionId,
+  backupNow,
+  checkDraftRecoveryStatus,
+  discardDraft,
+  getDraftInfo,
+  markDirty,
+  recoverDraft,
+} from '../documents/drafts/draftRecovery';
+import { createHistoryVersion, getFileHistory, showFileDiffDialog, showHistoryModal } from '../documents/history';
+import { deleteHistoryVersion, previewHistoryVersion, restoreFromHistory } from '../documents/history/versionActions';
+import { getCurrentEditorContent, IndexedDBManager, libraryState, setEditorContentForFile } from '../documents/library';
+import {
+  clearAutoSave,
+  deleteFileFromServer,
+  loadFilesFromServer,
+  markPendingServerSync,
+  pendingAutoSave,
+  runningAutoSync,
+  saveCurrentFile,
+  startAutoSave,
+  startAutoSync,
+  stopAutoSync,
+  syncAllFiles,
+  syncCurrentFileWithBeacon,
+  syncFileToServer,
+} from '../documents/sync';
+import {
+  createDefaultFile,
+  createNewFile,
+  createNewFolder,
+  deleteFile,
+  expandActiveFile,
+  loadLocalFiles,
+  moveFile,
+  openFile,
+  renameFile,
+  renderFileList,
+} from '../documents/tree';
+import { onInitialFileListRendered } from '../documents/tree/loadFiles';
+import { textEngine } from '../engine';
+import { insertTable, insertText, showFormatMenu, showInsertMenu } from '../shell/editor';
+import { i18n } from '../shell/i18n';
+import { DEFAULT_TOOLBAR_BUTTONS, renderBottomToolbar } from '../shell/menus';
+import { showAboutDialog } from '../shell/menus/aboutDialog';
+import { availableToolbarButtons } from '../shell/menus/toolbarCatalogue';
+import {
+  customAlert,
+  customConfirm,
+  customPrompt,
+  debounce,
+  escapeHtml,
+  formatFileSize,
+  hideMobileActionSheet,
+  removeModal,
+  resolveResourceUrl,
+  showMessage,
+  showMobileActionSheet,
+  showSyncStatus,
+  showUploadStatus,
+} from '../shell/messages';
+import { sanitizeHtml, setSanitizedHtml } from '../shell/sanitizer';
+import { showSettingsDialog } from '../shell/settings/dialog/settingsDialog';
+import { interfaceMode } from '../shell/settings/interfaceMode';
+import { isUncertaintyUnlocked } from '../shell/settings/uncertaintyFlag';
+import { DEFAULT_KEYBOARD_SHORTCUTS } from '../shell/shortcuts';
+import { enterEditorMode, enterFileManagementMode, screenMode } from '../shell/startup/screenModes';
+import { ensureWasmTextEngineReady, textEngineReadiness } from '../shell/startup/sharedPromises';
+import {
+  hideTopNoticeBanner,
+  initTopNoticeBanner,
+  showGuestNoticeBanner,
+  showNetworkErrorBanner,
+  showTopNoticeBanner,
+} from '../shell/startup/topNotice';
+import { syncThemeColor, toggleNightMode } from '../shell/theme';
+import { constant, operation, publish, view, type SurfaceTable } from './publish';
+
+/** Names published in every build, by subsystem. */
+export function publishedSurface(): Record<string, SurfaceTable> {
+  return {
+    desktopHost: {
+      nativeFileOps: constant(nativeFileOps),
+      checkNativeAppVersionUpdate: operation(checkNativeAppVersionUpdate),
+      getCurrentAppVersion: operation(getCurrentAppVersion),
+      getClientDownloadLinks: operation(getClientDownloadLinks),
+    },
+
+    startup: {
+      enterFileManagementMode: operation(enterFileManagementMode),
+      enterEditorMode: operation(enterEditorMode),
+      onInitialFileListRendered: operation(onInitialFileListRendered),
+      ensureWasmTextEngineReady: operation(ensureWasmTextEngineReady),
+      initTopNoticeBanner: operation(initTopNoticeBanner),
+      showTopNoticeBanner: operation(showTopNoticeBanner),
+      hideTopNoticeBanner: operation(hideTopNoticeBanner),
+      showGuestNoticeBanner: operation(showGuestNoticeBanner),
+      showNetworkErrorBanner: operation(showNetworkErrorBanner),
+      isMobileEditorEnvironment: view(() => interfaceMode() === 'mobile'),
+      editorInterfaceMode: view(interfaceMode),
+      startInFileManagementMode: view(() => screenMode().startedInFileManagement),
+      deferInitialFileOpen: view(() => screenMode().deferInitialFileOpen),
+      isFileManagementMode: view(() => screenMode().fileManagement),
+      wasmTextEngineReadyPromise: view(textEngineReadiness),
+    },
+
+    localisation: {
+      i18n: constant(i18n),
+    },
+
+    messages: {
+      showMessage: operation(showMessage),
+      showSyncStatus: operation(showSyncStatus),
+      showUploadStatus: operation(showUploadStatus),
+      customAlert: operation(customAlert),
+      customConfirm: operation(customConfirm),
+      customPrompt: operation(customPrompt),
+      showMobileActionSheet: operation(showMobileActionSheet),
+      hideMobileActionSheet: operation(hideMobileActionSheet),
+      removeModal: operation(removeModal),
+      formatFileSize: operation(formatFileSize),
+      escapeHtml: operation(escapeHtml),
+      resolveResourceUrl: operation(resolveResourceUrl),
+      debounce: operation(debounce),
+      sanitizeHtml: operation(sanitizeHtml),
+      setSanitizedHtml: operation(setSanitizedHtml),
+    },
+
+    settingsAndTheme: {
+      showSettingsDialog: operation(showSettingsDialog),
+      toggleNightMode: operation(toggleNightMode),
+      syncThemeColor: operation(syncThemeColor),
+    },
+
+    editor: {
+      insertText: operation(insertText),
+      insertTable: operation(insertTable),
+      showInsertMenu: operation(showInsertMenu),
+      showFormatMenu: operation(showFormatMenu),
+    },
+
+    toolbarsAndMenus: {
+      renderBottomToolbar: operation(renderBottomToolbar),
+      allToolbarButtons: view(() => availableToolbarButtons(isUncertaintyUnlocked())),
+      defaultToolbarButtons: constant(DEFAULT_TOOLBAR_BUTTONS),
+      defaultKeyboardShortcuts: constant(DEFAULT_KEYBOARD_SHORTCUTS),
+      toolbarUncertaintyUnlocked: view(isUncertaintyUnlocked),
+      showAboutDialog: operation(showAboutDialog),
+    },
+
+    library: {
+      files: view(() => libraryState().files),
+      currentFileId: view(() => libraryState().currentFileId),
+      unsavedChanges: view(() => libraryState().unsaved),
+      lastSyncedContent: view(() => libraryState().synced),
+      pendingServerSync: view(() => libraryState().pending),
+      appSessionId: constant(appSessionId),
+      getCurrentEditorContent: operation(getCurrentEditorContent),
+      setEditorContentForFile: operation(setEditorContentForFile),
+      IndexedDBManager: constant(new IndexedDBManager()),
+      loadLocalFiles: operation(loadLocalFiles),
+      createDefaultFile: operation(createDefaultFile),
+    },
+
+    fileManager: {
+      loadFiles: operation(renderFileList),
+      expandActiveFile: operation(expandActiveFile),
+      createNewFile: operation(createNewFile),
+      createNewFolder: operation(createNewFolder),
+      openFile: operation(openFile),
+      renameFile: operation(renameFile),
+      moveFile: operation(moveFile),
+      deleteFile: operation(deleteFile),
+    },
+
+    account: {
+      // Who is signed in, without the tokens: a script in the page never gets a credential.
+      currentUser: view(() => {
+        const user = libraryState().user;
+        return user ? Object.freeze({ username: user.username }) : null;
+      }),
+      getApiBaseUrl: operation(getApiBaseUrl),
+      getAppOrigin: operation(getAppOrigin),
+      parseJsonResponse: operation(parseJsonResponse),
+      isTokenError: operation(isTokenError),
+      refreshToken: operation(refreshToken),
+      handleTokenExpired: operation(handleTokenExpired),
+      verifyToken: operation(verifyToken),
+      authenticatedFetch: operation(authenticatedFetch),
+      showLoginModal: operation(showLoginModal),
+      hideLoginModal: operation(hideLoginModal),
+      handleLoginButtonClick: operation(handleLoginButtonClick),
+      showUserInfo: operation(showUserInfo),
+      logout: operation(logout),
+      showUserSettingsModal: operation(showUserSettingsModal),
+    },
+
+    sync: {
+      saveCurrentFile: operation(saveCurrentFile),
+      startAutoSave: operation(startAutoSave),
+      clearAutoSave: operation(clearAutoSave),
+      startAutoSync: operation(startAutoSync),
+      stopAutoSync: operation(stopAutoSync),
+      syncAllFiles: operation(syncAllFiles),
+      syncFileToServer: operation(syncFileToServer),
+      deleteFileFromServer: operation(deleteFileFromServer),
+      syncCurrentFileWithBeacon: operation(syncCurrentFileWithBeacon),
+      markPendingServerSync: operation(markPendingServerSync),
+      loadFilesFromServer: operation(loadFilesFromServer),
+      showDiffModal: operation(showDiffModal),
+      autoSaveTimer: view(pendingAutoSave),
+      syncInterval: view(runningAutoSync),
+    },
+
+    history: {
+      createHistoryVersion: operation(createHistoryVersion),
+      getFileHistory: operation(getFileHistory),
+      showHistoryModal: operation(showHistoryModal),
+      previewHistoryVersion: operation(previewHistoryVersion),
+      restoreFromHistory: operation(restoreFromHistory),
+      deleteHistoryVersion: operation(deleteHistoryVersion),
+      showFileDiffDialog: operation(showFileDiffDialog),
+    },
+
+    draftsAndLifecycle: {
+      draftRecovery: constant(
+        Object.freeze({
+          markDirty,
+          backupNow,
+          getDraftInfo,
+          checkDraftRecoveryStatus,
+          recoverDraft,
+          clearDraft: discardDraft,
+        }),
+      ),
+      appLifecycle: constant(Object.freeze({ emergencySave })),
+    },
+
+    textEngine: {
+      wasmTextEngineGateway: constant(textEngine),
+    },
+  };
+}
+
+/** Names published only inside the desktop program, whose bridge they are. */
+export function desktopSurface(): SurfaceTable {
+  const bridge = desktopBridge();
+  return bridge ? { electron: constant(bridge), desktopRuntime: constant(desktopRuntime) } : {};
+}
+
+/** Publishes the whole surface; runs first of all, so every later part finds it in place. */
+export function installPublishedSurface(): void {
+  for (const table of Object.values(publishedSurface())) publish(window, table);
+  publish(window, desktopSurface());
+}
