@@ -64,8 +64,9 @@ import { onInitialFileListRendered } from '../documents/tree/loadFiles';
 import { textEngine } from '../engine';
 import { insertTable, insertText, showFormatMenu, showInsertMenu } from '../shell/editor';
 import { i18n } from '../shell/i18n';
-import { DEFAULT_TOOLBAR_BUTTONS, renderBottomToolbar } from '../shell/menus';
+import { defaultToolbarButtonIds, renderBottomToolbar } from '../shell/menus';
 import { showAboutDialog } from '../shell/menus/aboutDialog';
+import { pageToolbarButtons } from '../shell/menus/toolbarButtonSettings';
 import { availableToolbarButtons } from '../shell/menus/toolbarCatalogue';
 import {
   customAlert,
@@ -86,7 +87,7 @@ import { sanitizeHtml, setSanitizedHtml } from '../shell/sanitizer';
 import { showSettingsDialog } from '../shell/settings/dialog/settingsDialog';
 import { interfaceMode } from '../shell/settings/interfaceMode';
 import { isUncertaintyUnlocked } from '../shell/settings/uncertaintyFlag';
-import { DEFAULT_KEYBOARD_SHORTCUTS } from '../shell/shortcuts';
+import { defaultKeyboardShortcuts } from '../shell/shortcuts';
 import { enterEditorMode, enterFileManagementMode, screenMode } from '../shell/startup/screenModes';
 import { ensureWasmTextEngineReady, textEngineReadiness } from '../shell/startup/sharedPromises';
 import {
@@ -164,9 +165,9 @@ export function publishedSurface(): Record<string, SurfaceTable> {
 
     toolbarsAndMenus: {
       renderBottomToolbar: operation(renderBottomToolbar),
-      allToolbarButtons: view(() => availableToolbarButtons(isUncertaintyUnlocked())),
-      defaultToolbarButtons: constant(DEFAULT_TOOLBAR_BUTTONS),
-      defaultKeyboardShortcuts: constant(DEFAULT_KEYBOARD_SHORTCUTS),
+      allToolbarButtons: view(() => availableToolbarButtons(pageToolbarButtons(), isUncertaintyUnlocked())),
+      defaultToolbarButtons: view(defaultToolbarButtonIds),
+      defaultKeyboardShortcuts: view(defaultKeyboardShortcuts),
       toolbarUncertaintyUnlocked: view(isUncertaintyUnlocked),
       showAboutDialog: operation(showAboutDialog),
     },

@@ -329,7 +329,7 @@ describe('answers of the wrong shape', () => {
         body: JSON.stringify({ code: 200, message: 'OK', data: { files: { 'kept.md': 'gone' } } }),
       }),
     );
-    assert.equal(await page.evaluate(() => window.quilloryTestHooks.loadFilesFromServer()), 'device');
+    assert.equal(await page.evaluate(() => window.loadFilesFromServer()), 'device');
     assert.equal(await storedText(page, 'kept.md'), 'kept\n');
     assert.equal(problems.filter((problem) => problem.includes('TypeError')).length, 0, problems.join('\n'));
     assert.ok(
@@ -370,7 +370,7 @@ describe('another account on the same device', () => {
 
     // The guest writes a document the second account also holds, with other words.
     await page.evaluate(() =>
-      window.quilloryTestHooks.dispatch({
+      window.suiteHooks.dispatch({
         type: 'add',
         entries: [
           { id: 'guest-shared', name: 'shared.md', type: 'file', content: 'guest text\n', lastModified: Date.now() },

@@ -61,7 +61,7 @@ async function settleConflicts(page) {
     const shown = await page.evaluate(
       () =>
         new Promise((resolve) => {
-          void window.quilloryTestHooks.loadFilesFromServer().then(() => resolve(false));
+          void window.loadFilesFromServer().then(() => resolve(false));
           const look = () =>
             document.querySelector('#conflictModalOverlay.show') ? resolve(true) : setTimeout(look, 50);
           look();
