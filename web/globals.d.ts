@@ -12,22 +12,7 @@ import type { FileEntry } from './documents/library/entries';
 import type { IndexedDBManager } from './documents/library/indexedDb';
 import type { I18n } from './shell/i18n';
 import type { DialogOptions, MessageType, SyncState, UploadStatusType } from './shell/messages';
-import type { UserSettings } from './shell/settings';
 import type { TestHooks } from './testHooks';
-
-/** The editor instance's contract towards the rest of the page. */
-export interface EditorInstance {
-  getValue(): string;
-  setValue(text: string, clearHistory?: boolean): void;
-  insertValue(text: string): void;
-  focus(): void;
-  setTheme(theme: string, contentTheme?: string, codeTheme?: string): void;
-  deleteValue?(): void;
-  getCursorPosition?(): { top: number; left: number };
-  getCurrentMode?(): string;
-  disabled?(): void;
-  destroy?(): void;
-}
 
 declare global {
   interface Window {
@@ -49,11 +34,6 @@ declare global {
     customConfirm: (message: unknown, options?: DialogOptions) => Promise<boolean>;
     customPrompt: (message: unknown, options?: DialogOptions) => Promise<string | null>;
 
-    // The editor.
-    vditor: EditorInstance | null;
-    vditorReady: boolean;
-    ensureVditorInitialized: () => Promise<unknown>;
-
     // Read-only views onto the library's state (documents/library/windowViews.ts).
     readonly files: readonly FileEntry[];
     readonly currentFileId: string | null;
@@ -72,10 +52,6 @@ declare global {
       serverModified: number;
     }) => void;
     IndexedDBManager: IndexedDBManager;
-
-    // Settings and theme.
-    userSettings: UserSettings;
-    nightMode: boolean;
 
     // The text engine.
     wasmTextEngineGateway: TextEngineGateway;

@@ -21,11 +21,6 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'customPrompt',
   'sanitizeHtml',
   'setSanitizedHtml',
-  // The editor instance and its readiness, which the editor's own plug-ins and the feature
-  // modules reach.
-  'vditor',
-  'vditorReady',
-  'ensureVditorInitialized',
   // Read-only views onto the library's one owner, and the helpers feature modules use with them.
   'files',
   'currentFileId',
@@ -38,9 +33,6 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'setEditorContentForFile',
   'showDiffModal',
   'IndexedDBManager',
-  // Settings and theme, read by every part that draws.
-  'userSettings',
-  'nightMode',
   // The text engine.
   'wasmTextEngineGateway',
   'ensureWasmTextEngineReady',

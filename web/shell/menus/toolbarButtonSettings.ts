@@ -3,12 +3,12 @@
 import { byId, el } from '../dom';
 import { label } from '../i18n/lookup';
 import { isUncertaintyUnlocked } from '../settings/uncertaintyFlag';
-import { availableToolbarButtons, DEFAULT_TOOLBAR_BUTTONS } from './toolbarCatalogue';
+import { availableToolbarButtons } from './toolbarCatalogue';
+import { settingsState } from '../settings/store';
 
 /** The buttons the saved settings show. */
 export function chosenButtonIds(): readonly string[] {
-  const stored = window.userSettings?.toolbarButtons;
-  return Array.isArray(stored) ? stored : DEFAULT_TOOLBAR_BUTTONS;
+  return settingsState().toolbarButtons;
 }
 
 /**

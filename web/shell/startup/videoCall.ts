@@ -2,12 +2,13 @@
 
 import { COLLABORATION_PAGE } from '../../config';
 import { byId } from '../dom';
+import { isNightMode } from '../theme/nightMode';
 
 export function openVideoCallDialog(): void {
   const overlay = byId('videoCallModalOverlay');
   const frame = byId<HTMLIFrameElement>('videoCallIframe');
   if (!overlay || !frame) return;
-  frame.src = COLLABORATION_PAGE + (window.nightMode === true ? '?darkMode=true' : '');
+  frame.src = COLLABORATION_PAGE + (isNightMode() ? '?darkMode=true' : '');
   overlay.classList.add('show');
 }
 
