@@ -46,6 +46,9 @@ let ready = false;
 
 /** Creates an instance in the element `mountId`; it replaces the one the page held. */
 export function createEditor(mountId: string, options: EditorOptions): void {
+  // Without its element the component answers a half-built instance that never becomes ready;
+  // failing here lets the caller report it and the page leave its loading screen.
+  if (!document.getElementById(mountId)) throw new Error(`the editor's element #${mountId} is missing`);
   // The configuration is built as a plain value; the component's own type names every option.
   instance = new Vditor(mountId, options as unknown as IOptions);
   ready = false;
