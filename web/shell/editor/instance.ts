@@ -15,7 +15,9 @@ import { attachChangeHook } from './changeHook';
 import {
   createEditor,
   destroyEditor,
+  editorInstance,
   editorText,
+  type EditorInstance,
   hasEditor,
   isEditorReady,
   markEditorReady,
@@ -34,8 +36,8 @@ import { guardPastedHtml } from './pasteGuard';
 const MOUNT_ID = 'vditor';
 
 let startupOptions: EditorOptions | null = null;
-let resolveCreation: ((ready: true) => void) | null = null;
-let creation: Promise<unknown> | null = null;
+let resolveCreation: ((instance: EditorInstance) => void) | null = null;
+let creation: Promise<EditorInstance> | null = null;
 const readyListeners = new Set<(kind: 'created' | 'recreated') => void>();
 
 /**
@@ -106,9 +108,15 @@ function onFirstReady(): void {
   applyFontSizeSetting();
   attachChangeHook();
   tellReady('created');
+  settleCreation();
+}
+
+/** Answers the callers waiting for the instance that just became ready. */
+function settleCreation(): void {
   const resolve = resolveCreation;
   resolveCreation = null;
-  if (resolve && hasEditor()) resolve(true);
+  const instance = editorInstance();
+  if (resolve && instance) resolve(instance);
 }
 
 /** A re-created instance takes over the page's bindings from the one it replaces. */
@@ -117,15 +125,18 @@ function onRecreated(): void {
   attachChangeHook();
   applyFontSizeSetting();
   tellReady('recreated');
+  settleCreation();
 }
 
 /**
- * Resolves once the editor takes text. The first call creates it; later calls share that
- * promise. A failed creation is forgotten so the next call tries again.
+ * The editor instance, ready for text; scripts outside the page use what it answers. The first
+ * call creates it; later calls share that promise. A failed creation is forgotten so the next
+ * call tries again.
  */
-export function ensureVditorInitialized(): Promise<unknown> {
-  if (isEditorReady()) return Promise.resolve(true);
-  creation ??= new Promise<unknown>((resolve) => {
+export function ensureVditorInitialized(): Promise<EditorInstance> {
+  const ready = isEditorReady() ? editorInstance() : null;
+  if (ready) return Promise.resolve(ready);
+  creation ??= new Promise<EditorInstance>((resolve) => {
     resolveCreation = resolve;
     mount(startupOptions ?? buildStartupOptions());
   }).catch((error: unknown) => {
@@ -137,8 +148,19 @@ export function ensureVditorInitialized(): Promise<unknown> {
 
 function recreate(mode: EditorMode, value: string): void {
   const base = startupOptions ?? buildStartupOptions();
-  // Night mode can be toggled while the page runs; a new instance follows the current choice.
-  mount(withNightMode({ ...base, mode, value, after: onRecreated }, isNightMode()));
+  // Callers that wait meanwhile get the new instance once it is ready, not the removed one.
+  creation = new Promise<EditorInstance>((resolve) => {
+    resolveCreation = resolve;
+  });
+  try {
+    // Night mode can be toggled while the page runs; a new instance follows the current choice.
+    mount(withNightMode({ ...base, mode, value, after: onRecreated }, isNightMode()));
+  } catch (error) {
+    // Forgotten, so the next wait creates an instance afresh.
+    creation = null;
+    resolveCreation = null;
+    throw error;
+  }
 }
 
 /**
