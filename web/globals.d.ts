@@ -1,32 +1,17 @@
 // The members of window the page's own code still names, declared once. The published surface
 // (facade/surface.ts) defines many more for scripts outside the page's modules; page code imports
 // those instead. What remains here: the service-address overrides a deployment sets, the
-// localisation, editor, settings and text engine that modules still reach through window, and
+// localisation and text engine that modules still reach through window, and
 // the state and entry points of features loaded later.
 
 import type { TextEngineGateway } from './engine/gateway';
 import type { FileEntry } from './documents/library/entries';
 import type { I18n } from './shell/i18n';
 import type { FeatureOperation, FeatureOperations } from './shell/features/operations';
-import type { UserSettings } from './shell/settings';
 
 type OperationView<Name extends FeatureOperation> = (
   ...args: Parameters<FeatureOperations[Name]>
 ) => Promise<Awaited<ReturnType<FeatureOperations[Name]>> | undefined>;
-
-/** The editor instance's contract towards the rest of the page. */
-export interface EditorInstance {
-  getValue(): string;
-  setValue(text: string, clearHistory?: boolean): void;
-  insertValue(text: string): void;
-  focus(): void;
-  setTheme(theme: string, contentTheme?: string, codeTheme?: string): void;
-  deleteValue?(): void;
-  getCursorPosition?(): { top: number; left: number };
-  getCurrentMode?(): string;
-  disabled?(): void;
-  destroy?(): void;
-}
 
 declare global {
   interface Window {
@@ -37,17 +22,8 @@ declare global {
     // Localisation.
     i18n?: I18n;
 
-    // The editor.
-    vditor: EditorInstance | null;
-    vditorReady: boolean;
-    ensureVditorInitialized: () => Promise<unknown>;
-
     // The library's document list, a view onto its one owner (facade/surface.ts).
     readonly files: readonly FileEntry[];
-
-    // Settings and theme.
-    userSettings: UserSettings;
-    nightMode: boolean;
 
     // The text engine.
     wasmTextEngineGateway: TextEngineGateway;

@@ -229,8 +229,10 @@ export function createHostBridge(): HostBridge {
   };
 }
 
+// The body class follows night mode's owner at every change; reading it keeps the bridge free of
+// the page's modules.
 function pageIsNight(): boolean {
-  return window.nightMode === true || document.body?.classList.contains('night-mode') === true;
+  return document.body?.classList.contains('night-mode') === true;
 }
 
 /** Keeps an Android system bar in step with the page's theme. */

@@ -62,7 +62,8 @@ import {
 } from '../documents/tree';
 import { onInitialFileListRendered } from '../documents/tree/loadFiles';
 import { textEngine } from '../engine';
-import { insertTable, insertText, showFormatMenu, showInsertMenu } from '../shell/editor';
+import { ensureVditorInitialized, insertTable, insertText, showFormatMenu, showInsertMenu } from '../shell/editor';
+import { editorInstance, isEditorReady } from '../shell/editor/component';
 import { i18n } from '../shell/i18n';
 import { defaultToolbarButtonIds, renderBottomToolbar } from '../shell/menus';
 import { showAboutDialog } from '../shell/menus/aboutDialog';
@@ -85,6 +86,7 @@ import {
 } from '../shell/messages';
 import { sanitizeHtml, setSanitizedHtml } from '../shell/sanitizer';
 import { showSettingsDialog } from '../shell/settings/dialog/settingsDialog';
+import { settingsState } from '../shell/settings/store';
 import { interfaceMode } from '../shell/settings/interfaceMode';
 import { isUncertaintyUnlocked } from '../shell/settings/uncertaintyFlag';
 import { defaultKeyboardShortcuts } from '../shell/shortcuts';
@@ -97,7 +99,7 @@ import {
   showNetworkErrorBanner,
   showTopNoticeBanner,
 } from '../shell/startup/topNotice';
-import { syncThemeColor, toggleNightMode } from '../shell/theme';
+import { isNightMode, syncThemeColor, toggleNightMode } from '../shell/theme';
 import { constant, operation, publish, view, type SurfaceTable } from './publish';
 
 /** Names published in every build, by subsystem. */
@@ -151,12 +153,17 @@ export function publishedSurface(): Record<string, SurfaceTable> {
     },
 
     settingsAndTheme: {
+      userSettings: view(settingsState),
+      nightMode: view(isNightMode),
       showSettingsDialog: operation(showSettingsDialog),
       toggleNightMode: operation(toggleNightMode),
       syncThemeColor: operation(syncThemeColor),
     },
 
     editor: {
+      vditor: view(editorInstance),
+      vditorReady: view(isEditorReady),
+      ensureVditorInitialized: operation(ensureVditorInitialized),
       insertText: operation(insertText),
       insertTable: operation(insertTable),
       showInsertMenu: operation(showInsertMenu),

@@ -8,16 +8,8 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'APP_ORIGIN',
   // Localisation, which the text lookups still reach through window.
   'i18n',
-  // The editor instance and its readiness, which the editor's own plug-ins and the feature
-  // modules reach.
-  'vditor',
-  'vditorReady',
-  'ensureVditorInitialized',
   // The library's document list, which the text engine's search still reads through window.
   'files',
-  // Settings and theme, read by every part that draws.
-  'userSettings',
-  'nightMode',
   // The text engine, which the library's path arithmetic still reaches through window.
   'wasmTextEngineGateway',
   'ensureWasmTextEngineReady',

@@ -251,12 +251,14 @@ describe('editor', () => {
     assert.equal(insert.length, 11);
     assert.equal(insert[0], '链接');
 
-    // Without an editor the insert fails visibly and nothing else changes.
+    // An insert the editor refuses fails visibly and nothing else changes.
     await page.evaluate(() => {
-      window.__editor = window.vditor;
-      window.vditor = null;
+      const editor = window.vditor;
+      editor.insertValue = () => {
+        throw new Error('refused');
+      };
       window.insertText('lost?');
-      window.vditor = window.__editor;
+      delete editor.insertValue;
     });
     await waitForMessage(page, '插入失败');
     assert.doesNotMatch(await page.evaluate(() => window.vditor.getValue()), /lost\?/);

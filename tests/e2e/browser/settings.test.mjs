@@ -218,7 +218,7 @@ describe('settings', () => {
     await context.close();
   });
 
-  test('the editor mode switches the editor at once, or waits for the editor when there is none yet', async () => {
+  test('the editor mode switches the editor at once, even when the rest of the form is refused', async () => {
     const { context, page } = await startPage(served.browser, served.server.origin);
     await page.waitForFunction(() => window.vditorReady === true);
     await openSettings(page);
@@ -228,31 +228,31 @@ describe('settings', () => {
     await page.waitForFunction(() => window.vditor.getCurrentMode() === 'sv');
     assert.equal(await page.evaluate(() => localStorage.getItem('vditor_editor_mode')), 'sv');
 
-    // Without an editor the choice is only stored, for the editor still to come.
-    await page.evaluate(() => {
-      window.__editor = window.vditor;
-      window.vditor = null;
-    });
     await openSettings(page);
-    await page.check('input[name="editorMode"][value="wysiwyg"]');
-    await saveSettings(page);
-    await page.waitForSelector('#settingsModalOverlay', { state: 'hidden' });
-    assert.deepEqual(
-      await page.evaluate(() => [window.__editor.getCurrentMode(), localStorage.getItem('vditor_editor_mode')]),
-      ['sv', 'wysiwyg'],
-    );
-
-    await page.evaluate(() => {
-      window.vditor = window.__editor;
-    });
-    await openSettings(page);
-    assert.equal(await page.isChecked('input[name="editorMode"][value="wysiwyg"]'), true);
     await page.check('input[name="editorMode"][value="ir"]');
-    // The switch happens even when the rest of the form is refused.
     await chooseToolbarButtons(page, DEFAULT_BUTTONS.slice(0, 4));
     await saveSettings(page);
     await answerDialog(page, 'confirm');
     await page.waitForFunction(() => window.vditor?.getCurrentMode() === 'ir');
+    await context.close();
+  });
+
+  test('without an editor the chosen mode is only stored, for the editor still to come', async () => {
+    // The editor's mount is gone before the start-up runs, so no editor is ever created.
+    const { context, page } = await startPage(served.browser, served.server.origin, {
+      initScript: () =>
+        document.addEventListener('DOMContentLoaded', () => document.getElementById('vditor')?.remove()),
+    });
+    await openSettings(page);
+    await page.check('input[name="editorMode"][value="sv"]');
+    await saveSettings(page);
+    await page.waitForSelector('#settingsModalOverlay', { state: 'hidden' });
+    assert.deepEqual(await page.evaluate(() => [window.vditor, localStorage.getItem('vditor_editor_mode')]), [
+      null,
+      'sv',
+    ]);
+    await openSettings(page);
+    assert.equal(await page.isChecked('input[name="editorMode"][value="sv"]'), true);
     await context.close();
   });
 
@@ -344,9 +344,15 @@ describe('theme', () => {
       contextOptions: { colorScheme: 'light' },
     });
     await recordMessages(page);
+    await page.waitForFunction(() => window.vditorReady === true);
     await page.evaluate(() => {
       window.__themes = [];
-      window.vditor = { setTheme: (theme) => window.__themes.push(theme) };
+      const editor = window.vditor;
+      const setTheme = editor.setTheme.bind(editor);
+      editor.setTheme = (theme, ...rest) => {
+        window.__themes.push(theme);
+        setTheme(theme, ...rest);
+      };
     });
     await page.click('#modeToggle');
     await waitForMessage(page, '已切换到夜间模式');

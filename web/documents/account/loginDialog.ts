@@ -24,6 +24,7 @@ import {
 } from './dialogParts';
 import { logIn, register } from './loginFlow';
 import { loadStrengthScorer, updateStrengthMeter } from './strengthMeter';
+import { hasEditor } from '../../shell/editor/component';
 
 const OVERLAY_ID = 'loginModalOverlay';
 export type LoginTab = 'register' | 'login';
@@ -142,7 +143,7 @@ async function finishSignIn(announcement: string): Promise<void> {
   hideLoginModal();
   showMessage(announcement, 'success');
   const open = currentEntry();
-  if (open?.type === 'file' && window.vditor)
+  if (open?.type === 'file' && hasEditor())
     dispatch({ type: 'save', id: open.id, content: liveText(open), at: Date.now() });
   try {
     await loadLibraryFromServer(open?.name);

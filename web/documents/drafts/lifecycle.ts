@@ -22,6 +22,7 @@ import {
   startedLeaveSave,
 } from './leaveThrottle';
 import { checkAndOfferDraftRecovery } from './recoveryFlow';
+import { hasEditor } from '../../shell/editor/component';
 
 let leaveState = IDLE_LEAVE_STATE;
 let initialised = false;
@@ -83,7 +84,7 @@ function forceSaveUnsaved(): void {
 function synchronousSave(): void {
   const user = currentUser();
   const entry = currentEntry();
-  if (!user?.token || !entry || !window.vditor) return;
+  if (!user?.token || !entry || !hasEditor()) return;
   const expected = expectedCopy(entry);
   if (expected === undefined) return;
   try {

@@ -12,30 +12,15 @@ import {
   replaceLongFileText,
 } from './longFile';
 import { libraryState } from './store';
-
-type EngineHolder = { lute?: { Md2VditorDOM?: unknown } };
-
-/** The editor can take and give text: created, ready, and its Markdown engine loaded. */
-export function editorIsUsable(): boolean {
-  // The component keeps its engine on its inner state object.
-  const editor = window.vditor as (typeof window.vditor & EngineHolder & { vditor?: EngineHolder }) | null;
-  const engine = editor?.vditor?.lute ?? editor?.lute;
-  return (
-    !!editor &&
-    typeof editor.getValue === 'function' &&
-    typeof editor.setValue === 'function' &&
-    window.vditorReady !== false &&
-    typeof engine?.Md2VditorDOM === 'function'
-  );
-}
+import { editorTakesText, editorText, hasEditor, setEditorText } from '../../shell/editor/component';
 
 /** The live text of document `id`; `fallback` whenever the editor cannot supply it. */
 export function getCurrentEditorContent(id: string | null, fallback: unknown): string {
   const stored = String(fallback ?? '');
   if (isLongFileActiveFor(id)) return longFileTextArea()?.value ?? stored;
-  if (!editorIsUsable()) return stored;
+  if (!editorTakesText()) return stored;
   try {
-    return window.vditor!.getValue();
+    return editorText();
   } catch (error) {
     console.error('读取编辑器内容失败，回退到本地快照:', error);
     return stored;
@@ -46,7 +31,7 @@ function setWhenEditorReady(id: string, content: string): void {
   ensureVditorInitialized()
     .then(() => {
       if (libraryState().currentFileId !== id || isLongFileActiveFor(id)) return;
-      window.vditor?.setValue(content);
+      if (hasEditor()) setEditorText(content);
     })
     .catch((error: unknown) => console.error('延迟设置编辑器内容失败:', error));
 }
@@ -60,9 +45,9 @@ export function setEditorContentForFile(id: string, content: string): void {
     replaceLongFileText(content);
     return;
   }
-  if (editorIsUsable()) {
+  if (editorTakesText()) {
     try {
-      window.vditor!.setValue(content);
+      setEditorText(content);
       return;
     } catch (error) {
       console.error('设置编辑器内容失败，等待编辑器就绪后重试:', error);

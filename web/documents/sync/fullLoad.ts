@@ -15,6 +15,7 @@ import { flushDeletions } from './mirror';
 import { applyServerList, applySettled, fetchServerList } from './reconcile';
 import { refreshEditShareCache } from './shareCache';
 import { handleSyncTokenError, syncEntry } from './syncFile';
+import { hasEditor } from '../../shell/editor/component';
 
 /** What the load came to: the service's library, or the device's when the service had none. */
 export type LoadOutcome = 'service' | 'device';
@@ -41,7 +42,7 @@ export function onConflictsSettled(listener: SettledListener): () => void {
 /** The open document's live text becomes part of the library before it is compared. */
 function keepLiveText(): void {
   const entry = currentEntry();
-  if (!entry || entry.type !== 'file' || !window.vditor) return;
+  if (!entry || entry.type !== 'file' || !hasEditor()) return;
   const live = getCurrentEditorContent(entry.id, entry.content ?? '');
   if (live === (entry.content ?? '')) return;
   dispatch({ type: 'save', id: entry.id, content: live, at: Date.now() });

@@ -12,6 +12,7 @@ import { libraryFlushed } from '../library/persistence';
 import { currentEntry, dispatch, libraryState } from '../library/store';
 import { loadFilesFromServer } from './fullLoad';
 import { syncEntry } from './syncFile';
+import { hasEditor } from '../../shell/editor/component';
 
 const AUTO_SAVE_DELAY_MS = 1000;
 const MOBILE_AUTO_SAVE_DELAY_MS = 2500;
@@ -72,7 +73,7 @@ async function sendAfterLocalSave(
 export async function saveCurrentFile(explicit = true): Promise<SaveOutcome> {
   const entry = currentEntry();
   if (!entry || entry.type !== 'file') return 'nothing';
-  if (!window.vditor && !isLongFileActiveFor(entry.id)) return 'nothing';
+  if (!hasEditor() && !isLongFileActiveFor(entry.id)) return 'nothing';
   const savedText = storableText(getCurrentEditorContent(entry.id, entry.content ?? ''));
   const mirrored = !!currentUser() && !entry.isExternalLocal;
   dispatch({ type: 'save', id: entry.id, content: savedText, at: Date.now() });

@@ -24,6 +24,7 @@ import { moveTreeNode } from './reorder';
 import { renderTree } from './render';
 import { buildFileTreeData } from './treeData';
 import { loadTreeWidget } from './treeWidget';
+import { settingsState } from '../../shell/settings/store';
 
 const actions: TreeActions = {
   rename: renameFile,
@@ -57,7 +58,7 @@ export function currentTreeData() {
   return buildFileTreeData({
     entries: state.files,
     orders: currentFileOrders(),
-    sorting: window.userSettings?.defaultSorting,
+    sorting: settingsState().defaultSorting,
     currentFileId: state.currentFileId,
     paths: enginePaths(),
   });

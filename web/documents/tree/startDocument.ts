@@ -16,6 +16,7 @@ import { welcomeDocument } from '../library/welcome';
 import { loadFilesFromServer } from '../sync/fullLoad';
 import { renderFileList } from './loadFiles';
 import { openFile } from './openFile';
+import { settingsState } from '../../shell/settings/store';
 
 /** Appends and opens the welcome document in the interface language. */
 export async function createDefaultFile(): Promise<void> {
@@ -29,7 +30,7 @@ export async function createDefaultFile(): Promise<void> {
 function startDocument() {
   return chooseStartDocument(
     libraryState().files,
-    window.userSettings?.defaultFileOpening ?? 'lastEdited',
+    settingsState().defaultFileOpening,
     readStored(STORAGE_KEYS.lastOpenedFile),
   );
 }

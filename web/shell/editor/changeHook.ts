@@ -3,7 +3,7 @@
 // restart). Text replaced by the page itself (setValue) fires no input event, so it never counts
 // as an edit.
 
-import { currentEditingSurface } from './surface';
+import { currentEditingSurface } from './component';
 
 const listeners = new Set<() => void>();
 let hookedSurface: HTMLElement | null = null;

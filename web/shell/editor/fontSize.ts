@@ -3,6 +3,7 @@
 // chosen size; the inline styles only update what is already on screen.
 
 import { byId } from '../dom';
+import { hasEditor } from './component';
 
 const LINE_HEIGHT = '1.6';
 const STYLE_ID = 'vditor-font-size-style';
@@ -39,7 +40,7 @@ export function applyFontSize(size: string): void {
     if (element) sizeText(element, size);
   }
   const mount = byId('vditor');
-  if (window.vditor && mount) {
+  if (hasEditor() && mount) {
     for (const element of mount.querySelectorAll<HTMLElement>(SIZED_BLOCKS)) sizeText(element, size);
     for (const element of mount.querySelectorAll<HTMLElement>(SIZED_INPUTS)) element.style.fontSize = size;
   }

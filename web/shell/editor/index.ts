@@ -1,7 +1,7 @@
-// The editor integration: the component's instance, its configuration and change hook, the
-// font size, and the small insert operations and menus.
+// The editor integration: the component's wrapper and instance, its configuration and change
+// hook, the font size, and the small insert operations and menus.
 
-import { ensureVditorInitialized } from './instance';
+import { followNightMode } from './instance';
 import { installRendererAdapters } from './rendererAdapters';
 
 export { onEditorInput } from './changeHook';
@@ -9,9 +9,8 @@ export { applyFontSize } from './fontSize';
 export { insertTable, insertText, showFormatMenu, showInsertMenu } from './insert';
 export { buildStartupOptions, ensureVditorInitialized, onEditorReady, switchEditorMode } from './instance';
 
-/** Takes over the editor's renderers before it loads them, and publishes the wait for the editor. */
+/** Takes over the editor's renderers before it loads them and lets the editor follow night mode. */
 export function installEditor(): void {
   installRendererAdapters();
-  // Feature modules loaded later, and scripts the desktop program runs, wait for the editor here.
-  window.ensureVditorInitialized = ensureVditorInitialized;
+  followNightMode();
 }

@@ -20,11 +20,11 @@ import {
 } from './insertTexts';
 import type { DictionaryKey } from '../i18n/texts';
 import type { ActionSheetItem } from '../messages';
+import { insertEditorMarkup } from './component';
 
 function insertAtCaret(markdown: string): void {
-  if (!window.vditor) throw new Error('editor not ready');
   // The component reads what it inserts as markup: escaped, the Markdown arrives as typed text.
-  window.vditor.insertValue(escapeHtml(markdown));
+  insertEditorMarkup(escapeHtml(markdown));
 }
 
 /** Inserts Markdown at the caret followed by an empty line; a failure leaves the text as it was. */

@@ -1,16 +1,28 @@
 // The one editor instance: its creation with the start-up configuration, the ready step, and
 // its re-creation in another editing mode.
 
-import Vditor from 'vditor';
 import 'vditor/dist/index.css';
 import './editor.css';
 import { errorMessage } from '../errors';
 import { text } from '../i18n/lookup';
 import type { EditorMode } from '../settings/record';
+import { settingsState } from '../settings/store';
+import { isNightMode, onNightModeChange } from '../theme/nightMode';
 import { isDesktopProgram } from '../../bridge/shellInterface';
 import { showMessage } from '../messages';
 import { hideLoading } from '../startup/loading';
 import { attachChangeHook } from './changeHook';
+import {
+  createEditor,
+  destroyEditor,
+  editorInstance,
+  editorText,
+  type EditorInstance,
+  hasEditor,
+  isEditorReady,
+  markEditorReady,
+  setEditorNight,
+} from './component';
 import { applyFontSize } from './fontSize';
 import { isEditorMode, modeLabel, storedEditorMode, storeEditorMode } from './modes';
 import { buildEditorOptions, withNightMode, type EditorOptions, type UploadAnswer } from './options';
@@ -24,8 +36,8 @@ import { guardPastedHtml } from './pasteGuard';
 const MOUNT_ID = 'vditor';
 
 let startupOptions: EditorOptions | null = null;
-let resolveCreation: ((instance: Vditor) => void) | null = null;
-let creation: Promise<unknown> | null = null;
+let resolveCreation: ((instance: EditorInstance) => void) | null = null;
+let creation: Promise<EditorInstance> | null = null;
 const readyListeners = new Set<(kind: 'created' | 'recreated') => void>();
 
 /**
@@ -49,13 +61,13 @@ export function buildStartupOptions(): EditorOptions {
   startupOptions = buildEditorOptions({
     placeholder: text('startEditing', '开始编辑...支持 Markdown 语法'),
     servedLocally: isDesktopProgram() || window.location.protocol === 'file:',
-    nightMode: window.nightMode === true,
+    nightMode: isNightMode(),
     mode: storedEditorMode(),
-    showOutline: window.userSettings?.showOutline === true,
-    mediaEmbeds: window.userSettings?.allowMediaEmbeds === true,
+    showOutline: settingsState().showOutline,
+    mediaEmbeds: settingsState().allowMediaEmbeds,
     upload: noUpload,
     openLink: openDocumentLink,
-    showImage: (image) => showImageViewer(image, window.nightMode === true),
+    showImage: (image) => showImageViewer(image, isNightMode()),
     after: onFirstReady,
   });
   return startupOptions;
@@ -73,50 +85,58 @@ function guardMount(): void {
   const element = document.getElementById(MOUNT_ID);
   if (!element || element === guardedMount) return;
   guardedMount = element;
-  guardEditorDom(element, { playersAllowed: () => window.userSettings?.allowMediaEmbeds === true });
+  guardEditorDom(element, { playersAllowed: () => settingsState().allowMediaEmbeds });
   guardPastedHtml(element);
   handleCopyButtons(element);
   handleDiagramLinks(element);
 }
 
-function mount(options: EditorOptions): Vditor {
+function mount(options: EditorOptions): void {
   guardMount();
   loadEditorIcons(options.cdn);
-  const instance = new Vditor(MOUNT_ID, options as unknown as IOptions);
-  window.vditor = instance;
-  return instance;
+  createEditor(MOUNT_ID, options);
 }
 
 function applyFontSizeSetting(): void {
-  if (window.userSettings?.fontSize) applyFontSize(window.userSettings.fontSize);
+  applyFontSize(settingsState().fontSize);
 }
 
 function onFirstReady(): void {
-  window.vditorReady = true;
+  markEditorReady();
   hideLoading();
   console.log('%cQuillory', 'font-size: 48px; font-weight: bold; color: #4a90e2;');
   applyFontSizeSetting();
   attachChangeHook();
   tellReady('created');
+  settleCreation();
+}
+
+/** Answers the callers waiting for the instance that just became ready. */
+function settleCreation(): void {
   const resolve = resolveCreation;
   resolveCreation = null;
-  if (resolve && window.vditor) resolve(window.vditor as Vditor);
+  const instance = editorInstance();
+  if (resolve && instance) resolve(instance);
 }
 
 /** A re-created instance takes over the page's bindings from the one it replaces. */
 function onRecreated(): void {
+  markEditorReady();
   attachChangeHook();
   applyFontSizeSetting();
   tellReady('recreated');
+  settleCreation();
 }
 
 /**
- * The editor instance, ready for text. The first call creates it; later calls share that
- * promise. A failed creation is forgotten so the next call tries again.
+ * The editor instance, ready for text; scripts outside the page use what it answers. The first
+ * call creates it; later calls share that promise. A failed creation is forgotten so the next
+ * call tries again.
  */
-export function ensureVditorInitialized(): Promise<unknown> {
-  if (window.vditor && window.vditorReady) return Promise.resolve(window.vditor);
-  creation ??= new Promise<unknown>((resolve) => {
+export function ensureVditorInitialized(): Promise<EditorInstance> {
+  const ready = isEditorReady() ? editorInstance() : null;
+  if (ready) return Promise.resolve(ready);
+  creation ??= new Promise<EditorInstance>((resolve) => {
     resolveCreation = resolve;
     mount(startupOptions ?? buildStartupOptions());
   }).catch((error: unknown) => {
@@ -128,8 +148,19 @@ export function ensureVditorInitialized(): Promise<unknown> {
 
 function recreate(mode: EditorMode, value: string): void {
   const base = startupOptions ?? buildStartupOptions();
-  // Night mode can be toggled while the page runs; a new instance follows the current choice.
-  mount(withNightMode({ ...base, mode, value, after: onRecreated }, window.nightMode === true));
+  // Callers that wait meanwhile get the new instance once it is ready, not the removed one.
+  creation = new Promise<EditorInstance>((resolve) => {
+    resolveCreation = resolve;
+  });
+  try {
+    // Night mode can be toggled while the page runs; a new instance follows the current choice.
+    mount(withNightMode({ ...base, mode, value, after: onRecreated }, isNightMode()));
+  } catch (error) {
+    // Forgotten, so the next wait creates an instance afresh.
+    creation = null;
+    resolveCreation = null;
+    throw error;
+  }
 }
 
 /**
@@ -137,8 +168,7 @@ function recreate(mode: EditorMode, value: string): void {
  * was removed brings an instance back in the start-up mode with that text, so nothing is lost.
  */
 export function switchEditorMode(mode: string): void {
-  const current = window.vditor as Vditor | null;
-  if (!current || !isEditorMode(mode)) return;
+  if (!hasEditor() || !isEditorMode(mode)) return;
   if (window.isLongFileMode) {
     showMessage(text('longFileModeSwitchBlocked', '超长文件模式下无法切换编辑模式'), 'warning');
     return;
@@ -146,17 +176,27 @@ export function switchEditorMode(mode: string): void {
   let value: string | null = null;
   let removalStarted = false;
   try {
-    value = current.getValue();
+    value = editorText();
     storeEditorMode(mode);
     removalStarted = true;
-    current.destroy();
+    destroyEditor();
     recreate(mode, value);
     showMessage(`${text('switchedTo', '已切换到')}${modeLabel(mode)}`, 'success');
   } catch (error) {
     console.error('切换编辑器模式失败', error);
     showMessage(`${text('switchFailed', '切换失败：')}${errorMessage(error)}`, 'error');
     // Before the old instance is gone it still holds the text; replacing it would only risk it.
-    if (removalStarted && window.vditor === current)
-      recreate((startupOptions ?? buildStartupOptions()).mode, value ?? '');
+    if (removalStarted && !hasEditor()) recreate((startupOptions ?? buildStartupOptions()).mode, value ?? '');
   }
+}
+
+/** A running instance follows night mode, whoever switched it. */
+export function followNightMode(): void {
+  onNightModeChange((night) => {
+    try {
+      setEditorNight(night);
+    } catch (error) {
+      console.error('Failed to change the editor theme:', error);
+    }
+  });
 }

@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import { buildEditorOptions, EDITOR_TOOLBAR, withNightMode, type EditorOptionInputs } from './options';
 import { TABLE_MARKDOWN, webImageAddress, webImageMarkdown, withTrailingEmptyLine } from './insertTexts';
-import { activeEditingSurface } from './surface';
+import { activeEditingSurface } from './component';
 
 const inputs: EditorOptionInputs = {
   placeholder: 'Start',

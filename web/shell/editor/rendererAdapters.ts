@@ -7,16 +7,12 @@
 //   drawn when the user allowed it in the settings, as an image (the policy allows no
 //   `<object>`); otherwise the block shows its source.
 
-import Vditor from 'vditor';
 import { PLANTUML_SERVER } from '../../config';
 import { el } from '../dom';
 import { errorMessage } from '../errors';
-import { editorRenderSettings, isPreviewBlock, loadRendererScript } from './rendererScripts';
-
-interface Adapter {
-  getElements: (root: ParentNode) => ArrayLike<Element>;
-  getCode: (element: Element) => string;
-}
+import { settingsState } from '../settings/store';
+import { componentRendererAdapters, editorRenderSettings } from './component';
+import { isPreviewBlock, loadRendererScript } from './rendererScripts';
 
 interface ChartLibrary {
   init(element: HTMLElement, theme?: string): { setOption(option: unknown): void };
@@ -67,7 +63,7 @@ function showSource(block: HTMLElement): void {
 }
 
 function isPlantUmlServerAllowed(): boolean {
-  return window.userSettings?.allowPlantUmlServer === true;
+  return settingsState().allowPlantUmlServer;
 }
 
 async function drawPlantUml(blocks: HTMLElement[]): Promise<void> {
@@ -94,7 +90,7 @@ function reportFailure(renderer: string): (error: unknown) => void {
 
 /** Takes over the chart and PlantUML renderers; call once, before the editor draws. */
 export function installRendererAdapters(): void {
-  const adapters = Vditor.adapterRender as unknown as Record<string, Adapter>;
+  const adapters = componentRendererAdapters();
   adapters.chartRenderAdapter.getElements = (root) => {
     void drawCharts(blocksToDraw(root, 'language-echarts')).catch(reportFailure('chart'));
     return NOTHING_TO_DRAW;

@@ -1,12 +1,7 @@
 // The editor loads each renderer as a classic script from its own distribution and the script
 // publishes one global. The page's own renderers load the same files the same way.
 
-/** The editor instance's settings the renderers follow, read when they draw. */
-export function editorRenderSettings(): { cdn: string; dark: boolean } {
-  const options = (window.vditor as { vditor?: { options?: { cdn?: string; theme?: string } } } | null)?.vditor
-    ?.options;
-  return { cdn: options?.cdn ?? '/vditor', dark: options?.theme === 'dark' };
-}
+import { editorRenderSettings } from './component';
 
 const loads = new Map<string, Promise<void>>();
 

@@ -8,26 +8,9 @@ import { showInsertMenu } from '../editor/insert';
 import { errorMessage } from '../errors';
 import { text } from '../i18n/lookup';
 import { customConfirm, showMessage } from '../messages';
+import { hasEditor, setEditorText } from '../editor/component';
 
-/** The editor component keeps its undo manager on the instance's inner record. */
-interface InnerEditor {
-  undo?: { undo(inner: InnerEditor): void; redo(inner: InnerEditor): void };
-}
-
-function innerEditor(): InnerEditor | null {
-  const instance = window.vditor as { vditor?: InnerEditor } | null;
-  return instance?.vditor ?? null;
-}
-
-export function editorUndo(): void {
-  const inner = innerEditor();
-  inner?.undo?.undo(inner);
-}
-
-export function editorRedo(): void {
-  const inner = innerEditor();
-  inner?.undo?.redo(inner);
-}
+export { redoEdit as editorRedo, undoEdit as editorUndo } from '../editor/component';
 
 const SAVE_MESSAGES: Record<Exclude<SaveOutcome, 'nothing'>, () => string> = {
   device: () => text('saveSuccess', '保存成功'),
@@ -55,7 +38,7 @@ export async function saveWithMessage(): Promise<void> {
  * like typed text and a reload does not bring the old text back.
  */
 export async function clearContent(): Promise<void> {
-  if (!window.vditor) return;
+  if (!hasEditor()) return;
   if (!(await customConfirm(text('clearConfirm', '确定要清空当前文件的内容吗？')))) return;
   const fileId = libraryState().currentFileId;
   if (fileId) {
@@ -63,7 +46,7 @@ export async function clearContent(): Promise<void> {
     dispatch({ type: 'edit', id: fileId });
     startAutoSave();
   } else {
-    window.vditor.setValue('');
+    setEditorText('');
   }
   showMessage(text('contentCleared', '内容已清空'), 'success');
 }

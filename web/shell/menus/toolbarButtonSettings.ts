@@ -4,6 +4,7 @@ import { byId, el } from '../dom';
 import { label } from '../i18n/lookup';
 import { isUncertaintyUnlocked } from '../settings/uncertaintyFlag';
 import { pageCommands } from '../features/installed';
+import { settingsState } from '../settings/store';
 import { availableToolbarButtons, defaultToolbarButtons, toolbarButtons, type ToolbarButton } from './toolbarCatalogue';
 
 /** The page's buttons, in catalogue order. */
@@ -18,8 +19,7 @@ export function defaultToolbarButtonIds(): string[] {
 
 /** The buttons the saved settings show. */
 export function chosenButtonIds(): readonly string[] {
-  const stored = window.userSettings?.toolbarButtons;
-  return Array.isArray(stored) ? stored : defaultToolbarButtonIds();
+  return settingsState().toolbarButtons;
 }
 
 /**

@@ -7,6 +7,7 @@ import { openDialog } from '../dialogs/dialog';
 import { el } from '../dom';
 import { DialogQueue } from './dialogQueue';
 import { dialogTextLines } from './strings';
+import { isNightMode } from '../theme/nightMode';
 
 export interface DialogOptions {
   title?: string;
@@ -80,7 +81,7 @@ function present(request: DialogRequest, done: () => void): void {
   const box = el(
     'div',
     {
-      className: `custom-dialog-box${window.nightMode === true ? ' night' : ''}`,
+      className: `custom-dialog-box${isNightMode() ? ' night' : ''}`,
       attrs: { role: 'dialog', 'aria-modal': 'true' },
     },
     [

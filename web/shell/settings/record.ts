@@ -1,7 +1,7 @@
-// The user's preferences as one record: every field, its value set and its default. Pure: the
-// stored JSON goes in, a complete record comes out.
+// The user's preferences as one record, declared field by field: each field's value set, its
+// default, the form control that edits it and whether a change needs a reload. Pure: the stored
+// JSON goes in, a complete record comes out.
 
-import { STORAGE_KEYS } from '../storageKeys';
 
 export const THEME_MODES = ['light', 'dark', 'system'] as const;
 export const UI_MODES = ['auto', 'mobile', 'desktop'] as const;
@@ -45,23 +45,121 @@ export interface UserSettings {
   defaultSorting?: Sorting;
 }
 
-export const SETTINGS_STORAGE_KEY = STORAGE_KEYS.settings;
+/** The control of the settings form that edits a field. */
+export type FormRow =
+  | { control: 'radios'; name: string }
+  | { control: 'select'; id: string }
+  /** `desktopOnly`: shown in the desktop program only; elsewhere a save keeps the stored value. */
+  | { control: 'checkbox'; id: string; desktopOnly?: boolean };
 
-function oneOf<T extends string>(choices: readonly T[], value: unknown): value is T {
-  return typeof value === 'string' && (choices as readonly string[]).includes(value);
+export interface FieldDeclaration<T> {
+  /** The stored value when it belongs to the field's set, else undefined. */
+  accept(value: unknown): T | undefined;
+  /** What a missing or unusable value becomes; undefined leaves the field absent until chosen. */
+  initial: T | undefined;
+  /** What the form shows, and a save takes, when neither the record nor the form has a value. */
+  fallback: T;
+  /** The form control, or null where the dialog draws the field itself (toolbar, shortcuts). */
+  row: FormRow | null;
+  /** The running page cannot follow a change: saving it reloads. */
+  reload: boolean;
 }
 
-function pick<T extends string>(choices: readonly T[], value: unknown, fallback: T): T {
-  return oneOf(choices, value) ? value : fallback;
-}
-
-function flag(value: unknown, fallback: boolean): boolean {
-  return typeof value === 'boolean' ? value : fallback;
-}
+type Declarations = { [K in keyof UserSettings]-?: FieldDeclaration<NonNullable<UserSettings[K]>> };
 
 function isPlainObject(value: unknown): value is Record<string, unknown> {
   return !!value && typeof value === 'object' && !Array.isArray(value);
 }
+
+function choice<T extends string>(
+  choices: readonly T[],
+  fallback: T,
+  row: FormRow,
+  options: { absentUntilChosen?: boolean; reload?: boolean } = {},
+): FieldDeclaration<T> {
+  return {
+    accept: (value) =>
+      typeof value === 'string' && (choices as readonly string[]).includes(value) ? (value as T) : undefined,
+    initial: options.absentUntilChosen ? undefined : fallback,
+    fallback,
+    row,
+    reload: options.reload ?? false,
+  };
+}
+
+function flag(fallback: boolean, row: FormRow, reload = false): FieldDeclaration<boolean> {
+  return {
+    accept: (value) => (typeof value === 'boolean' ? value : undefined),
+    initial: fallback,
+    fallback,
+    row,
+    reload,
+  };
+}
+
+/**
+ * Every field of the record. A new setting is one entry here; the settings form reads and
+ * fills it through its row, and a save compares it to decide on a reload.
+ */
+export const SETTING_FIELDS: Declarations = {
+  // A change of night mode reloads; the dialog decides that from the theme, not from this flag.
+  themeMode: choice(THEME_MODES, 'system', { control: 'radios', name: 'themeMode' }),
+  uiMode: choice(UI_MODES, 'auto', { control: 'radios', name: 'uiMode' }),
+  fontSize: choice(FONT_SIZES, '16px', { control: 'select', id: 'fontSizeSelect' }),
+  showOutline: flag(false, { control: 'checkbox', id: 'showOutlineCheckbox' }, true),
+  enableDebugMode: flag(false, { control: 'checkbox', id: 'debugModeCheckbox' }),
+  enableSlashCommand: flag(true, { control: 'checkbox', id: 'slashCommandEnabledCheckbox' }),
+  slashCommandActivationKey: choice(SLASH_ACTIVATION_KEYS, 'Tab', {
+    control: 'select',
+    id: 'slashCommandActivationKeySelect',
+  }),
+  mdFileAssociationEnabled: flag(true, { control: 'checkbox', id: 'mdAssociationCheckbox', desktopOnly: true }),
+  // A document's content reaches other sites only when the user allowed it; what is drawn
+  // already keeps its renderer until the page draws it again.
+  allowPlantUmlServer: flag(false, { control: 'checkbox', id: 'plantUmlServerCheckbox' }, true),
+  allowMediaEmbeds: flag(false, { control: 'checkbox', id: 'mediaEmbedsCheckbox' }, true),
+  defaultFileOpening: choice(FILE_OPENINGS, 'lastEdited', { control: 'radios', name: 'defaultFileOpening' }),
+  toolbarButtons: {
+    accept: (value) => (Array.isArray(value) ? value.filter((id): id is string => typeof id === 'string') : undefined),
+    // Filled from the toolbar catalogue's defaults, which the record module does not import.
+    initial: undefined,
+    fallback: [],
+    row: null,
+    reload: false,
+  },
+  keyboardShortcuts: {
+    accept: (value) =>
+      isPlainObject(value)
+        ? Object.fromEntries(
+            Object.entries(value).filter((entry): entry is [string, string] => typeof entry[1] === 'string'),
+          )
+        : undefined,
+    initial: {},
+    fallback: {},
+    row: null,
+    reload: false,
+  },
+  storageLocation: choice(
+    STORAGE_LOCATIONS,
+    'cloud',
+    { control: 'radios', name: 'storageLocation' },
+    {
+      absentUntilChosen: true,
+    },
+  ),
+  defaultSorting: choice(
+    SORTINGS,
+    'modifiedTime',
+    { control: 'radios', name: 'defaultSorting' },
+    {
+      absentUntilChosen: true,
+    },
+  ),
+};
+
+export type SettingKey = keyof UserSettings;
+
+export const SETTING_KEYS = Object.keys(SETTING_FIELDS) as SettingKey[];
 
 /**
  * A complete record from whatever was stored: a missing or damaged record, a partial one from
@@ -69,32 +167,22 @@ function isPlainObject(value: unknown): value is Record<string, unknown> {
  * version does not know are kept for the version that wrote them.
  */
 export function completeSettings(stored: unknown, defaultToolbarButtons: readonly string[]): UserSettings {
-  const source = isPlainObject(stored) ? stored : {};
-  const shortcuts = isPlainObject(source.keyboardShortcuts) ? source.keyboardShortcuts : {};
-  const record: UserSettings = {
-    ...source,
-    themeMode: pick(THEME_MODES, source.themeMode, 'system'),
-    uiMode: pick(UI_MODES, source.uiMode, 'auto'),
-    fontSize: pick(FONT_SIZES, source.fontSize, '16px'),
-    showOutline: flag(source.showOutline, false),
-    enableDebugMode: flag(source.enableDebugMode, false),
-    enableSlashCommand: flag(source.enableSlashCommand, true),
-    slashCommandActivationKey: pick(SLASH_ACTIVATION_KEYS, source.slashCommandActivationKey, 'Tab'),
-    mdFileAssociationEnabled: flag(source.mdFileAssociationEnabled, true),
-    // A document's content reaches other sites only when the user allowed it.
-    allowPlantUmlServer: flag(source.allowPlantUmlServer, false),
-    allowMediaEmbeds: flag(source.allowMediaEmbeds, false),
-    defaultFileOpening: pick(FILE_OPENINGS, source.defaultFileOpening, 'lastEdited'),
-    toolbarButtons: Array.isArray(source.toolbarButtons)
-      ? source.toolbarButtons.filter((id): id is string => typeof id === 'string')
-      : [...defaultToolbarButtons],
-    keyboardShortcuts: Object.fromEntries(
-      Object.entries(shortcuts).filter((entry): entry is [string, string] => typeof entry[1] === 'string'),
-    ),
-  };
-  if (!oneOf(STORAGE_LOCATIONS, source.storageLocation)) delete record.storageLocation;
-  if (!oneOf(SORTINGS, source.defaultSorting)) delete record.defaultSorting;
-  return record;
+  const record: Record<string, unknown> = isPlainObject(stored) ? { ...stored } : {};
+  for (const key of SETTING_KEYS) {
+    const field: FieldDeclaration<unknown> = SETTING_FIELDS[key];
+    const value = field.accept(record[key]) ?? field.initial;
+    if (value === undefined) delete record[key];
+    else record[key] = value;
+  }
+  record.toolbarButtons ??= [...defaultToolbarButtons];
+  return record as unknown as UserSettings;
+}
+
+/** Whether going from `before` to `after` changes a field the running page cannot follow. */
+export function needsReload(before: UserSettings, after: UserSettings): boolean {
+  return SETTING_KEYS.some(
+    (key) => SETTING_FIELDS[key].reload && JSON.stringify(before[key]) !== JSON.stringify(after[key]),
+  );
 }
 
 /** Bottom-toolbar sizes the layout holds: fewer leave gaps, more crowd the 50px bar. */

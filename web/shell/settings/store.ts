@@ -1,32 +1,62 @@
-// The settings record in local storage, published as window.userSettings, and the news that a
-// saved record took effect, for the parts that draw from it (menus, shortcuts, the file list).
+// The one owner of the settings. Every change goes through `dispatch`; writing the record to the
+// device is one subscriber, and the parts that draw from the settings are the others.
 
-import { defaultToolbarButtonIds } from '../menus/toolbarButtonSettings';
+import { pageCommands } from '../features/installed';
+import { defaultToolbarButtons } from '../menus/toolbarCatalogue';
 import { readStoredJson, writeStored } from '../storage';
-import { completeSettings, SETTINGS_STORAGE_KEY, type UserSettings } from './record';
+import { STORAGE_KEYS } from '../storageKeys';
+import { completeSettings, type UserSettings } from './record';
+import { applySettingsChange, type SettingsChange } from './state';
 
-/** Reads the stored record; damaged JSON starts from the defaults instead of stopping the page. */
-export function loadUserSettings(): UserSettings {
+export type SettingsListener = (next: UserSettings, previous: UserSettings, change: SettingsChange) => void;
+
+// Until start-up reads the device's record, every field has its default; the toolbar's comes
+// from the feature registry, installed before that reading.
+let current: Readonly<UserSettings> = Object.freeze(completeSettings(null, []));
+const listeners = new Set<SettingsListener>();
+
+export function settingsState(): Readonly<UserSettings> {
+  return current;
+}
+
+/** Applies `change` and tells every subscriber; a change that alters nothing tells nobody. */
+export function dispatchSettings(change: SettingsChange): Readonly<UserSettings> {
+  const previous = current;
+  const next = applySettingsChange(previous, change);
+  if (next === previous) return next;
+  current = next;
+  for (const listener of [...listeners]) {
+    try {
+      listener(next, previous, change);
+    } catch (error) {
+      console.error('[settings] a subscriber failed:', error);
+    }
+  }
+  return next;
+}
+
+/** Calls `listener` after every change; answers the function that stops it. */
+export function subscribeSettings(listener: SettingsListener): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
+/** Calls `listener` after a record the settings dialog saved took effect; answers the unsubscribe. */
+export function onSettingsApplied(listener: (record: UserSettings) => void): () => void {
+  return subscribeSettings((next, _previous, change) => {
+    if (change.type === 'saved') listener(next);
+  });
+}
+
+/** The device's record, completed; damaged JSON starts from the defaults instead of stopping the page. */
+export function readStoredSettings(): UserSettings {
   return completeSettings(
-    readStoredJson<unknown>(SETTINGS_STORAGE_KEY, null, () => true),
-    defaultToolbarButtonIds(),
+    readStoredJson<unknown>(STORAGE_KEYS.settings, null, () => true),
+    defaultToolbarButtons(pageCommands()),
   );
 }
 
-/** Makes the record current and writes it whole. */
-export function storeUserSettings(record: UserSettings): void {
-  window.userSettings = record;
-  writeStored(SETTINGS_STORAGE_KEY, JSON.stringify(record));
-}
-
-const appliedListeners = new Set<(record: UserSettings) => void>();
-
-/** Calls `listener` after a saved record took effect on the running page; answers the unsubscribe. */
-export function onSettingsApplied(listener: (record: UserSettings) => void): () => void {
-  appliedListeners.add(listener);
-  return () => appliedListeners.delete(listener);
-}
-
-export function settingsApplied(record: UserSettings): void {
-  for (const listener of [...appliedListeners]) listener(record);
-}
+// Every change but the start-up reading is written back whole, unknown fields included.
+subscribeSettings((next, _previous, change) => {
+  if (change.type !== 'loaded') writeStored(STORAGE_KEYS.settings, JSON.stringify(next));
+});

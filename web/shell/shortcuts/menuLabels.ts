@@ -3,10 +3,11 @@
 import { byId } from '../dom';
 import { label } from '../i18n/lookup';
 import { pageShortcutActions, resolveShortcuts } from './catalogue';
+import { settingsState } from '../settings/store';
 
 /** The shortcuts now in force. */
 export function currentShortcuts(): Record<string, string> {
-  return resolveShortcuts(window.userSettings?.keyboardShortcuts);
+  return resolveShortcuts(settingsState().keyboardShortcuts);
 }
 
 /** Names that stand in for a button's own label, by button id (the signed-in user's name, say). */

@@ -9,10 +9,9 @@ import { setDebugMode } from '../settings/debugConsole';
 import { bindSettingsDialog } from '../settings/dialog/settingsDialog';
 import { bindUncertaintyUnlock } from '../settings/dialog/uncertaintyUnlock';
 import { applyInterfaceMode } from '../settings/interfaceMode';
-import { loadUserSettings, storeUserSettings } from '../settings/store';
+import { dispatchSettings, readStoredSettings } from '../settings/store';
 import { resolveShortcuts } from '../shortcuts/catalogue';
-import { nightModeOfTheme, showNightMode } from '../theme/nightMode';
-import { syncThemeColor } from '../theme/themeColor';
+import { startNightMode } from '../theme/nightMode';
 import { isMobileUserAgent, startsInFileManagement } from './environment';
 import { hideLoading, showLoading } from './loading';
 import { enterEditorMode, enterFileManagementMode, setStartMode } from './screenModes';
@@ -47,14 +46,8 @@ function followDesktopAssociationPreference(): void {
   if (!bridge) return;
   bridge
     .getMdAssociationEnabled()
-    .then((enabled) => storeUserSettings({ ...window.userSettings, mdFileAssociationEnabled: Boolean(enabled) }))
+    .then((enabled) => dispatchSettings({ type: 'set', field: 'mdFileAssociationEnabled', value: Boolean(enabled) }))
     .catch((error: unknown) => console.error('Failed to load md association setting from desktop runtime:', error));
-}
-
-function applyTheme(): void {
-  window.nightMode = nightModeOfTheme(window.userSettings.themeMode);
-  showNightMode(window.nightMode);
-  syncThemeColor();
 }
 
 function enterStartMode(fileManagement: boolean): void {
@@ -76,20 +69,21 @@ export function runStartup(): void {
   applyTranslations();
   if (isMobileUserAgent(navigator.userAgent)) suppressControlContextMenu();
   showLoading();
-  window.vditor = null;
-  window.vditorReady = false;
   const hasShareLink = shareIdOf(window.location.search) !== null;
 
-  const settings = loadUserSettings();
-  window.userSettings = { ...settings, keyboardShortcuts: resolveShortcuts(settings.keyboardShortcuts) };
-  const fileManagement = startsInFileManagement(hasShareLink, window.userSettings.defaultFileOpening);
+  const stored = readStoredSettings();
+  const settings = dispatchSettings({
+    type: 'loaded',
+    record: { ...stored, keyboardShortcuts: resolveShortcuts(stored.keyboardShortcuts) },
+  });
+  const fileManagement = startsInFileManagement(hasShareLink, settings.defaultFileOpening);
   setStartMode(fileManagement);
 
-  void setDebugMode(window.userSettings.enableDebugMode === true, false);
+  void setDebugMode(settings.enableDebugMode, false);
   followDesktopAssociationPreference();
-  applyInterfaceMode(window.userSettings);
+  applyInterfaceMode(settings);
   bindUncertaintyUnlock();
-  applyTheme();
+  startNightMode(settings.themeMode);
   buildStartupOptions();
   bindSettingsDialog();
   startWorkspace(hasShareLink);

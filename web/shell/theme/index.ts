@@ -1,4 +1,10 @@
-// Light and dark: night mode, its toggle and the platform's theme colour.
+// Light and dark: night mode's owner, its toggle and the platform's theme colour.
 
-export { nightModeOfTheme, showNightMode, toggleNightMode } from './nightMode';
-export { syncThemeColor } from './themeColor';
+export {
+  isNightMode,
+  nightModeOfTheme,
+  onNightModeChange,
+  startNightMode,
+  syncThemeColor,
+  toggleNightMode,
+} from './nightMode';

@@ -1,16 +1,40 @@
-// Night mode: `window.nightMode`, the body class `night-mode` that switches every region's
-// colours, the toggle's icon and the editor's theme.
+// Night mode's one owner: whether the page shows night colours. The parts that draw it (the body
+// class and the toggle's icon, the platform's theme colour, the editor's theme) subscribe and
+// follow every change.
 
 import { showMessage } from '../messages/notices';
 import { byId } from '../dom';
 import { text } from '../i18n/lookup';
 import { nightModeFor } from '../startup/environment';
 import { writeStored } from '../storage';
-import { applyEditorTheme } from './editorTheme';
-import { syncThemeColor } from './themeColor';
 import { STORAGE_KEYS } from '../storageKeys';
+import { applyThemeColor } from './themeColor';
 
-export const NIGHT_TOGGLE_STORAGE_KEY = STORAGE_KEYS.nightMode;
+let night = false;
+const listeners = new Set<(night: boolean) => void>();
+
+export function isNightMode(): boolean {
+  return night;
+}
+
+/** Calls `listener` after every change of night mode; answers the unsubscribe. */
+export function onNightModeChange(listener: (night: boolean) => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
+/** Sets night mode and tells every subscriber; setting the mode in force tells nobody. */
+export function setNightMode(value: boolean): void {
+  if (value === night) return;
+  night = value;
+  for (const listener of [...listeners]) {
+    try {
+      listener(value);
+    } catch (error) {
+      console.error('[night mode] a subscriber failed:', error);
+    }
+  }
+}
 
 export function platformPrefersDark(): boolean {
   return window.matchMedia?.('(prefers-color-scheme: dark)').matches === true;
@@ -21,11 +45,27 @@ export function nightModeOfTheme(themeMode: unknown): boolean {
   return nightModeFor(themeMode, platformPrefersDark());
 }
 
-/** Shows day or night on the page: body class and the toggle's sun or moon. */
-export function showNightMode(night: boolean): void {
-  document.body.classList.toggle('night-mode', night);
+/** Shows day or night on the page: body class, the toggle's sun or moon, the platform's colour. */
+function drawNightMode(value: boolean): void {
+  document.body.classList.toggle('night-mode', value);
   const icon = byId('modeToggle')?.querySelector('i');
-  if (icon) icon.className = night ? 'fas fa-sun' : 'fas fa-moon';
+  if (icon) icon.className = value ? 'fas fa-sun' : 'fas fa-moon';
+  applyThemeColor(value);
+}
+
+/** Applies the theme colour of the night mode in force. */
+export function syncThemeColor(): void {
+  applyThemeColor(night);
+}
+
+/**
+ * Night mode as the theme setting gives it, drawn whatever the page showed before (its markup
+ * starts in day colours), and drawn again at every change. Run once at start-up.
+ */
+export function startNightMode(themeMode: unknown): void {
+  night = nightModeOfTheme(themeMode);
+  drawNightMode(night);
+  onNightModeChange(drawNightMode);
 }
 
 /**
@@ -33,16 +73,8 @@ export function showNightMode(night: boolean): void {
  * start follows it again.
  */
 export function toggleNightMode(): void {
-  const night = !window.nightMode;
-  window.nightMode = night;
-  showNightMode(night);
-  writeStored(NIGHT_TOGGLE_STORAGE_KEY, String(night));
-  try {
-    if (window.vditor) applyEditorTheme(window.vditor, night);
-  } catch (error) {
-    console.error('Failed to change the editor theme:', error);
-  }
-  syncThemeColor();
+  setNightMode(!night);
+  writeStored(STORAGE_KEYS.nightMode, String(night));
   showMessage(
     night ? text('switchedToNight', '已切换到夜间模式') : text('switchedToDay', '已切换到日间模式'),
     'success',

@@ -16,9 +16,8 @@ function themeColorMeta(): HTMLMetaElement {
   return meta;
 }
 
-/** Applies the colour of the current `nightMode`; the platform's own calls may fail unnoticed. */
-export function syncThemeColor(): void {
-  const night = window.nightMode === true;
+/** Applies the colour of night or day; the platform's own calls may fail unnoticed. */
+export function applyThemeColor(night: boolean): void {
   themeColorMeta().content = night ? NIGHT_COLOUR : DAY_COLOUR;
   try {
     void shellCurrentWindow()

@@ -6,6 +6,7 @@ import { isDesktopProgram } from '../../../bridge/shellInterface';
 import { openDialog, type Dialog } from '../../dialogs/dialog';
 import { byId } from '../../dom';
 import { applyFontSize } from '../../editor/fontSize';
+import { hasEditor } from '../../editor/component';
 import { switchEditorMode } from '../../editor/instance';
 import { applyTranslations } from '../../i18n/applyTranslations';
 import { text } from '../../i18n/lookup';
@@ -13,22 +14,12 @@ import { customAlert, customConfirm, showMessage } from '../../messages';
 import { renderToolbarButtonSettings } from '../../menus/toolbarButtonSettings';
 import { collectShortcutSettings, renderShortcutSettings } from '../../shortcuts/settingsRows';
 import { isEditorMode, storedEditorMode, storeEditorMode } from '../../editor/modes';
-import { nightModeOfTheme } from '../../theme/nightMode';
+import { isNightMode, nightModeOfTheme } from '../../theme/nightMode';
 import { setDebugMode } from '../debugConsole';
 import { applyInterfaceMode } from '../interfaceMode';
-import {
-  FILE_OPENINGS,
-  FONT_SIZES,
-  isValidToolbarButtonCount,
-  SLASH_ACTIVATION_KEYS,
-  SORTINGS,
-  STORAGE_LOCATIONS,
-  THEME_MODES,
-  UI_MODES,
-  type UserSettings,
-} from '../record';
-import { settingsApplied, storeUserSettings } from '../store';
-import { fillForm, readForm, type FormReading } from './form';
+import { isValidToolbarButtonCount, needsReload, type UserSettings } from '../record';
+import { dispatchSettings, settingsState } from '../store';
+import { fillForm, readForm, recordFromForm, type FormReading } from './form';
 
 const COLLAPSIBLES = [
   'slashCommandDetails',
@@ -54,7 +45,7 @@ export function showSettingsDialog(): void {
   fillForm({
     editorMode: storedEditorMode(),
     language: window.i18n?.getLanguage() ?? 'zh',
-    settings: window.userSettings,
+    settings: settingsState(),
   });
   const association = byId('mdAssociationSetting');
   if (association) association.style.display = isDesktopProgram() ? '' : 'none';
@@ -100,37 +91,10 @@ export async function requestCloseSettings(): Promise<void> {
   }
 }
 
-function oneOf<T extends string>(choices: readonly T[], value: string, fallback: T): T {
-  return (choices as readonly string[]).includes(value) ? (value as T) : fallback;
-}
-
-/** The new record from the form; fields the form does not hold are dropped. */
-function recordFromForm(form: FormReading, shortcuts: Record<string, string>): UserSettings {
-  return {
-    themeMode: oneOf(THEME_MODES, form.themeMode, 'system'),
-    uiMode: oneOf(UI_MODES, form.uiMode, 'auto'),
-    fontSize: oneOf(FONT_SIZES, form.fontSize, '16px'),
-    showOutline: form.showOutline,
-    enableDebugMode: form.enableDebugMode,
-    enableSlashCommand: form.enableSlashCommand,
-    slashCommandActivationKey: oneOf(SLASH_ACTIVATION_KEYS, form.slashCommandActivationKey, 'Tab'),
-    mdFileAssociationEnabled: isDesktopProgram()
-      ? form.mdFileAssociationEnabled
-      : window.userSettings.mdFileAssociationEnabled,
-    allowPlantUmlServer: form.allowPlantUmlServer,
-    allowMediaEmbeds: form.allowMediaEmbeds,
-    defaultFileOpening: oneOf(FILE_OPENINGS, form.defaultFileOpening, 'lastEdited'),
-    toolbarButtons: form.toolbarButtons,
-    keyboardShortcuts: shortcuts,
-    storageLocation: oneOf(STORAGE_LOCATIONS, form.storageLocation, 'cloud'),
-    defaultSorting: oneOf(SORTINGS, form.defaultSorting, 'modifiedTime'),
-  };
-}
-
 /** Re-creates the editor in the chosen mode; without an editor the choice waits for its creation. */
 function applyEditorMode(mode: string): void {
   if (mode === storedEditorMode() || !isEditorMode(mode)) return;
-  if (!window.vditor) {
+  if (!hasEditor()) {
     storeEditorMode(mode);
     return;
   }
@@ -170,17 +134,7 @@ async function validRecord(form: FormReading): Promise<UserSettings | null> {
     await customAlert(text('buttonCountError', '底部工具栏按钮数量必须在 5 到 7 个之间'));
     return null;
   }
-  return recordFromForm(form, shortcuts);
-}
-
-/** What a save changes on the running page when it needs no reload. */
-function applyWithoutReload(record: UserSettings): void {
-  applyTranslations();
-  applyInterfaceMode(record);
-  void setDebugMode(record.enableDebugMode, true);
-  settingsApplied(record);
-  hide();
-  showMessage(text('settingsSaved', '设置已保存'), 'success');
+  return recordFromForm(form, settingsState(), shortcuts, isDesktopProgram());
 }
 
 async function save(): Promise<void> {
@@ -191,27 +145,28 @@ async function save(): Promise<void> {
   const record = await validRecord(form);
   if (!record) return;
 
-  const outlineChanged = record.showOutline !== (window.userSettings.showOutline === true);
-  const renderersChanged =
-    record.allowPlantUmlServer !== (window.userSettings.allowPlantUmlServer === true) ||
-    record.allowMediaEmbeds !== (window.userSettings.allowMediaEmbeds === true);
-  storeUserSettings(record);
+  const reload =
+    needsReload(settingsState(), record) || languageChanged || nightModeOfTheme(record.themeMode) !== isNightMode();
+  if (!reload) {
+    // Before the record is dispatched: the menus and toolbars its subscribers redraw follow both.
+    applyTranslations();
+    applyInterfaceMode(record);
+  }
+  dispatchSettings({ type: 'saved', record });
   // Awaited: a reload below must not cut the desktop program's write short.
   if (isDesktopProgram()) await persistAssociation(record.mdFileAssociationEnabled);
   applyFontSize(record.fontSize);
-
-  const night = nightModeOfTheme(record.themeMode);
-  const nightChanged = night !== (window.nightMode === true);
-  window.nightMode = night;
   if (languageChanged) window.i18n?.setLanguage(form.language);
   // Night mode, language, outline and the renderers are set when the page and the editor are
   // built, and a document already drawn keeps what it showed until it is drawn again.
-  if (nightChanged || languageChanged || outlineChanged || renderersChanged) {
+  if (reload) {
     snapshot = null;
     window.location.reload();
     return;
   }
-  applyWithoutReload(record);
+  void setDebugMode(record.enableDebugMode, true);
+  hide();
+  showMessage(text('settingsSaved', '设置已保存'), 'success');
 }
 
 let bound = false;
