@@ -2,7 +2,6 @@
 // default, the form control that edits it and whether a change needs a reload. Pure: the stored
 // JSON goes in, a complete record comes out.
 
-
 export const THEME_MODES = ['light', 'dark', 'system'] as const;
 export const UI_MODES = ['auto', 'mobile', 'desktop'] as const;
 export const FONT_SIZES = ['12px', '14px', '16px', '18px', '20px'] as const;
