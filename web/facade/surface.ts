@@ -62,7 +62,14 @@ import {
 } from '../documents/tree';
 import { onInitialFileListRendered } from '../documents/tree/loadFiles';
 import { textEngine } from '../engine';
-import { ensureVditorInitialized, insertTable, insertText, showFormatMenu, showInsertMenu } from '../shell/editor';
+import {
+  editorCreation,
+  ensureVditorInitialized,
+  insertTable,
+  insertText,
+  showFormatMenu,
+  showInsertMenu,
+} from '../shell/editor';
 import { editorInstance, isEditorReady } from '../shell/editor/component';
 import { i18n } from '../shell/i18n';
 import { defaultToolbarButtonIds, renderBottomToolbar } from '../shell/menus';
@@ -163,6 +170,7 @@ export function publishedSurface(): Record<string, SurfaceTable> {
     editor: {
       vditor: view(editorInstance),
       vditorReady: view(isEditorReady),
+      vditorInitPromise: view(editorCreation),
       ensureVditorInitialized: operation(ensureVditorInitialized),
       insertText: operation(insertText),
       insertTable: operation(insertTable),

@@ -7,7 +7,13 @@ import { installRendererAdapters } from './rendererAdapters';
 export { onEditorInput } from './changeHook';
 export { applyFontSize } from './fontSize';
 export { insertTable, insertText, showFormatMenu, showInsertMenu } from './insert';
-export { buildStartupOptions, ensureVditorInitialized, onEditorReady, switchEditorMode } from './instance';
+export {
+  buildStartupOptions,
+  editorCreation,
+  ensureVditorInitialized,
+  onEditorReady,
+  switchEditorMode,
+} from './instance';
 
 /** Takes over the editor's renderers before it loads them and lets the editor follow night mode. */
 export function installEditor(): void {

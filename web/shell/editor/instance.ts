@@ -128,6 +128,11 @@ function onRecreated(): void {
   settleCreation();
 }
 
+/** The pending or settled creation of the editor instance; null before the first wait. */
+export function editorCreation(): Promise<EditorInstance> | null {
+  return creation;
+}
+
 /**
  * The editor instance, ready for text; scripts outside the page use what it answers. The first
  * call creates it; later calls share that promise. A failed creation is forgotten so the next
