@@ -6,40 +6,22 @@ import { defaultToolbarButtons } from '../menus/toolbarCatalogue';
 import { readStoredJson, writeStored } from '../storage';
 import { STORAGE_KEYS } from '../storageKeys';
 import { completeSettings, type UserSettings } from './record';
+import { createStateOwner, type StateListener } from '../stateOwner';
 import { applySettingsChange, type SettingsChange } from './state';
 
-export type SettingsListener = (next: UserSettings, previous: UserSettings, change: SettingsChange) => void;
+export type SettingsListener = StateListener<UserSettings, SettingsChange>;
 
 // Until start-up reads the device's record, every field has its default; the toolbar's comes
 // from the feature registry, installed before that reading.
-let current: Readonly<UserSettings> = Object.freeze(completeSettings(null, []));
-const listeners = new Set<SettingsListener>();
+const owner = createStateOwner<Readonly<UserSettings>, SettingsChange>(
+  'settings',
+  Object.freeze(completeSettings(null, [])),
+  applySettingsChange,
+);
 
-export function settingsState(): Readonly<UserSettings> {
-  return current;
-}
-
-/** Applies `change` and tells every subscriber; a change that alters nothing tells nobody. */
-export function dispatchSettings(change: SettingsChange): Readonly<UserSettings> {
-  const previous = current;
-  const next = applySettingsChange(previous, change);
-  if (next === previous) return next;
-  current = next;
-  for (const listener of [...listeners]) {
-    try {
-      listener(next, previous, change);
-    } catch (error) {
-      console.error('[settings] a subscriber failed:', error);
-    }
-  }
-  return next;
-}
-
-/** Calls `listener` after every change; answers the function that stops it. */
-export function subscribeSettings(listener: SettingsListener): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
+export const settingsState = owner.read;
+export const dispatchSettings = owner.dispatch;
+export const subscribeSettings = owner.subscribe;
 
 /** Calls `listener` after a record the settings dialog saved took effect; answers the unsubscribe. */
 export function onSettingsApplied(listener: (record: UserSettings) => void): () => void {
