@@ -2,66 +2,10 @@
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { publishedSurface } from '../lib/publishedSurface.mjs';
 import { openPage, suiteHooksLoaded, useServedPage } from './harness.mjs';
 
 const suite = useServedPage();
-
-const REGION_IDS = [
-  'topNoticeBanner',
-  'topNoticeClose',
-  'loading',
-  'syncStatus',
-  'syncText',
-  'fileListSidebar',
-  'fileListHelp',
-  'fileListSearchBtn',
-  'knowledgeGraphBtn',
-  'fileListClose',
-  'fileListSearchPanel',
-  'fileListSearchInput',
-  'fileListSearchScope',
-  'fileListSearchResult',
-  'fileList',
-  'knowledgeGraphPanel',
-  'addFileBtn',
-  'addFolderBtn',
-  'fileManagementFab',
-  'fileManagementFabRing',
-  'fileManagementFabNewFile',
-  'fileManagementFabNewFolder',
-  'loginModalOverlay',
-  'userSettingsModalOverlay',
-  'changePasswordModalOverlay',
-  'deleteAccountModalOverlay',
-  'conflictModalOverlay',
-  'diffModalOverlay',
-  'historyModalOverlay',
-  'settingsModalOverlay',
-  'aboutModalOverlay',
-  'serviceStatusModalOverlay',
-  'videoCallModalOverlay',
-  'videoCallIframe',
-  'aiModalOverlay',
-  'pptEditorModal',
-  'vditor',
-  'desktopToolbar',
-  'mobileFileBtn',
-  'mobileLoginBtn',
-  'mobileSettingsBtn',
-  'saveFileBtn',
-  'modeToggle',
-  'mobileMenuBtn',
-  'mobileDropdown',
-  'bottomBarButtons',
-  'mobileActionSheet',
-  'mobileActionSheetOverlay',
-  'userMenuDropdown',
-  'userInfoItem',
-  'userSettingsBtn',
-  'logoutItem',
-  'cookieConsentBanner',
-  'acceptCookiesBtn',
-];
 
 async function started(page) {
   await page.waitForFunction(() => document.getElementById('loading')?.classList.contains('hidden'));
@@ -85,7 +29,7 @@ describe('start-up', () => {
         modal: document.querySelectorAll('.modal-overlay').length,
         editorClass: document.querySelector('.editor-container > #vditor') !== null,
       }),
-      REGION_IDS,
+      publishedSurface().elements,
     );
     assert.deepEqual(state.missing, []);
     assert.equal(state.lang, 'zh-CN');
