@@ -181,7 +181,7 @@ describe('inside the desktop program', () => {
     const state = await page.evaluate(() => ({
       opened: window.__opened,
       error: document.querySelector('.toast-message').textContent,
-      association: JSON.parse(localStorage.getItem('vditor_settings')).mdFileAssociationEnabled,
+      association: window.userSettings.mdFileAssociationEnabled,
     }));
     assert.deepEqual(state, {
       opened: ['/home/u/a.md', '/home/u/broken.md'],
