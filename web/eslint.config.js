@@ -42,8 +42,12 @@ export default tseslint.config(
     ignores: TOOLING,
     extends: [tseslint.configs.recommended],
     languageOptions: {
-      // The test configuration covers the page's sources and their unit tests.
-      parserOptions: { project: './tsconfig.test.json', tsconfigRootDir: import.meta.dirname },
+      // The test configuration covers the page's sources and their unit tests; the offline
+      // worker has its own, for a worker's globals instead of a page's.
+      parserOptions: {
+        project: ['./tsconfig.test.json', './offline/worker/tsconfig.json'],
+        tsconfigRootDir: import.meta.dirname,
+      },
       globals: globals.browser,
     },
     plugins: { quillory: { rules: { 'window-members': windowMembers } } },

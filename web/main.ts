@@ -21,6 +21,7 @@ import { installFileTree } from './documents/tree';
 import { installSync } from './documents/sync';
 import { textEngine } from './engine';
 import { installPublishedSurface } from './facade/surface';
+import { installOfflineWorker } from './offline';
 import { installMenus } from './shell/menus';
 import { installEditor } from './shell/editor';
 import { installFeatures } from './shell/features';
@@ -49,6 +50,8 @@ installAccount();
 installMenus();
 installSettings();
 installStartup();
+// In a browser, the worker that lets the page start again without a network, once it has loaded.
+installOfflineWorker();
 
 // The engine's files were announced in the page head; starting its set-up now, instead of at
 // the DOM-ready event, lets the library start the moment the page is ready. The start-up's own

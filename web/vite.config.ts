@@ -1,11 +1,12 @@
-import { cpSync, mkdirSync, readFileSync, renameSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { cpSync, mkdirSync, readdirSync, readFileSync, renameSync } from 'node:fs';
+import { dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { loadEnv } from 'vite';
+import { build, loadEnv } from 'vite';
 import { defineConfig, type Plugin } from 'vitest/config';
 import { buildSettings } from './buildSettings.ts';
 import { contentSecurityPolicy } from './contentSecurityPolicy.ts';
 import { ARTIFACT_VERSION_TAG } from './engine/artifact.ts';
+import { precacheList } from './offline/precacheList.ts';
 
 const webRoot = fileURLToPath(new URL('.', import.meta.url));
 const version = readFileSync(new URL('../VERSION', import.meta.url), 'utf8').trim();
@@ -128,6 +129,52 @@ function suiteEntryOutOfDist(): Plugin {
   };
 }
 
+// The offline worker, served as /sw.js at the site root under that fixed name. A worker script
+// cannot share the page's chunks, so it is built on its own into one classic script, with the
+// list of this build's files written into it: every build whose files differ is a new worker to
+// the browser, which installs it and fetches the new files.
+const OFFLINE_WORKER_ENTRY = join(webRoot, 'offline', 'worker', 'worker.ts');
+
+async function offlineWorkerScript(precache: string[]): Promise<string> {
+  const result = await build({
+    configFile: false,
+    root: webRoot,
+    publicDir: false,
+    logLevel: 'warn',
+    define: { __OFFLINE_PRECACHE__: JSON.stringify(precache) },
+    build: {
+      write: false,
+      target: 'es2022',
+      lib: { entry: OFFLINE_WORKER_ENTRY, formats: ['iife'], name: 'offlineWorker' },
+    },
+  });
+  const outputs = Array.isArray(result) ? result : [result];
+  const chunk = outputs
+    .flatMap((output) => ('output' in output ? output.output : []))
+    .find((file) => file.type === 'chunk');
+  if (!chunk || chunk.type !== 'chunk') throw new Error('the offline worker build wrote no script');
+  return chunk.code;
+}
+
+function offlineWorker(): Plugin {
+  const copied = fileURLToPath(new URL('./public', import.meta.url));
+  return {
+    name: 'quillory-offline-worker',
+    apply: 'build',
+    // After the page's own files (index.html among them) are in the bundle.
+    enforce: 'post',
+    async generateBundle(_options, bundle) {
+      const precache = precacheList({
+        bundle: Object.keys(bundle).filter((name) => name !== SUITE_ENTRY_FILE),
+        copied: readdirSync(copied, { withFileTypes: true, recursive: true })
+          .filter((entry) => entry.isFile())
+          .map((entry) => relative(copied, join(entry.parentPath, entry.name))),
+      });
+      this.emitFile({ type: 'asset', fileName: 'sw.js', source: await offlineWorkerScript(precache) });
+    },
+  };
+}
+
 // The page is built into the repository's dist/, which the service serves and the desktop
 // program packs. Relative asset addresses keep the page working from any base path, a file
 // address and the desktop program's own scheme alike.
@@ -142,6 +189,7 @@ export default defineConfig(({ mode }) => ({
     textEngineHints(),
     editorDistribution(),
     suiteEntryOutOfDist(),
+    offlineWorker(),
   ],
   build: {
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),
