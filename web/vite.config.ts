@@ -169,6 +169,9 @@ function offlineWorker(): Plugin {
         copied: readdirSync(copied, { withFileTypes: true, recursive: true })
           .filter((entry) => entry.isFile())
           .map((entry) => relative(copied, join(entry.parentPath, entry.name))),
+        engine: ['text_engine.js', 'text_engine.wasm'].map(
+          (file) => `wasm_text_engine/${file}?v=${ARTIFACT_VERSION_TAG}`,
+        ),
       });
       this.emitFile({ type: 'asset', fileName: 'sw.js', source: await offlineWorkerScript(precache) });
     },
