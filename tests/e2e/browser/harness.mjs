@@ -138,14 +138,16 @@ export function suiteHooksLoaded(page) {
 
 /**
  * A fresh page in its own context. Uncaught errors and console errors are collected in
- * `problems` so that a test can assert the page ran cleanly.
+ * `problems` so that a test can assert the page ran cleanly. The page's offline worker is
+ * bypassed unless `contextOptions` allow it (`serviceWorkers: 'allow'`): a worker answers the
+ * page's requests before a page's own routes see them, and only the offline suite is about it.
  */
 export async function openPage(
   browser,
   origin,
   { contextOptions = {}, path = '/index.html', initScript, beforeLoad } = {},
 ) {
-  const context = await browser.newContext({ timezoneId: 'Asia/Shanghai', ...contextOptions });
+  const context = await browser.newContext({ timezoneId: 'Asia/Shanghai', serviceWorkers: 'block', ...contextOptions });
   await loadSuiteHooks(context);
   const page = await context.newPage();
   const problems = [];

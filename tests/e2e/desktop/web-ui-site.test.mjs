@@ -24,3 +24,12 @@ test("serves the text engine's WebAssembly and module script", async () => {
     return [WebAssembly.Module.exports(module).length > 0, typeof script.default];`);
   assert.deepEqual(engine, { ok: true, value: [true, 'function'] });
 });
+
+test('registers no offline worker: the program serves every file itself', async () => {
+  const registrations = await session.run(`
+    while (!(document.readyState === "complete" && window.vditorReady === true))
+      await new Promise((next) => setTimeout(next, 50));
+    if (!navigator.serviceWorker) return 0;
+    return (await navigator.serviceWorker.getRegistrations()).length;`);
+  assert.deepEqual(registrations, { ok: true, value: 0 });
+});
