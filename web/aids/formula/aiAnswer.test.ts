@@ -5,7 +5,11 @@ const pairs = (answer: string) => parseAiFormulas(answer).map(({ display, latex 
 
 describe('AI formula answers', () => {
   it.each([
-    ['lines of display | latex after a preamble', 'Here are formulas:\nEuler | e^{i\\pi} + 1 = 0', [['Euler', 'e^{i\\pi} + 1 = 0']]],
+    [
+      'lines of display | latex after a preamble',
+      'Here are formulas:\nEuler | e^{i\\pi} + 1 = 0',
+      [['Euler', 'e^{i\\pi} + 1 = 0']],
+    ],
     ['a colon when there is no bar', '以下是公式\n面积: \\pi r^2\n\n', [['面积', '\\pi r^2']]],
     ['a backslash command lifted out of prose', 'the root \\sqrt{x} of x', [['the root  of x', '\\sqrt{x}']]],
     ['a bare command', '\\frac{a}{b}', [['\\frac{a}{b}', '\\frac{a}{b}']]],

@@ -319,9 +319,17 @@ const CATEGORIES: readonly CategoryRows[] = [
         '\\begin{bmatrix} x \\\\ y \\\\ z \\end{bmatrix}',
         '向量,xiangliang,列向量,vector,column vector,bmatrix',
       ],
-      ['Bmatrix', '\\begin{Bmatrix} a & b \\\\ c & d \\end{Bmatrix}', '花括号矩阵,huakuohaojuzhen,brace matrix,bmatrix'],
+      [
+        'Bmatrix',
+        '\\begin{Bmatrix} a & b \\\\ c & d \\end{Bmatrix}',
+        '花括号矩阵,huakuohaojuzhen,brace matrix,bmatrix',
+      ],
       ['vmatrix', VMATRIX, '竖线矩阵,shuxianjuzhen,vertical bar matrix,vmatrix'],
-      ['Vmatrix', '\\begin{Vmatrix} a & b \\\\ c & d \\end{Vmatrix}', '双竖线矩阵,shuangshuxianjuzhen,double bar matrix,vmatrix'],
+      [
+        'Vmatrix',
+        '\\begin{Vmatrix} a & b \\\\ c & d \\end{Vmatrix}',
+        '双竖线矩阵,shuangshuxianjuzhen,double bar matrix,vmatrix',
+      ],
     ],
   },
   {
