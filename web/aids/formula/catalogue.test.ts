@@ -63,7 +63,10 @@ describe('formula catalogue', () => {
 
   it('gives every snippet LaTeX without control characters and some keywords', () => {
     for (const item of everyItem('zh')) {
-      expect([...item.latex].filter((character) => character < ' '), item.display).toEqual([]);
+      expect(
+        [...item.latex].filter((character) => character < ' '),
+        item.display,
+      ).toEqual([]);
       expect(item.keywords.filter(Boolean).length, item.latex).toBeGreaterThan(1);
     }
     expect(everyItem('en').filter((item) => item.latex === '\\forall')).toHaveLength(2);

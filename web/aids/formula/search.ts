@@ -17,12 +17,20 @@ export function normaliseQuery(typed: string): string {
   return typed.trim().toLowerCase();
 }
 
+// Each item's label, LaTeX and keywords lower-cased once, not on every keystroke.
+const haystacks = new WeakMap<FormulaItem, readonly string[]>();
+
+function haystackOf(item: FormulaItem): readonly string[] {
+  let haystack = haystacks.get(item);
+  if (!haystack) {
+    haystack = [item.display, item.latex, ...item.keywords].map((part) => part.toLowerCase());
+    haystacks.set(item, haystack);
+  }
+  return haystack;
+}
+
 function matches(item: FormulaItem, query: string): boolean {
-  return (
-    item.display.toLowerCase().includes(query) ||
-    item.latex.toLowerCase().includes(query) ||
-    item.keywords.some((keyword) => keyword.toLowerCase().includes(query))
-  );
+  return haystackOf(item).some((part) => part.includes(query));
 }
 
 /** Every item matching `query` (already normalised), category by category; no ranking. */
