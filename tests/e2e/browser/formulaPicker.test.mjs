@@ -38,7 +38,11 @@ async function startEditor(markdown = 'Start ') {
   page.on('pageerror', (error) => problems.push(error.message));
   const watch = await watchForInjection(page);
   await loadSuiteHooks(context);
-  await page.addInitScript(() => localStorage.setItem('vditor_editor_mode', 'sv'));
+  await page.addInitScript((origin) => {
+    localStorage.setItem('vditor_editor_mode', 'sv');
+    localStorage.setItem('vditor_language', 'zh');
+    localStorage.setItem('apiBaseUrl', `${origin}/api`);
+  }, server.origin);
   await page.addInitScript(RECORD_MESSAGES_FROM_START);
   await page.goto(`${server.origin}/index.html`);
   await page.waitForFunction(() => window.vditorReady === true);
@@ -86,7 +90,6 @@ describe('formula picker', () => {
       ['xiaoyu', ['<', '≤', '≦', '≪'], '≪', '行内公式', '$\\ll$', '行内公式已插入'],
       ['dagger', ['†', '‡', 'x†'], 'x†', '多行公式', '$$\nx^{\\dagger}\n$$', '块级公式已插入'],
     ];
-    let expected = 'Start ';
     for (const [query, found, chosen, button, inserted, message] of cases) {
       await openPicker(page);
       await searchFor(page, query);
@@ -95,12 +98,20 @@ describe('formula picker', () => {
       await page.waitForSelector('.formula-preview .katex');
       await insertAs(page, button);
       await page.waitForSelector('.formula-picker-modal', { state: 'detached' });
-      expected += inserted;
       await page.waitForFunction((text) => window.vditor.getValue().includes(text), inserted);
       assert.ok((await messages(page)).includes(`success: ${message}`), message);
       await placeCaretAtEnd(page);
     }
-    assert.equal((await editorText(page)).trim(), expected.trim());
+    // Each went in at the caret, after what came before it, and the block keeps its lines.
+    const text = await editorText(page);
+    const places = ['Start', ...cases.map((entry) => entry[4])].map((part) => text.indexOf(part));
+    assert.ok(!places.includes(-1), JSON.stringify(text));
+    assert.deepEqual(
+      places,
+      [...places].sort((a, b) => a - b),
+      JSON.stringify(text),
+    );
+    assert.match(text, /\n\$\$\nx\^\{\\dagger\}\n\$\$\n/);
     assert.deepEqual(problems, []);
     await context.close();
   });

@@ -5,10 +5,11 @@ import './formulaPicker.css';
 import { openDialog, type Dialog } from '../../shell/dialogs/dialog';
 import { layerStyle } from '../../shell/dialogs/layers';
 import { el } from '../../shell/dom';
+import { editorCaret, restoreEditorCaret } from '../../shell/editor/caret';
 import { hasEditor } from '../../shell/editor/component';
 import { insertAtCaret } from '../../shell/editor/insert';
 import { errorMessage } from '../../shell/errors';
-import { isEnglish, text } from '../../shell/i18n/lookup';
+import { isEnglish, label, text } from '../../shell/i18n/lookup';
 import { serviceMessageText } from '../../shell/i18n/serviceMessages';
 import { showMessage } from '../../shell/messages/notices';
 import { parseAiFormulas, type AiFormulaItem } from './aiAnswer';
@@ -27,6 +28,7 @@ export function showFormulaPicker(): void {
   if (current) return;
   const language: Language = isEnglish() ? 'en' : 'zh';
   const catalogue = formulaCatalogue(language);
+  const caret = editorCaret();
   let gridSelection: Selectable | null = null;
   // Bumped by every redraw and by closing: an AI answer arriving later is dropped.
   let generation = 0;
@@ -48,7 +50,7 @@ export function showFormulaPicker(): void {
     { className: 'formula-picker-actions' },
     INSERTION_FORMS.map(({ form, buttonKey }) =>
       el('button', {
-        text: text(buttonKey, buttonKey),
+        text: label(buttonKey),
         attrs: { type: 'button', 'data-form': form },
         on: { click: () => insert(form) },
       }),
@@ -216,8 +218,9 @@ export function showFormulaPicker(): void {
       showMessage(text('formulaSelectFirst', '请先选择一个公式'), 'error');
       return;
     }
-    // Closing first gives the editor its caret back, where the formula goes.
+    // The formula goes where the caret was when the picker opened.
     dialog.close();
+    restoreEditorCaret(caret);
     try {
       insertAtCaret(formulaMarkdown(item.latex, form));
     } catch (error) {
@@ -226,7 +229,7 @@ export function showFormulaPicker(): void {
       return;
     }
     const done = INSERTION_FORMS.find((entry) => entry.form === form)!.doneKey;
-    showMessage(text(done, done), 'success');
+    showMessage(label(done), 'success');
   }
 
   search.addEventListener('input', (event) => {

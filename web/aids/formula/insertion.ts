@@ -22,6 +22,8 @@ export function formulaMarkdown(latex: string, form: InsertionForm): string {
     case 'inline':
       return `$${latex}$`;
     case 'block':
-      return `$$\n${latex}\n$$`;
+      // The last line break ends the block: without it the editor leaves its caret inside the
+      // block and writes an empty line into the formula.
+      return `$$\n${latex}\n$$\n`;
   }
 }
