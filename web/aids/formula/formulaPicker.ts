@@ -87,8 +87,10 @@ export function showFormulaPicker(): void {
     generation += 1;
     gridSelection = null;
     showPreview(null);
+    // Scrolled back before the cells change, while the layout is still the drawn one: afterwards
+    // it would make the browser lay out the new cells inside the keystroke.
+    if (grid.scrollTop !== 0) grid.scrollTop = 0;
     grid.replaceChildren(...children);
-    grid.scrollTop = 0;
   }
 
   function cell(item: Selectable, onSelect: () => void): HTMLButtonElement {
