@@ -4,6 +4,7 @@
 // view reads the state's one owner each time. The page's own modules import instead of reading
 // these names. A feature adds its names here, under its subsystem.
 
+import { selectedFormula } from '../aids/formula/selection';
 import { checkNativeAppVersionUpdate, desktopBridge, desktopRuntime, nativeFileOps } from '../bridge';
 import { getClientDownloadLinks, getCurrentAppVersion } from '../bridge/versionCheck';
 import { handleLoginButtonClick, logout, showLoginModal, showUserInfo } from '../documents/account';
@@ -277,6 +278,11 @@ export function publishedSurface(): Record<string, SurfaceTable> {
 
     textEngine: {
       wasmTextEngineGateway: constant(textEngine),
+    },
+
+    authoringAids: {
+      // The formula picked among the AI search's candidates while the picker is open.
+      selectedFormula: view(selectedFormula),
     },
   };
 }

@@ -43,5 +43,6 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'jQuery',
   '$',
   'echarts',
+  'katex',
   'plantumlEncoder',
 ];

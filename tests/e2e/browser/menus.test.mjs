@@ -44,7 +44,7 @@ const BOTTOM_TOOLBAR = [
   ['mobileBottomImportBtn', feature('importFiles')],
   ['mobileBottomExportBtn', feature('exportContent')],
   ['mobileBottomShareBtn', feature('showShareDialog')],
-  ['mobileFormulaBtn', feature('showFormulaPicker')],
+  ['mobileFormulaBtn', opens('.formula-picker-modal', pressEscape)],
   ['mobileChartBtn', feature('showChartPicker')],
   ['mobileUncertaintyBtn', feature('showUncertaintyCalculator')],
   ['mobileAIBtn', feature('showAIPanel')],
@@ -68,7 +68,7 @@ const MENU_BAR = [
 // The insert choices that belong to a feature, by their label.
 const INSERT_CHOICES = [
   ['表情', feature('showEmojiPicker')],
-  ['公式', feature('showFormulaPicker')],
+  ['公式', opens('.formula-picker-modal', pressEscape)],
 ];
 // The file list's own buttons, whose features bind them when they arrive.
 const FILE_LIST = ['fileListSearchBtn', 'knowledgeGraphBtn'];

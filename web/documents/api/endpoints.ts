@@ -145,6 +145,12 @@ export const decodeShareList: Decoder<ShareRecord[]> = (value, endpoint) =>
     shareRecord(share, endpoint, `data.shares[${index}]`),
   );
 
+/** An AI aid's answer: the model's text, which the caller reads as data. */
+export const decodeAiText: Decoder<string> = (value, endpoint) => {
+  if (typeof value !== 'string') throw new AnswerShapeError(endpoint, 'data is not a string');
+  return value;
+};
+
 const endpoint = <T>(
   method: 'GET' | 'POST',
   path: string,
@@ -171,6 +177,7 @@ export const ENDPOINTS = {
   restoreVersion: endpoint('POST', '/files/history/restore', 'user', noData),
   deleteVersions: endpoint('POST', '/files/history/delete', 'user', noData),
   listShares: endpoint('GET', '/share/list', 'user', decodeShareList),
+  aiFormula: endpoint('POST', '/ai/formula', 'user', decodeAiText),
 } as const;
 
 /**

@@ -22,7 +22,7 @@ import type { DictionaryKey } from '../i18n/texts';
 import type { ActionSheetItem } from '../messages';
 import { insertEditorMarkup } from './component';
 
-function insertAtCaret(markdown: string): void {
+export function insertAtCaret(markdown: string): void {
   // The component reads what it inserts as markup: escaped, the Markdown arrives as typed text.
   insertEditorMarkup(escapeHtml(markdown));
 }

@@ -80,20 +80,6 @@ export const UPCOMING_FEATURES = [
     ],
   }),
   defineFeature({
-    name: 'formulaPicker',
-    operations: ['showFormulaPicker'],
-    commands: [
-      {
-        id: 'formula',
-        textKey: 'formula',
-        icon: 'fas fa-superscript',
-        run: featureCommand('showFormulaPicker'),
-        toolbar: { id: 'mobileFormulaBtn', order: 80, shownByDefault: true },
-        slashActions: ['showFormulaPicker'],
-      },
-    ],
-  }),
-  defineFeature({
     name: 'chartPicker',
     operations: ['showChartPicker'],
     commands: [

@@ -961,6 +961,29 @@ export const TEXTS = {
   passwordStrengthFair: ['一般', 'Fair'],
   passwordStrengthStrong: ['强', 'Strong'],
   passwordStrengthVeryStrong: ['非常强', 'Very Strong'],
+  // The formula picker.
+  formulaPickerTitle: ['插入LaTeX公式', 'Insert LaTeX Formula'],
+  formulaSearchPlaceholder: ['搜索（最多10字）...', 'Search (max 10 chars)...'],
+  formulaSearchResults: ['搜索结果', 'Search Results'],
+  formulaNoMatch: ['无匹配公式', 'No matching formula found.'],
+  formulaTryAiSearch: ['试试AI搜索', 'Try AI Search'],
+  formulaInsertLatex: ['插入LaTeX', 'Insert LaTeX'],
+  formulaInsertInline: ['行内公式', 'Insert Inline'],
+  formulaInsertBlock: ['多行公式', 'Insert Block'],
+  formulaLatexInserted: ['LaTeX公式已插入', 'LaTeX formula inserted'],
+  formulaInlineInserted: ['行内公式已插入', 'Inline formula inserted'],
+  formulaBlockInserted: ['块级公式已插入', 'Block formula inserted'],
+  formulaSelectFirst: ['请先选择一个公式', 'Please select a formula first'],
+  formulaAiSearching: ['AI搜索中...', 'AI is searching...'],
+  formulaAiResults: ['AI搜索结果', 'AI Search Results'],
+  formulaAiResultsHint: [
+    '点击公式选择，然后使用下方按钮插入',
+    'Click a formula to select it, then use the buttons below to insert',
+  ],
+  formulaAiNoMatch: ['AI未找到匹配的公式', 'AI could not find matching formulas'],
+  formulaAiTryOther: ['请尝试其他关键词', 'Try different keywords'],
+  formulaAiFailed: ['AI搜索失败', 'AI search failed'],
+  formulaAiNetworkError: ['网络错误，请重试', 'Network error, please try again'],
 } as const satisfies Record<string, readonly [zh: string, en: string]>;
 
 export type DictionaryKey = keyof typeof TEXTS;
