@@ -241,6 +241,38 @@ const std::vector<Option>& options() {
       {"--guest-upload-lifetime", "QUILLORY_GUEST_UPLOAD_LIFETIME",
        "seconds an upload without a login is kept (default 7200, 2 hours)",
        positive_seconds_into(&Settings::guest_upload_lifetime_seconds)},
+      {"--convert-max-input", "QUILLORY_CONVERT_MAX_INPUT",
+       "bytes of Markdown or HTML one conversion may send (default 8388608, 8 MiB)",
+       bytes_into(&Settings::convert_max_input_bytes)},
+      {"--convert-max-pages", "QUILLORY_CONVERT_MAX_PAGES",
+       "pages a PDF conversion may lay out (default 500)",
+       [](Settings& s, std::string_view v) -> std::optional<std::string> {
+         const auto count = parse_number<std::uint32_t>(v);
+         if (!count || *count == 0 || *count > 100000) return "must be 1 to 100000 pages";
+         s.convert_max_pages = *count;
+         return std::nullopt;
+       }},
+      {"--convert-timeout", "QUILLORY_CONVERT_TIMEOUT",
+       "seconds a PDF or Word conversion may take before it is stopped (default 60)",
+       seconds_into(&Settings::convert_timeout_seconds)},
+      {"--convert-concurrency", "QUILLORY_CONVERT_CONCURRENCY",
+       "PDF and Word conversions running at once; more are answered busy (default 2)",
+       [](Settings& s, std::string_view v) -> std::optional<std::string> {
+         const auto count = parse_number<std::uint32_t>(v);
+         if (!count || *count == 0 || *count > 64) return "must be 1 to 64 conversions";
+         s.convert_concurrency = *count;
+         return std::nullopt;
+       }},
+      {"--convert-user-rate", "QUILLORY_CONVERT_USER_RATE",
+       "/convert requests per minute per logged-in user (default 30; 0 = unlimited)",
+       rate_into(&Settings::convert_user_rate)},
+      {"--convert-guest-rate", "QUILLORY_CONVERT_GUEST_RATE",
+       "/convert requests per minute per client address without a login (default 10; 0 = "
+       "unlimited)",
+       rate_into(&Settings::convert_guest_rate)},
+      {"--convert-helper-dir", "QUILLORY_CONVERT_HELPER_DIR",
+       "folder of pdf_driver.py and docx_reference.py (default: the folder of quillory-server)",
+       text_into(&Settings::convert_helper_dir, false)},
   };
   return all;
 }
