@@ -2,6 +2,11 @@
 // page's settings record becomes a layout.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "convert/layout_settings.h"
 #include "convert/upload_references.h"
 
@@ -9,42 +14,53 @@ namespace {
 
 using namespace quillory::convert;
 
-constexpr const char* kName = "0123456789abcdef0123456789abcdef.png";
+constexpr std::string_view kName = "0123456789abcdef0123456789abcdef.png";
+
+// Addresses built by appending: GCC 12 warns falsely about `std::string + const char*`.
+std::string joined(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (const auto piece : pieces) text.append(piece);
+  return text;
+}
 
 TEST(UploadReferences, only_an_upload_path_names_an_upload_whatever_the_origin) {
   const struct {
     std::string address;
     bool is_upload;
   } cases[] = {
-      {std::string("/uploads/") + kName, true},
-      {std::string("http://127.0.0.1:8787/uploads/") + kName, true},
-      {std::string("https://any.example/uploads/") + kName + "?v=2#top", true},
+      {joined({"/uploads/", kName}), true},
+      {joined({"http://127.0.0.1:8787/uploads/", kName}), true},
+      {joined({"https://any.example/uploads/", kName, "?v=2#top"}), true},
       {"/uploads/0123456789abcdef0123456789abcdef", true},
-      {std::string("uploads/") + kName, false},
-      {std::string("/api/uploads/") + kName, false},
-      {std::string("/uploads/../") + kName, false},
+      {joined({"uploads/", kName}), false},
+      {joined({"/api/uploads/", kName}), false},
+      {joined({"/uploads/../", kName}), false},
       {"/uploads/../../quillory.db", false},
       {"/uploads/0123456789ABCDEF0123456789ABCDEF.png", false},
-      {std::string("file:///uploads/") + kName + "/x", false},
-      {std::string("data:image/png;base64,/uploads/") + kName, false},
+      {joined({"file:///uploads/", kName, "/x"}), false},
+      {joined({"data:image/png;base64,/uploads/", kName}), false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(upload_name_of(c.address).has_value(), c.is_upload) << c.address;
   }
-  EXPECT_EQ(*upload_name_of(std::string("/uploads/") + kName), kName);
+  EXPECT_EQ(*upload_name_of(joined({"/uploads/", kName})), kName);
 }
 
 TEST(UploadReferences, names_in_a_text_are_found_once_each) {
-  const std::string other = "fedcba9876543210fedcba9876543210";
-  const std::string text = std::string("<img src=\"/uploads/") + kName +
-                           "\"> <img src='http://h/uploads/" + kName + "'> ![x](/uploads/" + other +
-                           ") /uploads/short.png /uploads/";
-  EXPECT_EQ(upload_names_in(text), (std::vector<std::string>{kName, other}));
+  const std::string_view other = "fedcba9876543210fedcba9876543210";
+  const std::string text =
+      joined({"<img src=\"/uploads/", kName, "\"> <img src='http://h/uploads/", kName,
+              "'> ![x](/uploads/", other, ") /uploads/short.png /uploads/"});
+  EXPECT_EQ(upload_names_in(text),
+            (std::vector<std::string>{std::string(kName), std::string(other)}));
 }
 
 TEST(LayoutSettings, reads_form_texts_and_clamps_what_is_out_of_range) {
   const auto defaults = layout_settings_of(nlohmann::json::object());
-  EXPECT_EQ(defaults.heading_pt, (std::array<double, 6>{36, 31.2, 26.4, 24, 21.6, 19.2}));
+  const std::array<double, 6> derived{36, 31.2, 26.4, 24, 21.6, 19.2};
+  for (std::size_t level = 0; level < derived.size(); ++level) {
+    EXPECT_DOUBLE_EQ(defaults.heading_pt[level], derived[level]) << "H" << level + 1;
+  }
   EXPECT_EQ(defaults.page_margin_mm, 15);
 
   const auto given = layout_settings_of({{"titleFontSize", "20"},
