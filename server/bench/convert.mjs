@@ -1,11 +1,11 @@
-// Conversions as the page asks for them: Markdown of 1 MB to HTML, and a 20-page document to a
-// PDF and to a Word file, each timed end to end through the service (median of a few rounds,
-// one after another).
+// Conversions as the page asks for them: Markdown of 1 MB to HTML, and a document of about 20
+// pages to a PDF and to a Word file, each timed end to end through the service (median of a few
+// rounds, one after another).
 import { startService } from '../../tests/e2e/lib/service.mjs';
 
 const rounds = Number(process.env.BENCH_CONVERT_ROUNDS ?? 5);
 
-// One section is about a page of A4 at the default settings: a heading, prose, a list, a table,
+// Five sections fill about three pages of A4 at the default settings, so 34 make about 20: a heading, prose, a list, a table,
 // code and a formula, with Chinese text.
 function section(n) {
   const prose = `Paragraph ${n} explains the results in plain words, 中文说明第 ${n} 段。 `.repeat(6);
@@ -48,7 +48,7 @@ async function median(send, count) {
   return times[Math.floor(times.length / 2)];
 }
 
-const document = Array.from({ length: 20 }, (_, n) => section(n + 1)).join('\n');
+const document = Array.from({ length: 34 }, (_, n) => section(n + 1)).join('\n');
 let megabyte = '';
 while (megabyte.length < 1024 * 1024) megabyte += section(megabyte.length);
 
