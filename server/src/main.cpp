@@ -14,6 +14,7 @@
 
 #include "ai/upstream_settings.h"
 #include "api/ai_api.h"
+#include "api/convert_api.h"
 #include "api/endpoints.h"
 #include "api/uploads_api.h"
 #include "compat/asio.h"
@@ -75,6 +76,12 @@ http::ConnectionCaps connection_caps(const config::Settings& settings) {
                       " to fit the limit of " + std::to_string(descriptors) + " open files");
   }
   return http::ConnectionCaps{settings.max_connections_per_address, total};
+}
+
+// The converters' helper scripts are installed beside the program.
+std::filesystem::path helper_dir(const config::Settings& settings) {
+  if (!settings.convert_helper_dir.empty()) return settings.convert_helper_dir;
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
 asio::ip::tcp::endpoint endpoint_for(asio::io_context& io, const config::Settings& settings) {
@@ -143,6 +150,15 @@ int serve(const config::Settings& settings) {
       api::AiLimits{http::RatePolicy{settings.ai_user_rate},
                     http::RatePolicy{settings.ai_guest_rate}, settings.ai_guest_rate > 0,
                     settings.ai_max_input_chars, kModelRequests});
+
+  add_convert_endpoints(
+      router, context,
+      api::ConvertLimits{http::RatePolicy{settings.convert_user_rate},
+                         http::RatePolicy{settings.convert_guest_rate},
+                         settings.convert_max_input_bytes,
+                         static_cast<int>(settings.convert_max_pages),
+                         std::chrono::seconds(settings.convert_timeout_seconds),
+                         static_cast<int>(settings.convert_concurrency), helper_dir(settings)});
 
   // Sessions hold slots of the counter until their frames are destroyed, with the io_context.
   http::ConnectionCounter connections(connection_caps(settings));

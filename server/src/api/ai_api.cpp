@@ -7,6 +7,7 @@
 #include "ai/answer_shape.h"
 #include "ai/prompts.h"
 #include "api/caller.h"
+#include "api/in_flight_slot.h"
 #include "api/rejection.h"
 #include "http/json_answer.h"
 #include "text/utf8.h"
@@ -110,22 +111,6 @@ constexpr std::array kEndpoints = {
     AiEndpoint{"/ai/generate", generate}, AiEndpoint{"/ai/layout", layout},
     AiEndpoint{"/ai/chart", chart},       AiEndpoint{"/ai/emoji", emoji},
     AiEndpoint{"/ai/formula", formula},   AiEndpoint{"/ai/markdown", markdown},
-};
-
-// Counts the requests waiting for the model; a slot is held for as long as the object lives.
-class InFlightSlot {
- public:
-  InFlightSlot(std::atomic<int>& count, int limit) : count_(count) {
-    taken_ = count_.fetch_add(1) < limit;
-  }
-  ~InFlightSlot() { count_.fetch_sub(1); }
-  InFlightSlot(const InFlightSlot&) = delete;
-  InFlightSlot& operator=(const InFlightSlot&) = delete;
-  bool taken() const { return taken_; }
-
- private:
-  std::atomic<int>& count_;
-  bool taken_ = false;
 };
 
 http::Response answer(const ai::ChatClient& client, const Asked& asked, std::atomic<int>& in_flight,

@@ -91,6 +91,13 @@ std::string RequestFields::text_or_object(std::string_view name) const {
   return value.get<std::string>();
 }
 
+nlohmann::json RequestFields::optional_object(std::string_view name) const {
+  if (!has(name)) return nlohmann::json::object();
+  const auto& value = required(name);
+  if (!value.is_object()) throw Rejection(400, "Field " + quoted(name) + " must be an object");
+  return value;
+}
+
 std::int64_t RequestFields::whole_number(std::string_view name, std::int64_t minimum) const {
   const auto number = as_whole_number(required(name));
   if (!number || *number < minimum) {

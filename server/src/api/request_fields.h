@@ -35,6 +35,8 @@ class RequestFields {
   // A string as it is, or a JSON object as its compact JSON text (clients may send a folder
   // marker's {"meta":"folder"} either way).
   std::string text_or_object(std::string_view name) const;
+  // A JSON object as it is; an empty object when the field is absent.
+  nlohmann::json optional_object(std::string_view name) const;
   // A JSON integer or a string of decimal digits, at least `minimum`.
   std::int64_t whole_number(std::string_view name, std::int64_t minimum) const;
   // A JSON array of such numbers.

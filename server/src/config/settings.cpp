@@ -84,6 +84,19 @@ Apply connections_into(std::uint32_t Settings::*field, bool zero_allowed) {
   };
 }
 
+// A count from 1 to `highest` of the things the problem names ("must be 1 to 64 conversions").
+Apply count_within(std::uint32_t Settings::*field, std::uint32_t highest, std::string_view things) {
+  return [field, highest, things](Settings& settings,
+                                  std::string_view value) -> std::optional<std::string> {
+    const auto count = parse_number<std::uint32_t>(value);
+    if (!count || *count == 0 || *count > highest) {
+      return "must be 1 to " + std::to_string(highest) + " " + std::string(things);
+    }
+    settings.*field = *count;
+    return std::nullopt;
+  };
+}
+
 Apply bytes_into(std::uint64_t Settings::*field) {
   return [field](Settings& settings, std::string_view value) -> std::optional<std::string> {
     const auto bytes = parse_number<std::uint64_t>(value);
@@ -226,12 +239,7 @@ const std::vector<Option>& options() {
        "largest uploaded file (default 33554432, 32 MiB)",
        bytes_into(&Settings::upload_file_bytes)},
       {"--upload-files", "QUILLORY_UPLOAD_FILES", "files per upload request (default 10)",
-       [](Settings& s, std::string_view v) -> std::optional<std::string> {
-         const auto count = parse_number<std::uint32_t>(v);
-         if (!count || *count == 0 || *count > 1000) return "must be 1 to 1000 files";
-         s.upload_files = *count;
-         return std::nullopt;
-       }},
+       count_within(&Settings::upload_files, 1000, "files")},
       {"--upload-quota", "QUILLORY_UPLOAD_QUOTA",
        "bytes of uploaded files per account (default 536870912, 512 MiB)",
        bytes_into(&Settings::upload_quota_bytes)},
@@ -241,6 +249,28 @@ const std::vector<Option>& options() {
       {"--guest-upload-lifetime", "QUILLORY_GUEST_UPLOAD_LIFETIME",
        "seconds an upload without a login is kept (default 7200, 2 hours)",
        positive_seconds_into(&Settings::guest_upload_lifetime_seconds)},
+      {"--convert-max-input", "QUILLORY_CONVERT_MAX_INPUT",
+       "bytes of Markdown or HTML one conversion may send (default 8388608, 8 MiB)",
+       bytes_into(&Settings::convert_max_input_bytes)},
+      {"--convert-max-pages", "QUILLORY_CONVERT_MAX_PAGES",
+       "pages a PDF conversion may lay out (default 500)",
+       count_within(&Settings::convert_max_pages, 100000, "pages")},
+      {"--convert-timeout", "QUILLORY_CONVERT_TIMEOUT",
+       "seconds a PDF or Word conversion may take before it is stopped (default 60)",
+       seconds_into(&Settings::convert_timeout_seconds)},
+      {"--convert-concurrency", "QUILLORY_CONVERT_CONCURRENCY",
+       "PDF and Word conversions running at once; more are answered busy (default 2)",
+       count_within(&Settings::convert_concurrency, 64, "conversions")},
+      {"--convert-user-rate", "QUILLORY_CONVERT_USER_RATE",
+       "/convert requests per minute per logged-in user (default 30; 0 = unlimited)",
+       rate_into(&Settings::convert_user_rate)},
+      {"--convert-guest-rate", "QUILLORY_CONVERT_GUEST_RATE",
+       "/convert requests per minute per client address without a login (default 10; 0 = "
+       "unlimited)",
+       rate_into(&Settings::convert_guest_rate)},
+      {"--convert-helper-dir", "QUILLORY_CONVERT_HELPER_DIR",
+       "folder of pdf_driver.py and docx_reference.py (default: the folder of quillory-server)",
+       text_into(&Settings::convert_helper_dir, false)},
   };
   return all;
 }

@@ -57,6 +57,16 @@ struct Settings {
   std::uint64_t upload_quota_bytes = 512ULL * 1024 * 1024;
   double guest_uploads = 20;
   std::int64_t guest_upload_lifetime_seconds = 2 * 60 * 60;
+  // Conversions (/convert): Markdown or HTML bytes per request, pages of a PDF, seconds one PDF
+  // or Word conversion may take before its programs are killed, conversions running at once,
+  // and requests per minute per user and per address without a login.
+  std::uint64_t convert_max_input_bytes = 8ULL * 1024 * 1024;
+  std::uint32_t convert_max_pages = 500;
+  std::int64_t convert_timeout_seconds = 60;
+  std::uint32_t convert_concurrency = 2;
+  double convert_user_rate = 30;
+  double convert_guest_rate = 10;
+  std::string convert_helper_dir;  // empty: the folder of the service's own program
 };
 
 // What the command line asked for: serve with these settings, or print a text and exit.

@@ -90,6 +90,16 @@ TEST(Settings, flags_in_both_forms_and_the_environment_with_flags_winning) {
   EXPECT_EQ(ai.ai_guest_rate, 0);
   EXPECT_EQ(ai.ai_user_rate, 30);
   EXPECT_EQ(ai.ai_max_input_chars, 900u);
+
+  const auto convert = std::get<Serve>(parse({"--convert-max-pages", "20", "--convert-timeout=5"},
+                                             {{"QUILLORY_CONVERT_CONCURRENCY", "3"},
+                                              {"QUILLORY_CONVERT_GUEST_RATE", "0"}}))
+                           .settings;
+  EXPECT_EQ(convert.convert_max_pages, 20u);
+  EXPECT_EQ(convert.convert_timeout_seconds, 5);
+  EXPECT_EQ(convert.convert_concurrency, 3u);
+  EXPECT_EQ(convert.convert_guest_rate, 0);
+  EXPECT_EQ(convert.convert_max_input_bytes, 8u * 1024 * 1024);
 }
 
 TEST(Settings, bad_input_prints_the_reason_and_exits_2) {
@@ -123,6 +133,9 @@ TEST(Settings, bad_input_prints_the_reason_and_exits_2) {
       {{"--ai-base-url", "http://127.0.0.1:8080/v1"}, {}, "--ai-base-url needs --ai-model"},
       {{"--ai-timeout", "0"}, {}, "--ai-timeout must be 1 to 86400 seconds"},
       {{"--ai-max-input", "0"}, {}, "--ai-max-input must be a positive number of characters"},
+      {{"--convert-max-pages", "0"}, {}, "--convert-max-pages must be 1 to 100000 pages"},
+      {{"--convert-concurrency", "65"}, {}, "--convert-concurrency must be 1 to 64 conversions"},
+      {{"--convert-timeout", "0"}, {}, "--convert-timeout must be 1 to 86400 seconds"},
   };
   for (const auto& c : cases) {
     const auto print = std::get<Exit>(parse(c.arguments, c.environment));

@@ -58,6 +58,7 @@ export async function startService({ args = [], dataDir, limits = false, webRoot
   const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
 
   const service = {
+    pid: child.pid,
     port,
     dataDir: dir,
     origin: `http://127.0.0.1:${port}`,
