@@ -37,6 +37,8 @@ class RequestFields {
   std::string text_or_object(std::string_view name) const;
   // A JSON integer or a string of decimal digits, at least `minimum`.
   std::int64_t whole_number(std::string_view name, std::int64_t minimum) const;
+  // A JSON array of strings; an empty list when the field is missing.
+  std::vector<std::string> texts(std::string_view name) const;
   // A JSON array of such numbers.
   std::vector<std::int64_t> whole_numbers(std::string_view name, std::int64_t minimum) const;
 

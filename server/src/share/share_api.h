@@ -1,0 +1,12 @@
+#pragma once
+#include "api/api_context.h"
+#include "http/router.h"
+#include "share/share_passwords.h"
+
+namespace quillory::share {
+
+// GET /share/list, POST /share/create, /share/properties, /share/delete (the owner's, proven by
+// the token alone), POST /share/get (anyone holding the link) and the page /share/view.
+void add_share_endpoints(http::Router& router, api::ApiContext& context, GuessLimits limits = {});
+
+}  // namespace quillory::share
