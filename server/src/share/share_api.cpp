@@ -1,10 +1,12 @@
 #include "share/share_api.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "api/caller.h"
 #include "api/files_api.h"
 #include "api/rejection.h"
+#include "api/storage_quota.h"
 #include "http/json_answer.h"
 #include "share/share_access.h"
 #include "share/share_ids.h"
@@ -178,26 +180,33 @@ Visitor visitor_of(ApiContext& context, const http::Request& request, const Requ
   return visitor_with_token(context, token);
 }
 
-http::Response get_shared(ApiContext& context, const GuessLimits& limits,
-                          const http::Request& request, const RequestFields& fields) {
-  const store::Share share = find_share(context, fields.text("share_id"));
+// The visitor, admitted past the view password (the owner needs none) and with an edit password
+// checked when one is sent for a link that asks for it.
+Visitor admitted_visitor(ApiContext& context, const GuessLimits& limits,
+                         const http::Request& request, const RequestFields& fields,
+                         const store::Share& share) {
   Visitor visitor = visitor_of(context, request, fields);
-  const bool owner = is_owner(share, visitor);
-  if (!owner) {
-    check_view_password(context, limits, share, request.client_address,
-                        fields.optional_text("password"));
-  }
-  const store::Millis now = context.clock();
-  const bool expired = is_expired(share, now);
+  if (is_owner(share, visitor)) return visitor;
+  check_view_password(context, limits, share, request.client_address,
+                      fields.optional_text("password"));
   const std::string edit_password = fields.optional_text("edit_password").value_or("");
-  if (!owner && !expired && !edit_password.empty() && share.mode == kModeEdit &&
-      share.edit_policy == kPolicyPassword && !share.edit_password_hash.empty()) {
+  if (!edit_password.empty() && share.mode == kModeEdit && share.edit_policy == kPolicyPassword &&
+      !share.edit_password_hash.empty() && !is_expired(share, context.clock())) {
     if (!password_matches(context, limits, share.id, request.client_address,
                           share.edit_password_hash, edit_password)) {
       throw Rejection(403, "Wrong edit password");
     }
     visitor.edit_password_accepted = true;
   }
+  return visitor;
+}
+
+http::Response get_shared(ApiContext& context, const GuessLimits& limits,
+                          const http::Request& request, const RequestFields& fields) {
+  const store::Share share = find_share(context, fields.text("share_id"));
+  const Visitor visitor = admitted_visitor(context, limits, request, fields, share);
+  const store::Millis now = context.clock();
+  const bool expired = is_expired(share, now);
   // An expired link still tells what it was, but its text is no longer handed out.
   const auto document = expired ? std::nullopt : std::optional(shared_document(context, share));
   return http::json_success(
@@ -212,6 +221,57 @@ http::Response get_shared(ApiContext& context, const GuessLimits& limits,
        {"expires_at", share.expires_at == 0 ? json(nullptr) : json(share.expires_at)},
        {"last_modified", document ? json(document->last_modified) : json(nullptr)},
        {"content_version", share.content_version}});
+}
+
+json shared_text(const store::Document& document, std::int64_t content_version) {
+  return {{"content", document.content},
+          {"last_modified", document.last_modified},
+          {"content_version", content_version}};
+}
+
+// Writes the shared text for a visitor who may edit, unless it is based on another version than
+// the current one: then the answer is 409 with the current text, which the writer starts from.
+http::Response update_shared(ApiContext& context, const GuessLimits& limits,
+                             const http::Request& request, const RequestFields& fields) {
+  const store::Share share = find_share(context, fields.text("share_id"));
+  const Visitor visitor = admitted_visitor(context, limits, request, fields, share);
+  const std::string content = fields.text("content");
+  const std::int64_t base_version = fields.whole_number("base_version", 0);
+  const store::Millis now = context.clock();
+  struct Outcome {
+    store::Document document;
+    std::int64_t content_version = 0;
+    bool written = false;
+  };
+  const Outcome outcome = context.store.write([&](Repositories& repositories) {
+    // The link as it is now: its owner may have changed or deleted it since it was read.
+    const auto current = repositories.shares.find(share.id);
+    if (!current) throw Rejection(404, std::string(kShareNotFound));
+    if (!may_edit(*current, visitor, now)) {
+      throw Rejection(403, is_expired(*current, now) ? "Share link has expired, cannot edit"
+                                                     : "This share link does not let you edit");
+    }
+    const auto held = repositories.documents.find(current->account, current->filename);
+    if (!held) throw Rejection(404, std::string(kShareNotFound));
+    if (base_version != current->content_version) {
+      return Outcome{*held, current->content_version, false};
+    }
+    api::check_quota("Document storage",
+                     {repositories.documents.bytes_used(current->account), held->content.size(),
+                      content.size(), context.settings.quotas.document_bytes});
+    // A newer time than the copy replaced, as for the owner's own saves.
+    const store::Document written{current->filename, content,
+                                  std::max(now, held->last_modified + 1)};
+    repositories.documents.put(current->account, written);
+    repositories.shares.count_change(current->account, current->filename);
+    return Outcome{written, current->content_version + 1, true};
+  });
+  if (!outcome.written) {
+    return http::json_refusal(409, "The shared document changed meanwhile",
+                              shared_text(outcome.document, outcome.content_version));
+  }
+  return http::json_success("Shared document saved",
+                            shared_text(outcome.document, outcome.content_version));
 }
 
 }  // namespace
@@ -232,6 +292,13 @@ void add_share_endpoints(http::Router& router, ApiContext& context, GuessLimits 
                  context,
                  [&context, limits](const http::Request& request, const RequestFields& fields) {
                    return get_shared(context, limits, request, fields);
+                 }),
+             http::Lane::slow);
+  router.add(http::Method::post, "/share/update",
+             api::for_anyone(
+                 context,
+                 [&context, limits](const http::Request& request, const RequestFields& fields) {
+                   return update_shared(context, limits, request, fields);
                  }),
              http::Lane::slow);
   add_share_view(router, context, limits);

@@ -304,6 +304,86 @@ describe('share links', () => {
     assert.deepEqual(list.body.data.shares, []);
   });
 
+  it('writes the shared text only for those who may edit, and only on top of the current version', async () => {
+    await saveDocument(service, alice, 'alice', 'together.md', 'v1');
+    const created = await createShare(service, alice, 'alice', {
+      filename: 'together.md',
+      mode: 'edit',
+      edit_policy: 'specific',
+      editor_usernames: ['mallory'],
+      share_password: 'view-pw',
+    });
+    const shareId = created.body.data.share_id;
+    const update = (fields) =>
+      service.post('/share/update', {
+        share_id: shareId,
+        password: 'view-pw',
+        viewer_id: 'viewer-x',
+        viewer_name: 'X',
+        ...fields,
+      });
+
+    const refused = [
+      [{ content: 'guest', base_version: 1 }, 403],
+      [{ content: 'bob', base_version: 1, editor_token: bob }, 403],
+      [{ content: 'by name', base_version: 1, editor_username: 'mallory', editor_password: 'secret1' }, 403],
+      [{ content: 'no view password', base_version: 1, editor_token: mallory, password: '' }, 401],
+      [{ content: 42, base_version: 1, editor_token: mallory }, 400],
+      [{ content: 'no version', editor_token: mallory }, 400],
+    ];
+    for (const [fields, status] of refused) {
+      const answer = await update(fields);
+      assert.equal(answer.status, status, `${JSON.stringify(fields)}: ${JSON.stringify(answer.body)}`);
+    }
+    const written = await update({ content: 'v2 by mallory', base_version: 1, editor_token: mallory });
+    assert.equal(written.body.code, 200, JSON.stringify(written.body));
+    assert.equal(written.body.data.content, 'v2 by mallory');
+    assert.equal(written.body.data.content_version, 2);
+
+    for (const stale of [1, 7]) {
+      const conflict = await update({ content: 'lost?', base_version: stale, editor_token: mallory });
+      assert.equal(conflict.status, 409, `base ${stale}`);
+      assert.deepEqual(
+        { content: conflict.body.data.content, content_version: conflict.body.data.content_version },
+        { content: 'v2 by mallory', content_version: 2 },
+      );
+    }
+    // The owner's document is the shared text, and the owner writes it without any password.
+    const own = await service.get('/files/content', { username: 'alice', filename: 'together.md' }, { token: alice });
+    assert.equal(own.body.data.content, 'v2 by mallory');
+    const byOwner = await service.post('/share/update', {
+      share_id: shareId,
+      content: 'v3',
+      base_version: 2,
+      editor_token: alice,
+    });
+    assert.equal(byOwner.body.data.content_version, 3);
+    // Two writers on the same version: exactly one is taken.
+    const racing = await Promise.all(
+      ['race a', 'race b'].map((content) => update({ content, base_version: 3, editor_token: mallory })),
+    );
+    assert.deepEqual(racing.map((answer) => answer.status).sort(), [200, 409]);
+    const winner = racing.find((answer) => answer.status === 200).body.data.content;
+
+    await service.post(
+      '/share/properties',
+      {
+        username: 'alice',
+        share_id: shareId,
+        mode: 'view',
+        expire_days: 7,
+        edit_policy: 'all',
+        share_password: 'view-pw',
+        edit_password: '',
+      },
+      { token: alice },
+    );
+    const readOnly = await update({ content: 'after view only', base_version: 4, editor_token: mallory });
+    assert.equal(readOnly.status, 403);
+    const kept = await service.post('/share/get', { share_id: shareId, password: 'view-pw' });
+    assert.deepEqual([kept.body.data.content, kept.body.data.content_version], [winner, 4]);
+  });
+
   it("removes an account's links with the account", async () => {
     const carol = await service.login('carol');
     await saveDocument(service, carol, 'carol', 'mine.md', 'carol text');

@@ -752,6 +752,11 @@ TEST_F(Shares, a_link_expires_with_the_clock_and_then_hands_out_no_text) {
   EXPECT_EQ(after.data().at("content"), "");
   EXPECT_TRUE(after.data().at("last_modified").is_null());
   EXPECT_EQ(page_status(id), 410);
+  const Answer late =
+      post("/share/update",
+           {{"share_id", id}, {"content", "late"}, {"base_version", 1}, {"editor_token", owner_}});
+  EXPECT_EQ(late.code(), 403);
+  EXPECT_EQ(late.message(), "Share link has expired, cannot edit");
   const Answer listed = get("/share/list", {{"username", "annie"}}, owner_);
   EXPECT_TRUE(listed.data().at("shares").at(0).at("is_expired"));
 
