@@ -78,6 +78,13 @@ std::string RequestFields::text(std::string_view name) const {
   return value.get<std::string>();
 }
 
+bool RequestFields::truth(std::string_view name) const {
+  if (!has(name)) return false;
+  const auto& value = required(name);
+  if (!value.is_boolean()) throw Rejection(400, "Field " + quoted(name) + " must be true or false");
+  return value.get<bool>();
+}
+
 std::optional<std::string> RequestFields::optional_text(std::string_view name) const {
   if (!has(name)) return std::nullopt;
   return text(name);

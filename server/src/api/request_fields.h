@@ -30,6 +30,8 @@ class RequestFields {
   static RequestFields of_texts(const Texts& texts);
 
   bool has(std::string_view name) const;
+  // A JSON boolean; false when missing or null.
+  bool truth(std::string_view name) const;
   std::string text(std::string_view name) const;
   std::optional<std::string> optional_text(std::string_view name) const;
   // A string as it is, or a JSON object as its compact JSON text (clients may send a folder

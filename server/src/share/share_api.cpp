@@ -1,6 +1,7 @@
 #include "share/share_api.h"
 
 #include <algorithm>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "api/caller.h"
@@ -8,6 +9,7 @@
 #include "api/rejection.h"
 #include "api/storage_quota.h"
 #include "http/json_answer.h"
+#include "share/presence_board.h"
 #include "share/share_access.h"
 #include "share/share_ids.h"
 #include "share/share_rules.h"
@@ -274,6 +276,60 @@ http::Response update_shared(ApiContext& context, const GuessLimits& limits,
                             shared_text(outcome.document, outcome.content_version));
 }
 
+// Reading access that a running session keeps checking: an expired link is refused, so that a
+// session stops receiving the text the link no longer hands out.
+store::Share share_open_to(ApiContext& context, const GuessLimits& limits,
+                           const http::Request& request, const RequestFields& fields) {
+  store::Share share = find_share(context, fields.text("share_id"));
+  admitted_visitor(context, limits, request, fields, share);
+  if (is_expired(share, context.clock())) throw Rejection(403, std::string(kShareExpired));
+  return share;
+}
+
+// The text only when it is not the copy of `since` (the `last_modified` the page holds).
+http::Response poll_shared(ApiContext& context, const GuessLimits& limits,
+                           const http::Request& request, const RequestFields& fields) {
+  const store::Share share = share_open_to(context, limits, request, fields);
+  const store::Document document = shared_document(context, share);
+  const bool changed =
+      !fields.has("since") || fields.whole_number("since", 0) != document.last_modified;
+  json data = shared_text(document, share.content_version);
+  data["changed"] = changed;
+  if (!changed) data["content"] = nullptr;
+  return http::json_success("OK", std::move(data));
+}
+
+// Longer than any id or name the page makes; what others see of a visitor stays short.
+constexpr std::size_t kMaxViewerBytes = 100;
+
+std::string viewer_field(const RequestFields& fields, std::string_view name) {
+  std::string value = fields.optional_text(name).value_or("");
+  if (value.size() > kMaxViewerBytes) {
+    throw Rejection(400, "Field '" + std::string(name) + "' is longer than " +
+                             std::to_string(kMaxViewerBytes) + " bytes");
+  }
+  return value;
+}
+
+// Presence is what visitors say of themselves, shown to the others; it grants nothing. A visitor
+// counts as able to edit only if it says so and the link is an editable one.
+http::Response report_presence(ApiContext& context, const GuessLimits& limits, PresenceBoard& board,
+                               const http::Request& request, const RequestFields& fields) {
+  const store::Share share = share_open_to(context, limits, request, fields);
+  Presence presence{viewer_field(fields, "viewer_id"), viewer_field(fields, "viewer_name"),
+                    fields.truth("can_edit") && share.mode == kModeEdit, fields.truth("is_editing"),
+                    0};
+  if (presence.viewer_id.empty()) throw Rejection(400, "Field 'viewer_id' is required");
+  json online = json::array();
+  for (const auto& user : board.report(share.id, std::move(presence), context.clock())) {
+    online.push_back({{"viewer_id", user.viewer_id},
+                      {"viewer_name", user.viewer_name},
+                      {"can_edit", user.can_edit},
+                      {"is_editing", user.is_editing}});
+  }
+  return http::json_success("OK", {{"online_users", std::move(online)}});
+}
+
 }  // namespace
 
 void add_share_endpoints(http::Router& router, ApiContext& context, GuessLimits limits) {
@@ -287,20 +343,26 @@ void add_share_endpoints(http::Router& router, ApiContext& context, GuessLimits 
                          http::Lane::slow);
   api::add_user_endpoint(router, context, http::Method::post, "/share/delete", delete_share,
                          http::Lane::quick);
-  router.add(http::Method::post, "/share/get",
-             api::for_anyone(
-                 context,
-                 [&context, limits](const http::Request& request, const RequestFields& fields) {
-                   return get_shared(context, limits, request, fields);
-                 }),
-             http::Lane::slow);
-  router.add(http::Method::post, "/share/update",
-             api::for_anyone(
-                 context,
-                 [&context, limits](const http::Request& request, const RequestFields& fields) {
-                   return update_shared(context, limits, request, fields);
-                 }),
-             http::Lane::slow);
+  // Requests of whoever holds a link, limited per client address like every request without a
+  // live token.
+  const auto for_link_holders = [&router, &context, limits](std::string_view path, auto endpoint) {
+    router.add(http::Method::post, path,
+               api::for_anyone(context,
+                               [&context, limits, endpoint](const http::Request& request,
+                                                            const RequestFields& fields) {
+                                 return endpoint(context, limits, request, fields);
+                               }),
+               http::Lane::slow);
+  };
+  for_link_holders("/share/get", get_shared);
+  for_link_holders("/share/update", update_shared);
+  for_link_holders("/share/poll", poll_shared);
+  auto board = std::make_shared<PresenceBoard>();
+  for_link_holders("/share/presence",
+                   [board](ApiContext& service, const GuessLimits& guesses,
+                           const http::Request& request, const RequestFields& fields) {
+                     return report_presence(service, guesses, *board, request, fields);
+                   });
   add_share_view(router, context, limits);
 }
 

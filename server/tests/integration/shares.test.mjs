@@ -384,6 +384,54 @@ describe('share links', () => {
     assert.deepEqual([kept.body.data.content, kept.body.data.content_version], [winner, 4]);
   });
 
+  it('tells a polling editor whether the text changed since its copy, and who else is there', async () => {
+    await saveDocument(service, alice, 'alice', 'live.md', 'first');
+    const created = await createShare(service, alice, 'alice', { filename: 'live.md', mode: 'edit' });
+    const shareId = created.body.data.share_id;
+    const opened = await service.post('/share/get', { share_id: shareId });
+    const since = opened.body.data.last_modified;
+
+    const quiet = await service.post('/share/poll', { share_id: shareId, password: '', since, edit_password: '' });
+    assert.deepEqual(quiet.body.data, { changed: false, content: null, last_modified: since, content_version: 1 });
+    await service.post('/share/update', { share_id: shareId, content: 'second', base_version: 1 });
+    const moved = await service.post('/share/poll', { share_id: shareId, since });
+    assert.equal(moved.body.data.changed, true);
+    assert.deepEqual([moved.body.data.content, moved.body.data.content_version], ['second', 2]);
+    const fresh = await service.post('/share/poll', { share_id: shareId, since: null });
+    assert.equal(fresh.body.data.content, 'second');
+
+    const report = (viewer) => service.post('/share/presence', { share_id: shareId, password: '', ...viewer });
+    await report({ viewer_id: 'viewer-a', viewer_name: 'Guest-a', can_edit: true, is_editing: true });
+    const both = await report({ viewer_id: 'viewer-b', viewer_name: '<b>B</b>', can_edit: true, is_editing: false });
+    assert.deepEqual(both.body.data.online_users, [
+      { viewer_id: 'viewer-a', viewer_name: 'Guest-a', can_edit: true, is_editing: true },
+      { viewer_id: 'viewer-b', viewer_name: '<b>B</b>', can_edit: true, is_editing: false },
+    ]);
+    for (const bad of [
+      { viewer_name: 'no id' },
+      { viewer_id: 'x'.repeat(101) },
+      { viewer_id: 'v', is_editing: 'yes' },
+    ]) {
+      assert.equal((await report(bad)).status, 400, JSON.stringify(bad).slice(0, 40));
+    }
+    await service.post(
+      '/share/properties',
+      {
+        username: 'alice',
+        share_id: shareId,
+        mode: 'view',
+        expire_days: 7,
+        edit_policy: 'all',
+        share_password: '',
+        edit_password: '',
+      },
+      { token: alice },
+    );
+    // A view-only link has no editors, whatever a visitor claims.
+    const claimed = await report({ viewer_id: 'viewer-a', viewer_name: 'Guest-a', can_edit: true, is_editing: true });
+    assert.equal(claimed.body.data.online_users[0].can_edit, false);
+  });
+
   it("removes an account's links with the account", async () => {
     const carol = await service.login('carol');
     await saveDocument(service, carol, 'carol', 'mine.md', 'carol text');
