@@ -157,12 +157,13 @@ void add_public_endpoint(http::Router& router, ApiContext& context, http::Method
 }
 
 void add_user_endpoint(http::Router& router, ApiContext& context, http::Method method,
-                       std::string_view path, UserHandler handler) {
-  router.add(
-      method, path,
-      for_user(context, [&context, handler](const Caller& caller, const RequestFields& fields) {
-        return handler(context, caller, fields);
-      }));
+                       std::string_view path, UserHandler handler, http::Lane lane) {
+  router.add(method, path,
+             for_user(context,
+                      [&context, handler](const Caller& caller, const RequestFields& fields) {
+                        return handler(context, caller, fields);
+                      }),
+             lane);
 }
 
 }  // namespace quillory::api

@@ -63,6 +63,7 @@ using UserHandler = http::Response (*)(ApiContext&, const Caller&, const Request
 void add_public_endpoint(http::Router& router, ApiContext& context, http::Method method,
                          std::string_view path, PublicHandler handler);
 void add_user_endpoint(http::Router& router, ApiContext& context, http::Method method,
-                       std::string_view path, UserHandler handler);
+                       std::string_view path, UserHandler handler,
+                       http::Lane lane = http::Lane::quick);
 
 }  // namespace quillory::api

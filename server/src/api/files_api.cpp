@@ -80,6 +80,7 @@ http::Response save_file(ApiContext& context, const Caller& caller, const Reques
       document.last_modified = current->last_modified + 1;
     }
     repositories.documents.put(caller.account, document);
+    repositories.shares.count_change(caller.account, document.name);
   });
   return http::json_success("File saved",
                             {{"name", document.name}, {"last_modified", document.last_modified}});
@@ -92,6 +93,8 @@ http::Response delete_file(ApiContext& context, const Caller& caller, const Requ
     // A copy already gone is the outcome asked for, whatever the device expected.
     const auto current = repositories.documents.find(caller.account, name);
     if (current) check_unchanged(current, expected);
+    // A link to a document that is gone must not come back to life with a new one of that name.
+    repositories.shares.remove_for_document(caller.account, name);
     return repositories.documents.remove(caller.account, name);
   });
   // Deleting what is already gone succeeds: renames and folder deletions ask the service to

@@ -127,6 +127,7 @@ http::Response restore_version(ApiContext& context, const Caller& caller,
                                      current ? current->content.size() : 0, version->content.size(),
                                      context.settings.quotas.document_bytes});
     repositories.documents.put(caller.account, store::Document{name, version->content, now});
+    repositories.shares.count_change(caller.account, name);
     return add_version(repositories, caller, quota, name, version->content, now);
   });
   return http::json_success("Version restored", {{"name", name},

@@ -78,9 +78,29 @@ std::string RequestFields::text(std::string_view name) const {
   return value.get<std::string>();
 }
 
+bool RequestFields::truth(std::string_view name) const {
+  if (!has(name)) return false;
+  const auto& value = required(name);
+  if (!value.is_boolean()) throw Rejection(400, "Field " + quoted(name) + " must be true or false");
+  return value.get<bool>();
+}
+
 std::optional<std::string> RequestFields::optional_text(std::string_view name) const {
   if (!has(name)) return std::nullopt;
   return text(name);
+}
+
+std::vector<std::string> RequestFields::texts(std::string_view name) const {
+  if (!has(name)) return {};
+  const auto& value = required(name);
+  const auto problem = Rejection(400, "Field " + quoted(name) + " must be an array of strings");
+  if (!value.is_array()) throw problem;
+  std::vector<std::string> texts;
+  for (const auto& item : value) {
+    if (!item.is_string()) throw problem;
+    texts.push_back(item.get<std::string>());
+  }
+  return texts;
 }
 
 std::string RequestFields::text_or_object(std::string_view name) const {

@@ -30,6 +30,8 @@ class RequestFields {
   static RequestFields of_texts(const Texts& texts);
 
   bool has(std::string_view name) const;
+  // A JSON boolean; false when missing or null.
+  bool truth(std::string_view name) const;
   std::string text(std::string_view name) const;
   std::optional<std::string> optional_text(std::string_view name) const;
   // A string as it is, or a JSON object as its compact JSON text (clients may send a folder
@@ -39,6 +41,8 @@ class RequestFields {
   nlohmann::json optional_object(std::string_view name) const;
   // A JSON integer or a string of decimal digits, at least `minimum`.
   std::int64_t whole_number(std::string_view name, std::int64_t minimum) const;
+  // A JSON array of strings; an empty list when the field is missing.
+  std::vector<std::string> texts(std::string_view name) const;
   // A JSON array of such numbers.
   std::vector<std::int64_t> whole_numbers(std::string_view name, std::int64_t minimum) const;
 

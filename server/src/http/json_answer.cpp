@@ -40,4 +40,10 @@ Response json_failure(int code, std::string message) {
   return response;
 }
 
+Response json_refusal(int code, std::string message, nlohmann::json data) {
+  Response response = answer(code, message, std::move(data));
+  response.log_note = std::move(message);
+  return response;
+}
+
 }  // namespace quillory::http

@@ -18,4 +18,7 @@ Response json_success_text(std::string message, std::string data_json);
 // noted for the access log.
 Response json_failure(int code, std::string message);
 
+// A refusal that hands the client what it needs to try again (a 409 with the current copy).
+Response json_refusal(int code, std::string message, nlohmann::json data);
+
 }  // namespace quillory::http

@@ -63,16 +63,29 @@ std::string_view mime_type_for(std::string_view file_name) {
   return "application/octet-stream";
 }
 
-bool is_json_media_type(std::string_view content_type) {
+namespace {
+
+// Whether a Content-Type header names `wanted` (lower case), in any letter case and optionally
+// followed by parameters.
+bool names_media_type(std::string_view content_type, std::string_view wanted) {
   constexpr std::string_view kBlanks = " \t";
   std::string_view type = content_type.substr(0, content_type.find(';'));
   const std::size_t first = type.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return false;
   type = type.substr(first, type.find_last_not_of(kBlanks) - first + 1);
-  constexpr std::string_view kJson = "application/json";
-  return std::ranges::equal(type, kJson, [](char a, char b) {
+  return std::ranges::equal(type, wanted, [](char a, char b) {
     return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
   });
+}
+
+}  // namespace
+
+bool is_json_media_type(std::string_view content_type) {
+  return names_media_type(content_type, "application/json");
+}
+
+bool is_form_media_type(std::string_view content_type) {
+  return names_media_type(content_type, "application/x-www-form-urlencoded");
 }
 
 }  // namespace quillory::http

@@ -12,4 +12,8 @@ std::string_view mime_type_for(std::string_view file_name);
 // page on another site may send without asking first, so the API takes only this.
 bool is_json_media_type(std::string_view content_type);
 
+// Whether a Content-Type header names an HTML form's fields (application/x-www-form-urlencoded),
+// taken only by the endpoints that serve a form of the service's own.
+bool is_form_media_type(std::string_view content_type);
+
 }  // namespace quillory::http

@@ -99,6 +99,11 @@ void Router::add_upload(std::string_view path, Handler handler, std::uint64_t ma
   endpoints_[std::string(path)].upload_max_bytes = max_bytes;
 }
 
+void Router::add_form(Method method, std::string_view path, Handler handler, Lane lane) {
+  add(method, path, std::move(handler), lane);
+  endpoints_[std::string(path)].takes_form = true;
+}
+
 void Router::add_download(std::string_view prefix, Handler handler) {
   downloads_.emplace_back(prefix, std::move(handler));
 }
@@ -173,6 +178,11 @@ Response Router::route_api(const Request& request, std::string_view endpoint) co
   if (found->second.upload_max_bytes > 0) {
     // The body was received into a file only if the session found this route too.
     if (request.body_file.empty()) return json_failure(400, "Upload body was not received");
+  } else if (request.method == Method::post && found->second.takes_form) {
+    if (!is_form_media_type(request.content_type)) {
+      return json_failure(
+          415, "Request body must be sent with Content-Type: application/x-www-form-urlencoded");
+    }
   } else if (request.method == Method::post && !is_json_media_type(request.content_type)) {
     return json_failure(415, "Request body must be sent with Content-Type: application/json");
   }

@@ -45,6 +45,10 @@ class Router {
   // `max_bytes`.
   void add_upload(std::string_view path, Handler handler, std::uint64_t max_bytes);
 
+  // Adds an endpoint whose POST bodies are the fields of an HTML form of the service's own page
+  // (application/x-www-form-urlencoded) instead of JSON.
+  void add_form(Method method, std::string_view path, Handler handler, Lane lane = Lane::quick);
+
   // Answers GET and HEAD requests for paths under `prefix` (outside the API, "/uploads/"); the
   // handler sees the whole path.
   void add_download(std::string_view prefix, Handler handler);
@@ -80,6 +84,7 @@ class Router {
     std::map<Method, Handler> handlers;
     Lane lane = Lane::quick;
     std::uint64_t upload_max_bytes = 0;  // 0: a JSON endpoint
+    bool takes_form = false;             // POST bodies are form fields, not JSON
   };
   std::map<std::string, Endpoint, std::less<>> endpoints_;
   std::vector<std::pair<std::string, Handler>> downloads_;

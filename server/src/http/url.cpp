@@ -32,13 +32,8 @@ std::optional<std::string> percent_decode(std::string_view text, bool plus_is_sp
   return decoded;
 }
 
-std::optional<Target> parse_target(std::string_view target) {
-  const std::size_t question = target.find('?');
-  auto path = percent_decode(target.substr(0, question), false);
-  if (!path || path->empty() || path->front() != '/') return std::nullopt;
-  Target parsed{std::move(*path), {}};
-  if (question == std::string_view::npos) return parsed;
-  std::string_view query = target.substr(question + 1);
+std::optional<QueryFields> parse_query(std::string_view query) {
+  QueryFields fields;
   while (!query.empty()) {
     const std::size_t amp = query.find('&');
     const std::string_view pair = query.substr(0, amp);
@@ -49,8 +44,20 @@ std::optional<Target> parse_target(std::string_view target) {
     auto value = percent_decode(
         equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1), true);
     if (!name || !value) return std::nullopt;
-    parsed.query.try_emplace(std::move(*name), std::move(*value));
+    fields.try_emplace(std::move(*name), std::move(*value));
   }
+  return fields;
+}
+
+std::optional<Target> parse_target(std::string_view target) {
+  const std::size_t question = target.find('?');
+  auto path = percent_decode(target.substr(0, question), false);
+  if (!path || path->empty() || path->front() != '/') return std::nullopt;
+  Target parsed{std::move(*path), {}};
+  if (question == std::string_view::npos) return parsed;
+  auto query = parse_query(target.substr(question + 1));
+  if (!query) return std::nullopt;
+  parsed.query = std::move(*query);
   return parsed;
 }
 

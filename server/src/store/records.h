@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quillory::store {
 
@@ -64,6 +65,24 @@ struct Upload {
   std::uint64_t size = 0;  // bytes
   Millis created_at = 0;
   AccountId account = 0;  // 0 for an upload without an account
+};
+
+// A share link: a capability to one document of its owner. Its id is the secret that grants
+// access, so it is random and never derived from anything else. Passwords are kept only as
+// argon2id hashes, empty when none is set.
+struct Share {
+  std::string id;
+  AccountId account = 0;
+  std::string filename;     // the owner's document, by name
+  std::string mode;         // "view" or "edit"
+  std::string edit_policy;  // "all", "specific" or "password"
+  std::vector<std::string> editor_usernames;
+  std::string view_password_hash;
+  std::string edit_password_hash;
+  Millis created_at = 0;
+  Millis expires_at = 0;  // 0: never
+  // Counts the changes of the shared text, so that a write based on an older text is refused.
+  std::int64_t content_version = 1;
 };
 
 // The storage itself failed (disk full, corrupt file). Not caused by the request.

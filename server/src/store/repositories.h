@@ -23,8 +23,8 @@ class AccountRepository {
   virtual std::optional<AccountId> create(std::string_view username, std::string_view password_hash,
                                           Millis now) = 0;
   virtual void set_password_hash(AccountId account, std::string_view password_hash) = 0;
-  // Removes the account together with its tokens, known addresses, documents, versions and
-  // upload records (the uploaded files themselves are the caller's to delete).
+  // Removes the account together with its tokens, known addresses, documents, versions, shares
+  // and upload records (the uploaded files themselves are the caller's to delete).
   virtual void remove(AccountId account) = 0;
 };
 
@@ -115,6 +115,23 @@ class UploadRepository {
   virtual std::vector<std::string> remove_guest_uploads_before(Millis cutoff) = 0;
 };
 
+class ShareRepository {
+ public:
+  virtual ~ShareRepository() = default;
+  virtual void add(const Share& share) = 0;
+  virtual std::optional<Share> find(std::string_view id) = 0;
+  // The account's shares, newest first.
+  virtual std::vector<Share> list(AccountId account) = 0;
+  // Replaces the stored share of the same id.
+  virtual void update(const Share& share) = 0;
+  // Returns whether the account had a share of that id.
+  virtual bool remove(AccountId account, std::string_view id) = 0;
+  // Drops the shares of one document of the account (the document is gone).
+  virtual void remove_for_document(AccountId account, std::string_view filename) = 0;
+  // Counts a change of the document's text in the versions of its shares.
+  virtual void count_change(AccountId account, std::string_view filename) = 0;
+};
+
 struct Repositories {
   AccountRepository& accounts;
   TokenRepository& tokens;
@@ -122,6 +139,7 @@ struct Repositories {
   DocumentRepository& documents;
   VersionRepository& versions;
   UploadRepository& uploads;
+  ShareRepository& shares;
 };
 
 // Runs work against the repositories inside one transaction. When `write` returns, everything the

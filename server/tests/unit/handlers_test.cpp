@@ -698,4 +698,115 @@ TEST_F(Api, a_guest_upload_is_served_for_its_lifetime_and_then_swept_away) {
   std::filesystem::remove_all(dir);
 }
 
+class Shares : public Api {
+ protected:
+  static constexpr store::Millis kDay = 24LL * 60 * 60 * 1000;
+
+  Shares() {
+    // The clock moves by days here; the owner stays logged in throughout.
+    context_.settings.token_lifetime_ms = 36500 * kDay;
+    owner_ = sign_up("annie");
+    EXPECT_EQ(save("annie", owner_, "plan.md", "the plan").code(), 200);
+  }
+
+  std::string create(const json& fields) {
+    json body = {{"username", "annie"}, {"filename", "plan.md"}, {"mode", "edit"}};
+    body.update(fields);
+    const Answer created = post("/share/create", body, owner_);
+    EXPECT_EQ(created.code(), 200) << created.message();
+    return created.code() == 200 ? created.data().at("share_id").get<std::string>() : "";
+  }
+
+  Answer open(const std::string& id, const json& fields = json::object()) {
+    json body = {{"share_id", id}};
+    body.update(fields);
+    return post("/share/get", body);
+  }
+
+  int page_status(const std::string& id) {
+    http::Request request = api_request(http::Method::get, "/share/view", "");
+    request.query = {{"share_id", id}};
+    request.client_address = address_;
+    return router_.handle(request).status;
+  }
+
+  std::string owner_;
+};
+
+TEST_F(Shares, a_link_expires_with_the_clock_and_then_hands_out_no_text) {
+  const std::string id = create({{"expire_days", 7}});
+  const store::Millis created = now_;
+  now_ = created + 7 * kDay - 1;
+  const Answer before = open(id);
+  EXPECT_EQ(before.data().at("content"), "the plan");
+  EXPECT_TRUE(before.data().at("can_edit"));
+  EXPECT_EQ(before.data().at("expires_at"), created + 7 * kDay);
+  EXPECT_EQ(page_status(id), 200);
+
+  now_ = created + 7 * kDay;
+  const Answer after = open(id);
+  EXPECT_EQ(after.code(), 200);
+  EXPECT_EQ(after.message(), "Share link has expired");
+  EXPECT_TRUE(after.data().at("is_expired"));
+  EXPECT_FALSE(after.data().at("can_edit"));
+  EXPECT_EQ(after.data().at("content"), "");
+  EXPECT_TRUE(after.data().at("last_modified").is_null());
+  EXPECT_EQ(page_status(id), 410);
+  const Answer late =
+      post("/share/update",
+           {{"share_id", id}, {"content", "late"}, {"base_version", 1}, {"editor_token", owner_}});
+  EXPECT_EQ(late.code(), 403);
+  EXPECT_EQ(late.message(), "Share link has expired, cannot edit");
+  const Answer listed = get("/share/list", {{"username", "annie"}}, owner_);
+  EXPECT_TRUE(listed.data().at("shares").at(0).at("is_expired"));
+
+  // The owner gives it a new lease from now.
+  EXPECT_EQ(
+      post("/share/properties",
+           {{"username", "annie"}, {"share_id", id}, {"mode", "edit"}, {"expire_days", 30}}, owner_)
+          .data()
+          .at("expires_at"),
+      now_ + 30 * kDay);
+  EXPECT_EQ(open(id).data().at("content"), "the plan");
+}
+
+TEST_F(Shares, a_link_that_never_expires_stays_readable) {
+  EXPECT_EQ(save("annie", owner_, "forever.md", "kept").code(), 200);
+  const std::string id = create({{"filename", "forever.md"}, {"expire_days", 0}});
+  now_ += 3650 * kDay;
+  const Answer opened = open(id);
+  EXPECT_EQ(opened.data().at("content"), "kept");
+  EXPECT_TRUE(opened.data().at("expires_at").is_null());
+  EXPECT_FALSE(opened.data().at("is_expired"));
+}
+
+TEST_F(Shares, wrong_passwords_are_limited_per_link_across_addresses_and_per_address_across_links) {
+  const std::string id = create({{"share_password", "view-pw"}});
+  // Three addresses use up their own allowance, and with it the link's.
+  for (const std::string address : {"198.51.100.1", "198.51.100.2", "198.51.100.3"}) {
+    address_ = address;
+    for (int guess = 0; guess < 10; ++guess) {
+      EXPECT_EQ(open(id, {{"password", "guess" + std::to_string(guess)}}).code(), 401);
+    }
+    EXPECT_EQ(open(id, {{"password", "view-pw"}}).code(), 429) << "address " << address;
+  }
+  address_ = "198.51.100.4";
+  const Answer locked = open(id, {{"password", "view-pw"}});
+  EXPECT_EQ(locked.code(), 429);
+  EXPECT_EQ(locked.message().rfind("Too many wrong passwords for this share link", 0), 0u);
+  EXPECT_FALSE(locked.retry_after.empty());
+
+  now_ += 15 * 60'000;
+  EXPECT_EQ(open(id, {{"password", "view-pw"}}).data().at("content"), "the plan");
+
+  // One address guessing at one link is held back at every other link too.
+  EXPECT_EQ(save("annie", owner_, "other.md", "other").code(), 200);
+  const std::string other = create({{"filename", "other.md"}, {"share_password", "other-pw"}});
+  address_ = "198.51.100.5";
+  for (int guess = 0; guess < 10; ++guess) open(id, {{"password", "nope"}});
+  EXPECT_EQ(open(other, {{"password", "other-pw"}}).code(), 429);
+  address_ = "198.51.100.6";
+  EXPECT_EQ(open(other, {{"password", "other-pw"}}).code(), 200);
+}
+
 }  // namespace

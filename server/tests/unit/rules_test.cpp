@@ -8,6 +8,7 @@
 #include "api/file_names.h"
 #include "auth/account_rules.h"
 #include "auth/login_delays.h"
+#include "share/presence_board.h"
 #include "text/utf8.h"
 
 namespace {
@@ -109,6 +110,29 @@ TEST(Utf8, counts_code_points_and_refuses_malformed_sequences) {
   EXPECT_EQ(count_code_points("\xed\xa0\x80"), std::nullopt);      // surrogate
   EXPECT_EQ(count_code_points("\xf4\x90\x80\x80"), std::nullopt);  // past U+10FFFF
   EXPECT_EQ(count_code_points("\xe2\x82"), std::nullopt);          // cut short
+}
+
+TEST(PresenceBoard, visitors_stay_online_for_the_window_and_the_board_stays_bounded) {
+  quillory::share::PresenceBoard board({1000, 2, 2});
+  const auto ids = [](const std::vector<quillory::share::Presence>& online) {
+    std::vector<std::string> listed;
+    for (const auto& presence : online) listed.push_back(presence.viewer_id);
+    return listed;
+  };
+  const auto visitor = [](const std::string& id) {
+    return quillory::share::Presence{id, id, true, false, 0};
+  };
+  EXPECT_EQ(ids(board.report("doc", visitor("a"), 0)), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(ids(board.report("doc", visitor("b"), 500)), (std::vector<std::string>{"a", "b"}));
+  // Full: a third is answered but not kept, until someone leaves by going quiet.
+  EXPECT_EQ(ids(board.report("doc", visitor("c"), 600)), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ids(board.report("doc", visitor("c"), 1000)), (std::vector<std::string>{"b", "c"}));
+  // Two documents at most; a third gets in once the others have gone quiet.
+  board.report("other", visitor("x"), 1000);
+  EXPECT_EQ(ids(board.report("third", visitor("y"), 1100)), (std::vector<std::string>{"y"}));
+  EXPECT_EQ(ids(board.report("doc", visitor("b"), 1200)), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(ids(board.report("third", visitor("z"), 3000)), (std::vector<std::string>{"z"}));
+  EXPECT_EQ(ids(board.report("third", visitor("y"), 3100)), (std::vector<std::string>{"z", "y"}));
 }
 
 }  // namespace

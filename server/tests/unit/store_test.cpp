@@ -352,6 +352,62 @@ TEST_P(StoreTest, concurrent_writers_all_land) {
   EXPECT_EQ(versions.front().version_id, 200);
 }
 
+TEST_P(StoreTest, shares_belong_to_one_document_of_their_owner_and_go_with_it) {
+  const AccountId alice = new_account("alice");
+  const AccountId bob = new_account("bob");
+  const Share plan{"share-plan", alice, "plan.md", "edit", "specific", {"bob", "Carol"},
+                   "view-hash",  "",    10,        0,      1};
+  const Share notes{"share-notes", alice, "notes.md", "view", "all", {}, "", "", 20, 99, 1};
+  const Share bobs{"share-bob", bob, "plan.md", "view", "all", {}, "", "", 30, 0, 1};
+  store_->write([&](Repositories& r) {
+    r.shares.add(plan);
+    r.shares.add(notes);
+    r.shares.add(bobs);
+  });
+  const auto found = store_->read([](Repositories& r) { return r.shares.find("share-plan"); });
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->editor_usernames, plan.editor_usernames);
+  EXPECT_EQ(found->view_password_hash, "view-hash");
+  EXPECT_EQ(found->edit_policy, "specific");
+  const auto ids = [&](AccountId account) {
+    std::vector<std::string> listed;
+    for (const auto& share : store_->read([&](Repositories& r) { return r.shares.list(account); }))
+      listed.push_back(share.id);
+    return listed;
+  };
+  EXPECT_EQ(ids(alice), (std::vector<std::string>{"share-notes", "share-plan"}));
+
+  store_->write([&](Repositories& r) {
+    r.shares.count_change(alice, "plan.md");
+    r.shares.count_change(alice, "plan.md");
+    Share changed = notes;
+    changed.editor_usernames.clear();
+    changed.expires_at = 500;
+    r.shares.update(changed);
+    // Another account's share is neither changed nor removed through alice.
+    Share stolen = bobs;
+    stolen.account = alice;
+    stolen.mode = "edit";
+    r.shares.update(stolen);
+    EXPECT_FALSE(r.shares.remove(alice, "share-bob"));
+  });
+  EXPECT_EQ(
+      store_->read([](Repositories& r) { return r.shares.find("share-plan"); })->content_version,
+      3);
+  EXPECT_EQ(
+      store_->read([](Repositories& r) { return r.shares.find("share-bob"); })->content_version, 1);
+  EXPECT_EQ(store_->read([](Repositories& r) { return r.shares.find("share-notes"); })->expires_at,
+            500);
+  EXPECT_EQ(store_->read([](Repositories& r) { return r.shares.find("share-bob"); })->mode, "view");
+
+  store_->write([&](Repositories& r) { r.shares.remove_for_document(alice, "plan.md"); });
+  EXPECT_EQ(ids(alice), (std::vector<std::string>{"share-notes"}));
+  EXPECT_EQ(ids(bob), (std::vector<std::string>{"share-bob"}));
+  store_->write([&](Repositories& r) { r.accounts.remove(alice); });
+  EXPECT_FALSE(store_->read([](Repositories& r) { return r.shares.find("share-notes"); }));
+  EXPECT_TRUE(store_->read([](Repositories& r) { return r.shares.find("share-bob"); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreTest,
     testing::Values(StoreKind{"memory",

@@ -50,6 +50,7 @@ struct MemoryStore::State {
   std::map<NameKey, Document> documents;
   std::map<NameKey, std::vector<Version>> versions;    // oldest first
   std::map<std::string, Upload, std::less<>> uploads;  // by stored name
+  std::map<std::string, Share, std::less<>> shares;    // by id
 };
 
 namespace {
@@ -88,6 +89,7 @@ class Accounts final : public AccountRepository {
                   [&](const auto& entry) { return entry.first.first == account; });
     std::erase_if(state_.versions, [&](const auto& entry) { return entry.first.first == account; });
     std::erase_if(state_.uploads, owned);
+    std::erase_if(state_.shares, owned);
   }
 
  private:
@@ -370,6 +372,55 @@ class Uploads final : public UploadRepository {
   MemoryStore::State& state_;
 };
 
+class Shares final : public ShareRepository {
+ public:
+  explicit Shares(MemoryStore::State& state) : state_(state) {}
+
+  void add(const Share& share) override { state_.shares[share.id] = share; }
+
+  std::optional<Share> find(std::string_view id) override {
+    auto it = state_.shares.find(id);
+    if (it == state_.shares.end()) return std::nullopt;
+    return it->second;
+  }
+
+  std::vector<Share> list(AccountId account) override {
+    std::vector<Share> shares;
+    for (const auto& [id, share] : state_.shares) {
+      if (share.account == account) shares.push_back(share);
+    }
+    std::ranges::stable_sort(shares, std::greater<>(), &Share::created_at);
+    return shares;
+  }
+
+  void update(const Share& share) override {
+    auto it = state_.shares.find(share.id);
+    if (it != state_.shares.end() && it->second.account == share.account) it->second = share;
+  }
+
+  bool remove(AccountId account, std::string_view id) override {
+    auto it = state_.shares.find(id);
+    if (it == state_.shares.end() || it->second.account != account) return false;
+    state_.shares.erase(it);
+    return true;
+  }
+
+  void remove_for_document(AccountId account, std::string_view filename) override {
+    std::erase_if(state_.shares, [&](const auto& entry) {
+      return entry.second.account == account && entry.second.filename == filename;
+    });
+  }
+
+  void count_change(AccountId account, std::string_view filename) override {
+    for (auto& [id, share] : state_.shares) {
+      if (share.account == account && share.filename == filename) ++share.content_version;
+    }
+  }
+
+ private:
+  MemoryStore::State& state_;
+};
+
 void run_on(MemoryStore::State& state, const std::function<void(Repositories&)>& work) {
   Accounts accounts(state);
   Tokens tokens(state);
@@ -377,7 +428,9 @@ void run_on(MemoryStore::State& state, const std::function<void(Repositories&)>&
   Documents documents(state);
   Versions versions(state);
   Uploads uploads(state);
-  Repositories repositories{accounts, tokens, login_addresses, documents, versions, uploads};
+  Shares shares(state);
+  Repositories repositories{accounts, tokens,  login_addresses, documents,
+                            versions, uploads, shares};
   work(repositories);
 }
 

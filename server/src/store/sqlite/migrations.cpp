@@ -89,6 +89,24 @@ CREATE TABLE uploads (
 ) WITHOUT ROWID;
 CREATE INDEX uploads_by_account ON uploads(account_id, created_at, size);
 )sql",
+    // 5: share links. Editor names are valid user names, which hold no line breaks, kept one per
+    // line.
+    R"sql(
+CREATE TABLE shares (
+  id TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  filename TEXT NOT NULL,
+  mode TEXT NOT NULL,
+  edit_policy TEXT NOT NULL,
+  editor_usernames TEXT NOT NULL,
+  view_password_hash TEXT NOT NULL,
+  edit_password_hash TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  content_version INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX shares_by_document ON shares(account_id, filename);
+)sql",
 };
 
 constexpr std::int64_t kLatest = static_cast<std::int64_t>(std::size(kSteps));

@@ -1,5 +1,7 @@
 #include "store/sqlite/sqlite_repositories.h"
 
+#include <algorithm>
+
 namespace quillory::store::sqlite {
 namespace {
 
@@ -47,7 +49,7 @@ class SqliteRepositories::Accounts final : public AccountRepository {
   }
 
   void remove(AccountId account) override {
-    // Foreign keys cascade to tokens, known addresses, documents, versions and uploads.
+    // Foreign keys cascade to tokens, known addresses, documents, versions, shares and uploads.
     db_.prepare("DELETE FROM accounts WHERE id = ?").bind(1, account).run();
   }
 
@@ -417,6 +419,116 @@ class SqliteRepositories::Uploads final : public UploadRepository {
   Connection& db_;
 };
 
+class SqliteRepositories::Shares final : public ShareRepository {
+ public:
+  explicit Shares(Connection& connection) : db_(connection) {}
+
+  void add(const Share& share) override {
+    bind_all(db_.prepare("INSERT INTO shares (id, account_id, filename, mode, edit_policy,"
+                         " editor_usernames, view_password_hash, edit_password_hash, created_at,"
+                         " expires_at, content_version) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             share)
+        .run();
+  }
+
+  std::optional<Share> find(std::string_view id) override {
+    Query query(db_.prepare(
+        "SELECT id, account_id, filename, mode, edit_policy, editor_usernames, view_password_hash,"
+        " edit_password_hash, created_at, expires_at, content_version FROM shares WHERE id = ?"));
+    query->bind(1, id);
+    if (!query->step()) return std::nullopt;
+    return read(query);
+  }
+
+  std::vector<Share> list(AccountId account) override {
+    Query query(db_.prepare(
+        "SELECT id, account_id, filename, mode, edit_policy, editor_usernames, view_password_hash,"
+        " edit_password_hash, created_at, expires_at, content_version FROM shares"
+        " WHERE account_id = ? ORDER BY created_at DESC, id"));
+    query->bind(1, account);
+    std::vector<Share> shares;
+    while (query->step()) shares.push_back(read(query));
+    return shares;
+  }
+
+  void update(const Share& share) override {
+    // The same parameter order as the insert; the id and the owner never change.
+    bind_all(db_.prepare("UPDATE shares SET filename = ?3, mode = ?4, edit_policy = ?5,"
+                         " editor_usernames = ?6, view_password_hash = ?7,"
+                         " edit_password_hash = ?8, created_at = ?9, expires_at = ?10,"
+                         " content_version = ?11 WHERE id = ?1 AND account_id = ?2"),
+             share)
+        .run();
+  }
+
+  bool remove(AccountId account, std::string_view id) override {
+    db_.prepare("DELETE FROM shares WHERE account_id = ? AND id = ?")
+        .bind(1, account)
+        .bind(2, id)
+        .run();
+    return db_.changes() > 0;
+  }
+
+  void remove_for_document(AccountId account, std::string_view filename) override {
+    db_.prepare("DELETE FROM shares WHERE account_id = ? AND filename = ?")
+        .bind(1, account)
+        .bind(2, filename)
+        .run();
+  }
+
+  void count_change(AccountId account, std::string_view filename) override {
+    db_.prepare(
+           "UPDATE shares SET content_version = content_version + 1"
+           " WHERE account_id = ? AND filename = ?")
+        .bind(1, account)
+        .bind(2, filename)
+        .run();
+  }
+
+ private:
+  static std::string join_lines(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const auto& name : names) {
+      if (!joined.empty()) joined += '\n';
+      joined += name;
+    }
+    return joined;
+  }
+
+  static std::vector<std::string> split_lines(const std::string& joined) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start < joined.size()) {
+      const std::size_t end = std::min(joined.find('\n', start), joined.size());
+      names.push_back(joined.substr(start, end - start));
+      start = end + 1;
+    }
+    return names;
+  }
+
+  static Statement& bind_all(Statement& statement, const Share& share) {
+    return statement.bind(1, share.id)
+        .bind(2, share.account)
+        .bind(3, share.filename)
+        .bind(4, share.mode)
+        .bind(5, share.edit_policy)
+        .bind(6, join_lines(share.editor_usernames))
+        .bind(7, share.view_password_hash)
+        .bind(8, share.edit_password_hash)
+        .bind(9, share.created_at)
+        .bind(10, share.expires_at)
+        .bind(11, share.content_version);
+  }
+
+  static Share read(Query& row) {
+    return Share{row->text(0),    row->integer(1),           row->text(2),    row->text(3),
+                 row->text(4),    split_lines(row->text(5)), row->text(6),    row->text(7),
+                 row->integer(8), row->integer(9),           row->integer(10)};
+  }
+
+  Connection& db_;
+};
+
 SqliteRepositories::SqliteRepositories(Connection& connection)
     : accounts_(std::make_unique<Accounts>(connection)),
       tokens_(std::make_unique<Tokens>(connection)),
@@ -424,7 +536,9 @@ SqliteRepositories::SqliteRepositories(Connection& connection)
       documents_(std::make_unique<Documents>(connection)),
       versions_(std::make_unique<Versions>(connection)),
       uploads_(std::make_unique<Uploads>(connection)),
-      repositories_{*accounts_, *tokens_, *login_addresses_, *documents_, *versions_, *uploads_} {}
+      shares_(std::make_unique<Shares>(connection)),
+      repositories_{*accounts_, *tokens_,  *login_addresses_, *documents_,
+                    *versions_, *uploads_, *shares_} {}
 
 SqliteRepositories::~SqliteRepositories() = default;
 

@@ -22,12 +22,14 @@ class SqliteRepositories {
   class Documents;
   class Versions;
   class Uploads;
+  class Shares;
   std::unique_ptr<Accounts> accounts_;
   std::unique_ptr<Tokens> tokens_;
   std::unique_ptr<LoginAddresses> login_addresses_;
   std::unique_ptr<Documents> documents_;
   std::unique_ptr<Versions> versions_;
   std::unique_ptr<Uploads> uploads_;
+  std::unique_ptr<Shares> shares_;
   Repositories repositories_;
 };
 
