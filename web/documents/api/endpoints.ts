@@ -145,6 +145,31 @@ export const decodeShareList: Decoder<ShareRecord[]> = (value, endpoint) =>
     shareRecord(share, endpoint, `data.shares[${index}]`),
   );
 
+/** One of the user's uploaded files, as the attachment library lists it. */
+export interface UploadedFileRecord {
+  readonly name: string;
+  readonly originalName?: string;
+  readonly url: string;
+  readonly type?: string;
+  readonly size: number;
+}
+
+/** The user's uploads, newest first. */
+export const decodeUploadedFiles: Decoder<UploadedFileRecord[]> = (value, endpoint) =>
+  arrayAt(value, endpoint, 'data').map((record, index) => {
+    const where = `data[${index}]`;
+    const fields = objectAt(record, endpoint, where);
+    const originalName = optionalStringAt(fields, 'originalName', endpoint, `${where}.originalName`);
+    const type = optionalStringAt(fields, 'type', endpoint, `${where}.type`);
+    return {
+      name: stringAt(fields, 'name', endpoint, `${where}.name`),
+      url: stringAt(fields, 'url', endpoint, `${where}.url`),
+      size: numberAt(fields, 'size', endpoint, `${where}.size`),
+      ...(originalName ? { originalName } : {}),
+      ...(type ? { type } : {}),
+    };
+  });
+
 const endpoint = <T>(
   method: 'GET' | 'POST',
   path: string,
@@ -171,6 +196,8 @@ export const ENDPOINTS = {
   restoreVersion: endpoint('POST', '/files/history/restore', 'user', noData),
   deleteVersions: endpoint('POST', '/files/history/delete', 'user', noData),
   listShares: endpoint('GET', '/share/list', 'user', decodeShareList),
+  listUploads: endpoint('POST', '/user_files/list', 'user', decodeUploadedFiles),
+  deleteUpload: endpoint('POST', '/user_files/delete', 'user', noData),
 } as const;
 
 /**

@@ -2,8 +2,10 @@
 // existing feature touches only that feature's declaration.
 
 import { accountFeature } from '../../documents/account/feature';
+import { attachmentsFeature } from '../../documents/attachments/feature';
 import { fileCompareFeature } from '../../documents/history/feature';
 import { fileTreeFeature } from '../../documents/tree/feature';
+import { uploadsFeature } from '../../documents/uploads/feature';
 import { installOperationViews } from '../featureModules';
 import { shellFeature } from '../menus/shellFeature';
 import { presentationFeature } from '../presentation/feature';
@@ -16,6 +18,8 @@ const PAGE_FEATURES = [
   fileTreeFeature,
   fileCompareFeature,
   presentationFeature,
+  uploadsFeature,
+  attachmentsFeature,
   ...UPCOMING_FEATURES,
 ];
 
