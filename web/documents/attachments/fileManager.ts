@@ -7,6 +7,7 @@ import { callService, currentUser, ENDPOINTS, getAppOrigin, requestLoginDialog }
 import { el } from '../../shell/dom';
 import { openDialog, type Dialog } from '../../shell/dialogs/dialog';
 import { layerStyle } from '../../shell/dialogs/layers';
+import { reportEditorEdit } from '../../shell/editor/changeHook';
 import { editorText, hasEditor, setEditorText } from '../../shell/editor/component';
 import { fillPlaceholders } from '../../shell/i18n/i18n';
 import { text } from '../../shell/i18n/lookup';
@@ -198,7 +199,10 @@ function rewriteOpenDocument(item: LibraryItem, address: string): void {
   for (const old of new Set([item.url, encodeURI(item.url), shownAs])) {
     if (old) after = after.split(old).join(address);
   }
-  if (after !== before) setEditorText(after);
+  if (after === before) return;
+  setEditorText(after);
+  // The device copy is about to go: the document must be saved with the new address.
+  reportEditorEdit();
 }
 
 async function convertToCloud(item: LibraryItem, reopen: () => void): Promise<void> {

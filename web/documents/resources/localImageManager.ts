@@ -1,7 +1,7 @@
 // LocalImageManager: documents keep "local://" addresses of attachments kept on the device; the
 // editor shows blob addresses of their bytes. Opening a document turns the first into the
-// second, saving turns them back, so a saved document never holds an address that dies with
-// the page.
+// second, saving turns them (and any other address the loader showed through a blob address)
+// back, so a saved document never holds an address that dies with the page.
 
 import { blobFor, localFor, registerUrlPair } from './addressPairs';
 import { blobsToLocal, localAddressesIn, replaceAddresses } from './localAddresses';

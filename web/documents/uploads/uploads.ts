@@ -4,7 +4,9 @@
 // page's sanitizer.
 
 import { getAppOrigin } from '../api';
+import { reportEditorEdit } from '../../shell/editor/changeHook';
 import { insertEditorMarkup, hasEditor } from '../../shell/editor/component';
+import { escapeHtml } from '../../shell/messages/strings';
 import { errorMessage } from '../../shell/errors';
 import { text } from '../../shell/i18n/lookup';
 import { fillPlaceholders } from '../../shell/i18n/i18n';
@@ -24,7 +26,10 @@ import { postUpload, UploadNetworkError } from './uploadRequest';
 const PROGRESS_FROM_BYTES = 1024 * 1024;
 
 function insertLinks(links: string): void {
-  if (links && hasEditor()) insertEditorMarkup(`${links}\n`);
+  if (!links || !hasEditor()) return;
+  // The component reads what it inserts as markup: escaped, the Markdown arrives as typed text.
+  insertEditorMarkup(escapeHtml(`${links}\n`));
+  reportEditorEdit();
 }
 
 /** Keeps `files` in the resource store; answers their links, with blob addresses to show them. */
