@@ -123,9 +123,10 @@ describe('My Files', () => {
     await tileOf(page, 'photo.png').locator('.attachment-delete').click();
     await answerDialog(page, 'confirm');
     await page.waitForFunction(() => document.querySelectorAll('.attachment-tile').length === 1);
+    const remaining = await listOnService(user);
     assert.deepEqual(
-      (await listOnService(user)).map((item) => item.originalName),
-      ['dev.png'],
+      remaining.map((item) => item.originalName),
+      [deviceName],
     );
     await context.close();
   });
