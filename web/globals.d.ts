@@ -58,6 +58,9 @@ declare global {
     importFiles: OperationView<'importFiles'>;
     triggerImageUpload: OperationView<'triggerImageUpload'>;
     triggerFileUpload: OperationView<'triggerFileUpload'>;
+    uploadFiles: OperationView<'uploadFiles'>;
+    uploadImage: OperationView<'uploadImage'>;
+    checkAndUploadLocalFiles: OperationView<'checkAndUploadLocalFiles'>;
     openExternalLocalFileByDialog: OperationView<'openExternalLocalFileByDialog'>;
   }
 }

@@ -33,7 +33,8 @@ import {
 } from '../documents/drafts/draftRecovery';
 import { createHistoryVersion, getFileHistory, showFileDiffDialog, showHistoryModal } from '../documents/history';
 import { deleteHistoryVersion, previewHistoryVersion, restoreFromHistory } from '../documents/history/versionActions';
-import { getCurrentEditorContent, IndexedDBManager, libraryState, setEditorContentForFile } from '../documents/library';
+import { getCurrentEditorContent, libraryState, setEditorContentForFile } from '../documents/library';
+import { LocalImageManager, ResourceLoader, ResourceRenderer, resourceStore } from '../documents/resources';
 import {
   clearAutoSave,
   deleteFileFromServer,
@@ -197,7 +198,10 @@ export function publishedSurface(): Record<string, SurfaceTable> {
       appSessionId: constant(appSessionId),
       getCurrentEditorContent: operation(getCurrentEditorContent),
       setEditorContentForFile: operation(setEditorContentForFile),
-      IndexedDBManager: constant(new IndexedDBManager()),
+      IndexedDBManager: constant(resourceStore),
+      ResourceLoader: constant(ResourceLoader),
+      ResourceRenderer: constant(ResourceRenderer),
+      LocalImageManager: constant(LocalImageManager),
       loadLocalFiles: operation(loadLocalFiles),
       createDefaultFile: operation(createDefaultFile),
     },

@@ -39,6 +39,9 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'importFiles',
   'triggerImageUpload',
   'triggerFileUpload',
+  'uploadFiles',
+  'uploadImage',
+  'checkAndUploadLocalFiles',
   // Globals of libraries loaded as scripts, which only exist on window.
   'jQuery',
   '$',

@@ -25,6 +25,8 @@ export const STORAGE_KEYS = {
   legacyPendingSync: 'vditor_pending_server_sync',
   legacyDraft: 'vditor_draft_backup',
   legacyDraftMeta: 'vditor_draft_meta',
+  /** Attachments an earlier version kept on the device; the attachment library reads and prunes it. */
+  legacyDeviceAttachments: 'vditor_local_files',
   /** A stored library that could not be read, kept for the user instead of being overwritten. */
   unreadableLibrary: 'vditor_files_unreadable',
 } as const;

@@ -51,7 +51,8 @@ const BOTTOM_TOOLBAR = [
 ];
 const OVERFLOW = [
   ['mobileShareBtn', 'desktopShareBtn', feature('showShareDialog')],
-  ['mobileFileManagerBtn', 'desktopFileManagerBtn', feature('showFileManager')],
+  // My Files asks a guest to log in first.
+  ['mobileFileManagerBtn', 'desktopFileManagerBtn', opens('#loginModalOverlay.show', pressEscape)],
   ['mobileFileDiffBtn', 'desktopFileDiffBtn', opens('#fileDiffSelectModal', closeLayer('cancelFileDiffBtn'))],
   ['mobileFindBtn', 'desktopFindBtn', feature('showFindDialog')],
   ['mobilePrintBtn', 'desktopPrintBtn', feature('showPrintDialog')],

@@ -57,6 +57,18 @@ describe('decoders read the service answers', () => {
         { filename: 'b.md', mode: 'view', isExpired: true },
       ],
     ],
+    [
+      'listUploads',
+      [
+        { name: 'ab.png', originalName: 'a b.png', url: '/uploads/ab.png', type: 'image/png', size: 3, createdAt: 1 },
+        { name: 'cd', url: '/uploads/cd', size: 0 },
+      ],
+      [
+        { name: 'ab.png', originalName: 'a b.png', url: '/uploads/ab.png', type: 'image/png', size: 3 },
+        { name: 'cd', url: '/uploads/cd', size: 0 },
+      ],
+    ],
+    ['deleteUpload', { name: 'ab.png' }, null],
   ] as const)('%s', (name, data, expected) => {
     expect(resultOf(endpointNamed(name), { code: 200, message: 'OK', data })).toEqual({
       ok: true,

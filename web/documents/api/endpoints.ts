@@ -150,6 +150,30 @@ export const decodeAiText: Decoder<string> = (value, endpoint) => {
   if (typeof value !== 'string') throw new AnswerShapeError(endpoint, 'data is not a string');
   return value;
 };
+/** One of the user's uploaded files, as the attachment library lists it. */
+export interface UploadedFileRecord {
+  readonly name: string;
+  readonly originalName?: string;
+  readonly url: string;
+  readonly type?: string;
+  readonly size: number;
+}
+
+/** The user's uploads, newest first. */
+export const decodeUploadedFiles: Decoder<UploadedFileRecord[]> = (value, endpoint) =>
+  arrayAt(value, endpoint, 'data').map((record, index) => {
+    const where = `data[${index}]`;
+    const fields = objectAt(record, endpoint, where);
+    const originalName = optionalStringAt(fields, 'originalName', endpoint, `${where}.originalName`);
+    const type = optionalStringAt(fields, 'type', endpoint, `${where}.type`);
+    return {
+      name: stringAt(fields, 'name', endpoint, `${where}.name`),
+      url: stringAt(fields, 'url', endpoint, `${where}.url`),
+      size: numberAt(fields, 'size', endpoint, `${where}.size`),
+      ...(originalName ? { originalName } : {}),
+      ...(type ? { type } : {}),
+    };
+  });
 
 const endpoint = <T>(
   method: 'GET' | 'POST',
@@ -178,6 +202,8 @@ export const ENDPOINTS = {
   deleteVersions: endpoint('POST', '/files/history/delete', 'user', noData),
   listShares: endpoint('GET', '/share/list', 'user', decodeShareList),
   aiFormula: endpoint('POST', '/ai/formula', 'user', decodeAiText),
+  listUploads: endpoint('POST', '/user_files/list', 'user', decodeUploadedFiles),
+  deleteUpload: endpoint('POST', '/user_files/delete', 'user', noData),
 } as const;
 
 /**

@@ -13,6 +13,7 @@ import {
 } from './longFile';
 import { libraryState } from './store';
 import { editorTakesText, editorText, hasEditor, setEditorText } from '../../shell/editor/component';
+import { LocalImageManager } from '../resources/localImageManager';
 
 /** The live text of document `id`; `fallback` whenever the editor cannot supply it. */
 export function getCurrentEditorContent(id: string | null, fallback: unknown): string {
@@ -20,18 +21,34 @@ export function getCurrentEditorContent(id: string | null, fallback: unknown): s
   if (isLongFileActiveFor(id)) return longFileTextArea()?.value ?? stored;
   if (!editorTakesText()) return stored;
   try {
-    return editorText();
+    // Attachments kept on the device show through blob addresses that die with the page; the
+    // document keeps their local addresses.
+    return LocalImageManager.convertBlobToLocal(editorText());
   } catch (error) {
     console.error('读取编辑器内容失败，回退到本地快照:', error);
     return stored;
   }
 }
 
+/**
+ * Once the blob addresses of the document's device attachments are ready, shows them, unless the
+ * document was closed or edited meanwhile.
+ */
+function showDeviceAttachments(id: string): void {
+  const shownNow = editorText();
+  void LocalImageManager.convertLocalToBlob(shownNow).then((shown) => {
+    if (shown === shownNow || libraryState().currentFileId !== id || isLongFileActiveFor(id)) return;
+    if (editorTakesText() && editorText() === shownNow) setEditorText(shown);
+  });
+}
+
 function setWhenEditorReady(id: string, content: string): void {
   ensureVditorInitialized()
     .then(() => {
       if (libraryState().currentFileId !== id || isLongFileActiveFor(id)) return;
-      if (hasEditor()) setEditorText(content);
+      if (!hasEditor()) return;
+      setEditorText(content);
+      if (LocalImageManager.hasLocalAddresses(content)) showDeviceAttachments(id);
     })
     .catch((error: unknown) => console.error('延迟设置编辑器内容失败:', error));
 }
@@ -45,15 +62,17 @@ export function setEditorContentForFile(id: string, content: string): void {
     replaceLongFileText(content);
     return;
   }
+  const shown = LocalImageManager.convertKnownLocalToBlob(content);
   if (editorTakesText()) {
     try {
-      setEditorText(content);
+      setEditorText(shown);
+      if (LocalImageManager.hasLocalAddresses(shown)) showDeviceAttachments(id);
       return;
     } catch (error) {
       console.error('设置编辑器内容失败，等待编辑器就绪后重试:', error);
     }
   }
-  setWhenEditorReady(id, content);
+  setWhenEditorReady(id, shown);
 }
 
 /** The text of `entry` as it is now: the editor's live text for the open document, else the stored one. */

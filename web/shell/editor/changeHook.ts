@@ -26,3 +26,8 @@ export function attachChangeHook(): void {
   surface?.addEventListener('input', onEdit);
   hookedSurface = surface;
 }
+
+/** Text the page inserts or rewrites for the user (an upload's links) counts as their edit. */
+export function reportEditorEdit(): void {
+  onEdit();
+}

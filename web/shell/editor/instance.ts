@@ -25,7 +25,8 @@ import {
 } from './component';
 import { applyFontSize } from './fontSize';
 import { isEditorMode, modeLabel, storedEditorMode, storeEditorMode } from './modes';
-import { buildEditorOptions, withNightMode, type EditorOptions, type UploadAnswer } from './options';
+import { buildEditorOptions, withNightMode, type EditorOptions } from './options';
+import { runFeature } from '../featureModules';
 import { loadEditorIcons } from './editorIcons';
 import { guardEditorDom } from '../sanitizer/surfaceGuard';
 import { handleCopyButtons } from './copyButtons';
@@ -53,8 +54,18 @@ function tellReady(kind: 'created' | 'recreated'): void {
   for (const listener of [...readyListeners]) listener(kind);
 }
 
-// No upload handler exists yet: the component then keeps dropped files out of the document.
-const noUpload = (): UploadAnswer => null;
+/**
+ * Pasted and dropped files, in every editing mode: uploads turn them into links. The answer is
+ * null because the upload reports its own outcome; a string would be shown as the component's tip.
+ */
+async function uploadPastedFiles(files: File[]): Promise<null> {
+  try {
+    await runFeature('uploadFiles', files, true);
+  } catch (error) {
+    console.error('Upload error:', error);
+  }
+  return null;
+}
 
 /** Builds the start-up configuration; every instance of this page derives from it. */
 export function buildStartupOptions(): EditorOptions {
@@ -65,7 +76,7 @@ export function buildStartupOptions(): EditorOptions {
     mode: storedEditorMode(),
     showOutline: settingsState().showOutline,
     mediaEmbeds: settingsState().allowMediaEmbeds,
-    upload: noUpload,
+    upload: uploadPastedFiles,
     openLink: openDocumentLink,
     showImage: (image) => showImageViewer(image, isNightMode()),
     after: onFirstReady,

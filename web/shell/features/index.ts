@@ -3,8 +3,10 @@
 
 import { formulaPickerFeature } from '../../aids/formula/feature';
 import { accountFeature } from '../../documents/account/feature';
+import { attachmentsFeature } from '../../documents/attachments/feature';
 import { fileCompareFeature } from '../../documents/history/feature';
 import { fileTreeFeature } from '../../documents/tree/feature';
+import { uploadsFeature } from '../../documents/uploads/feature';
 import { installOperationViews } from '../featureModules';
 import { shellFeature } from '../menus/shellFeature';
 import { presentationFeature } from '../presentation/feature';
@@ -18,6 +20,8 @@ const PAGE_FEATURES = [
   fileCompareFeature,
   presentationFeature,
   formulaPickerFeature,
+  uploadsFeature,
+  attachmentsFeature,
   ...UPCOMING_FEATURES,
 ];
 

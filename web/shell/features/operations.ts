@@ -16,6 +16,11 @@ export interface FeatureOperations {
   importFiles(): void;
   triggerImageUpload(): void;
   triggerFileUpload(): void;
+  /** Answers the links inserted (or to insert); rejects after reporting a failed upload. */
+  uploadFiles(files: readonly File[], insert?: boolean): Promise<string>;
+  /** Answers the uploaded picture's absolute address, or null. */
+  uploadImage(dataUrl: string, useTempDir?: boolean): Promise<string | null>;
+  checkAndUploadLocalFiles(): Promise<true>;
   /** Answers whether a file was opened. */
   openExternalLocalFileByDialog(): Promise<boolean>;
   startPresentationMode(): void;
@@ -38,5 +43,8 @@ export const PUBLISHED_OPERATIONS = [
   'importFiles',
   'triggerImageUpload',
   'triggerFileUpload',
+  'uploadFiles',
+  'uploadImage',
+  'checkAndUploadLocalFiles',
   'openExternalLocalFileByDialog',
 ] as const satisfies readonly FeatureOperation[];

@@ -8,7 +8,7 @@ import { defineFeature } from './declaration';
 export const UPCOMING_FEATURES = [
   defineFeature({
     name: 'importAndLocalFiles',
-    operations: ['importFiles', 'openExternalLocalFileByDialog', 'triggerImageUpload', 'triggerFileUpload'],
+    operations: ['importFiles', 'openExternalLocalFileByDialog'],
     commands: [
       {
         id: 'import',
@@ -32,20 +32,6 @@ export const UPCOMING_FEATURES = [
           order: 130,
         },
         slashActions: ['openLocalFile'],
-      },
-      {
-        id: 'uploadImage',
-        textKey: 'uploadImage',
-        icon: 'fas fa-image',
-        run: featureCommand('triggerImageUpload'),
-        slashActions: ['uploadImage'],
-      },
-      {
-        id: 'uploadFile',
-        textKey: 'uploadFile',
-        icon: 'fas fa-file-upload',
-        run: featureCommand('triggerFileUpload'),
-        slashActions: ['uploadFile'],
       },
     ],
   }),
@@ -133,20 +119,6 @@ export const UPCOMING_FEATURES = [
         menuBar: { id: 'desktopAIBtn', order: 40, textKey: 'aiAssistant' },
         shortcut: { id: 'openAIAssistant', textKey: 'keyboardShortcutAIAssistant', defaultValue: 'A', order: 40 },
         slashActions: ['openAIAssistant'],
-      },
-    ],
-  }),
-  defineFeature({
-    name: 'attachments',
-    operations: ['showFileManager'],
-    commands: [
-      {
-        id: 'myFiles',
-        textKey: 'myFiles',
-        icon: 'fas fa-folder',
-        run: featureCommand('showFileManager'),
-        overflow: { mobileId: 'mobileFileManagerBtn', desktopId: 'desktopFileManagerBtn', order: 20 },
-        slashActions: ['showFileManager'],
       },
     ],
   }),

@@ -984,6 +984,20 @@ export const TEXTS = {
   formulaAiTryOther: ['请尝试其他关键词', 'Try different keywords'],
   formulaAiFailed: ['AI搜索失败', 'AI search failed'],
   formulaAiNetworkError: ['网络错误，请重试', 'Network error, please try again'],
+  // Uploads and the attachment library.
+  storageConfirm: ['确定', 'OK'],
+  uploadProgressPercent: ['正在上传文件... {percent}%', 'Uploading files... {percent}%'],
+  uploadSucceededCount: ['上传成功！共{count}个文件', 'Upload succeeded: {count} files'],
+  uploadRefused: ['上传失败: {message}', 'Upload failed: {message}'],
+  uploadNetworkFailed: ['上传失败，请检查网络', 'Upload failed, please check the network'],
+  uploadingShort: ['正在上传...', 'Uploading...'],
+  convertedToCloud: ['上传成功', '上传成功'],
+  convertAttachmentToCloud: ['转为云端', 'Convert to Cloud'],
+  storageCloudOption: ['云端存储', 'Cloud Storage'],
+  storageLocalNotRecommended: ['本地存储（不建议）', 'Local Storage (Not recommended)'],
+  attachmentDeleteNetworkError: ['网络错误，请重试', 'Network error, please try again'],
+  attachmentUploadFailed: ['上传失败', 'Upload Failed'],
+  copyFailed: ['复制失败', 'Copy failed'],
 } as const satisfies Record<string, readonly [zh: string, en: string]>;
 
 export type DictionaryKey = keyof typeof TEXTS;
