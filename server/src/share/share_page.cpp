@@ -1,5 +1,7 @@
 #include "share/share_page.h"
 
+#include "convert/markdown_html.h"
+
 namespace quillory::share {
 namespace {
 
@@ -8,7 +10,10 @@ constexpr std::string_view kStyle =
     "main{max-width:860px;margin:40px auto;padding:24px;background:#fff;border-radius:8px;"
     "box-shadow:0 1px 4px rgba(0,0,0,.12)}"
     "h1{font-size:20px;margin:0 0 16px}"
-    "pre{white-space:pre-wrap;word-wrap:break-word;font:14px/1.6 ui-monospace,monospace}"
+    "article{font-size:15px;line-height:1.7;overflow-wrap:break-word}"
+    "article pre{white-space:pre-wrap;font:14px/1.6 ui-monospace,monospace}"
+    "article table{border-collapse:collapse}article td,article th{border:1px solid #d0d7de;"
+    "padding:4px 8px}"
     "input[type=password]{padding:8px;font-size:14px;width:240px}"
     "button{padding:8px 16px;margin-left:8px;background:#4a90e2;color:#fff;border:0;"
     "border-radius:4px;font-size:14px}"
@@ -53,9 +58,11 @@ std::string password_page(std::string_view share_id, std::string_view notice) {
   return page("Shared document", body);
 }
 
+// The Markdown goes through the same safe renderer as the print layout, so raw HTML and script
+// addresses in a shared document never become markup on the service's origin.
 std::string document_page(std::string_view filename, std::string_view markdown) {
-  return page(filename,
-              "<h1>" + escape_html(filename) + "</h1><pre>" + escape_html(markdown) + "</pre>");
+  return page(filename, "<h1>" + escape_html(filename) + "</h1><article>" +
+                            convert::markdown_to_html(markdown) + "</article>");
 }
 
 std::string notice_page(std::string_view title, std::string_view text) {

@@ -468,9 +468,9 @@ describe('share links', () => {
     assert.equal(shown.status, 200);
     assert.match(policy(shown), /default-src 'none'/);
     assert.match(shown.html, /<title>secret\.md<\/title>/);
-    assert.match(shown.html, /&lt;script&gt;alert\(1\)&lt;\/script&gt;/);
-    assert.match(shown.html, /&lt;img src=x onerror=&quot;alert\(2\)&quot;&gt;/);
-    assert.doesNotMatch(shown.html, /<script|<img|href=/i);
+    // Rendered as Markdown, with the raw HTML and the script address dropped.
+    assert.match(shown.html, /<h1>Notes<\/h1>/);
+    assert.doesNotMatch(shown.html, /<script|<img|onerror|javascript:/i);
 
     const notForm = await fetch(`${service.api}/share/view`, {
       method: 'POST',
