@@ -60,6 +60,7 @@ import {
   renameFile,
   renderFileList,
 } from '../documents/tree';
+import { openExternalLocalFileByPath } from '../documents/localFiles';
 import { onInitialFileListRendered } from '../documents/tree/loadFiles';
 import { textEngine } from '../engine';
 import {
@@ -210,6 +211,10 @@ export function publishedSurface(): Record<string, SurfaceTable> {
       renameFile: operation(renameFile),
       moveFile: operation(moveFile),
       deleteFile: operation(deleteFile),
+    },
+
+    localFiles: {
+      openExternalLocalFileByPath: operation(openExternalLocalFileByPath),
     },
 
     account: {

@@ -22,7 +22,6 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'scheduleLongFilePreview',
   'sharedDocState',
   'scheduleSharedDocSync',
-  'openExternalLocalFileByPath',
   // Views onto the entry operations of features loaded on first use, published once by the
   // registry; page code calls the operations through it instead.
   'openExternalLocalFileByDialog',

@@ -3,6 +3,7 @@
 
 import { accountFeature } from '../../documents/account/feature';
 import { fileCompareFeature } from '../../documents/history/feature';
+import { importAndLocalFilesFeature } from '../../documents/import/feature';
 import { fileTreeFeature } from '../../documents/tree/feature';
 import { installOperationViews } from '../featureModules';
 import { shellFeature } from '../menus/shellFeature';
@@ -16,6 +17,7 @@ const PAGE_FEATURES = [
   fileTreeFeature,
   fileCompareFeature,
   presentationFeature,
+  importAndLocalFilesFeature,
   ...UPCOMING_FEATURES,
 ];
 
