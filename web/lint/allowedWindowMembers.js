@@ -38,6 +38,8 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'importFiles',
   'triggerImageUpload',
   'triggerFileUpload',
+  // The browser's file-open picker, which the DOM declarations do not name yet.
+  'showOpenFilePicker',
   // Globals of libraries loaded as scripts, which only exist on window.
   'jQuery',
   '$',
