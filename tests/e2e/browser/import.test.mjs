@@ -3,7 +3,7 @@
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { docxFile, pptxFile, xlsxFile, zipArchive } from '../lib/officeFiles.mjs';
+import { docxFile, pptxFile, xlsxFile } from '../lib/officeFiles.mjs';
 import { useServedPage } from './harness.mjs';
 import { RECORD_MESSAGES_FROM_START, messages, startPage, storedRecords, waitForMessage } from './shellPage.mjs';
 

@@ -65,7 +65,7 @@ export async function runImport(files: readonly ImportSource[], folder: string):
     showMessage(label('importNothing'), 'warning');
     return;
   }
-  const folders = folder ? missingParentFolders(`${folder}/x`) : [];
+  const folders = missingParentFolders(imported[0].name);
   dispatch({ type: 'add', entries: [...folders, ...imported] });
   sendToServer(...[...folders, ...imported].map((entry) => entry.id));
   await openFile(imported[0].id);
