@@ -1,7 +1,8 @@
 // A Markdown file named on the command line opens as a document of its own, is saved back to its
-// file (replaced whole, never half-written), and a change made to it outside brings up the question.
+// file (replaced whole, never half-written), a change made to it outside brings up the question,
+// and its deletion is told while the text stays.
 import assert from 'node:assert/strict';
-import { mkdir, readFile, realpath, stat, writeFile } from 'node:fs/promises';
+import { mkdir, readFile, realpath, rm, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
@@ -64,6 +65,17 @@ test('a file named on the command line opens, saves back atomically and asks abo
     assert.match(after.editor, /typed in the program/);
     assert.equal(after.dialogs, 0);
     assert.equal(await readFile(file, 'utf8'), 'changed outside');
+
+    // Deleted while open: said once, and the text stays in the editor and the library.
+    await rm(file);
+    const kept = await pageWhen(
+      session,
+      `[...document.querySelectorAll('.toast-message')].some((node) => node.textContent.startsWith(window.i18n.t('localFileUnreadable').split('{')[0]))`,
+      `({ editor: window.vditor.getValue(), stored: window.files.find((entry) => entry.id === values[0])?.content })`,
+      opened.id,
+    );
+    assert.match(kept.editor, /typed in the program/);
+    assert.match(kept.stored, /typed in the program/);
   } finally {
     await session.close({ keepHome: false });
   }
