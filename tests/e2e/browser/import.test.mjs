@@ -19,7 +19,7 @@ const entry = (id, name, type = 'file', content = '') => ({
 });
 
 async function libraryPage(language = 'en') {
-  const files = [entry('f1', 'docs', 'folder'), entry('d1', 'docs/plan', 'file', '# plan')];
+  const files = [entry('f1', 'docs', 'folder'), entry('d1', 'docs/plan', 'file', '# plan\n')];
   const session = await startPage(suite.browser, suite.server.origin, {
     storage: { vditor_language: language, vditor_files: JSON.stringify(files) },
     initScript: RECORD_MESSAGES_FROM_START,
@@ -110,7 +110,7 @@ describe('import', () => {
     ]);
     await waitForMessage(page, 'Successfully imported 5 files, skipped 3');
     assert.deepEqual(await storedDocuments(page, 6), {
-      'docs/plan': '# plan',
+      'docs/plan': '# plan\n',
       'docs/notes': '# Notes\n\nsome *text*\n',
       'docs/gbk': '中文',
       'docs/Report': 'Quarterly report\n\nSales went up & up.',
@@ -133,7 +133,7 @@ describe('import', () => {
   test('importing notes.md twice into docs makes docs/notes and docs/notes-2; nothing converted stores nothing', async () => {
     const { context, page } = await libraryPage('zh');
     for (const round of [1, 2]) {
-      await importInto(page, 'docs', [file('notes.md', `# round ${round}`)]);
+      await importInto(page, 'docs', [file('notes.md', `# round ${round}\n`)]);
       await page.waitForFunction(
         (count) => window.files.filter((item) => item.name.startsWith('docs/notes')).length === count,
         round,
@@ -142,9 +142,9 @@ describe('import', () => {
     await importInto(page, '', [file('slides.ppt', 'x')]);
     await waitForMessage(page, '没有导入任何文件');
     assert.deepEqual(await storedDocuments(page, 3), {
-      'docs/plan': '# plan',
-      'docs/notes': '# round 1',
-      'docs/notes-2': '# round 2',
+      'docs/plan': '# plan\n',
+      'docs/notes': '# round 1\n',
+      'docs/notes-2': '# round 2\n',
     });
     assert.ok((await messages(page)).includes('error: 导入文件失败 slides.ppt: 暂不支持旧版 .ppt，请先转换为 .pptx'));
     await context.close();

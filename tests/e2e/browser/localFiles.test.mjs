@@ -86,7 +86,8 @@ describe('a file opened through the browser’s file access', () => {
 
     await type(page, '# edited');
     await page.evaluate(() => window.saveCurrentFile(true));
-    assert.equal(await readOnDisk(page), '# edited');
+    // The editor ends its text with a line break.
+    assert.equal(await readOnDisk(page), '# edited\n');
     await waitForMessage(page, 'Local file saved');
 
     await writeOnDisk(page, '# outside');
@@ -140,7 +141,7 @@ describe('a file opened through the browser’s file access', () => {
     await waitForMessage(page, 'The local file was not overwritten; the text stays in the library');
     assert.equal(await readOnDisk(page), '# theirs');
     const entry = await openEntry(page);
-    assert.deepEqual([entry.content, entry.unsaved], ['# mine', true]);
+    assert.deepEqual([entry.content, entry.unsaved], ['# mine\n', true]);
     await context.close();
   });
 });

@@ -74,18 +74,23 @@ export async function writeThroughFileHandle(id: string, text: string, explicit 
   }
 }
 
+type OverwriteDecision = 'write' | 'skip' | 'refused';
+
 /**
- * A file changed outside while the page held unsaved edits is not overwritten unasked. Answers
- * whether to write; a refusal is remembered, so the same outside text is not asked about twice.
+ * A file changed outside since the page last knew its text is not overwritten unasked. An
+ * automatic save of text the page already wrote has nothing of the user's to write and leaves
+ * the file alone (the change check then offers the outside text); any other save asks, and a
+ * refusal is remembered, so the same outside text is not asked about twice.
  */
-async function mayOverwrite(entry: FileEntry, text: string): Promise<boolean> {
+async function overwriteDecision(entry: FileEntry, text: string, explicit: boolean): Promise<OverwriteDecision> {
   const known = diskMemory.knownText(entry.id);
-  if (known === undefined) return true;
+  if (known === undefined) return 'write';
   const read = await readDiskText(entry);
-  if (!read || 'error' in read || read.text === known || read.text === text) return true;
+  if (!read || 'error' in read || read.text === known || read.text === text) return 'write';
+  if (!explicit && text === known) return 'skip';
   const overwrite = await diskMemory.asking(entry.id, () => customConfirm(label('localFileOverwriteConfirm')));
   diskMemory.remember(entry.id, read.text);
-  return overwrite;
+  return overwrite ? 'write' : 'refused';
 }
 
 function keptUnsaved(id: string, message: string, type: 'error' | 'warning'): false {
@@ -116,7 +121,9 @@ const saveFailed = (reason: string) => fillPlaceholders(label('localFileSaveFail
 export async function writeExternalLocalFile(entry: FileEntry, text: string, explicit: boolean): Promise<boolean> {
   const bridge = desktopBridge();
   if (bridge && writesThroughHost(entry)) {
-    if (!(await mayOverwrite(entry, text))) return keptUnsaved(entry.id, label('localFileNotOverwritten'), 'warning');
+    const decision = await overwriteDecision(entry, text, explicit);
+    if (decision === 'skip') return true;
+    if (decision === 'refused') return keptUnsaved(entry.id, label('localFileNotOverwritten'), 'warning');
     let result;
     try {
       result = await bridge.writeLocalFile(entry.localFilePath!, text);
@@ -127,8 +134,9 @@ export async function writeExternalLocalFile(entry: FileEntry, text: string, exp
     return saved(entry, text, explicit);
   }
   if (entry.localFileMode === 'browser-fsa') {
-    if (diskMemory.handle(entry.id) && !(await mayOverwrite(entry, text)))
-      return keptUnsaved(entry.id, label('localFileNotOverwritten'), 'warning');
+    const decision = diskMemory.handle(entry.id) ? await overwriteDecision(entry, text, explicit) : 'write';
+    if (decision === 'skip') return true;
+    if (decision === 'refused') return keptUnsaved(entry.id, label('localFileNotOverwritten'), 'warning');
     const written = await writeThroughFileHandle(entry.id, text, explicit);
     if ('success' in written) return saved(entry, text, explicit);
     if ('deferred' in written) {
