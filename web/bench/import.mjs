@@ -1,7 +1,7 @@
 // Import in Debian's Chromium: a 5 MB .docx (about 8 MB of text in 36,500 paragraphs, made here)
-// beside a Markdown file of the same text. Measured from handing the files to the chooser to the
-// success message, which follows the stored library and the opened document. Medians and 90th
-// percentiles over the runs.
+// beside a Markdown file of the same text. Measured from handing the file to the chooser to its
+// document entering the library (read and converted), and to the success message, which follows
+// opening the document. Medians and 90th percentiles over the runs.
 
 import { docxFile } from '../../tests/e2e/lib/officeFiles.mjs';
 import { launchChromium, loadSuiteHooks, serveDist } from '../../tests/e2e/browser/harness.mjs';
@@ -60,9 +60,13 @@ try {
     ['docx', { name: 'big.docx', mimeType: 'application/octet-stream', buffer: docx }],
     ['md', { name: 'big.md', mimeType: 'text/markdown', buffer: markdown }],
   ]) {
-    const times = [];
-    for (let run = 0; run < RUNS; run += 1) times.push(await importOnce(browser, server.origin, file));
-    figures[label] = `${percentile(times, 0.5).toFixed(0)} / ${percentile(times, 0.9).toFixed(0)}`;
+    const runs = [];
+    for (let run = 0; run < RUNS; run += 1) runs.push(await importOnce(browser, server.origin, file));
+    const figure = (key) => {
+      const times = runs.map((times) => times[key]);
+      return `${percentile(times, 0.5).toFixed(0)} / ${percentile(times, 0.9).toFixed(0)}`;
+    };
+    figures[label] = { converted: figure('converted'), done: figure('done') };
   }
   console.log(`\nImport in Chromium (${RUNS} runs; milliseconds, median / 90th percentile)\n`);
   console.log(`${'import of a .docx of '.concat((docx.length / 1e6).toFixed(1), ' MB').padEnd(44)} ${figures.docx}`);
