@@ -39,14 +39,22 @@ async function importOnce(browser, origin, file) {
   await page.waitForSelector('#importChooseBtn');
   const chooser = page.waitForEvent('filechooser');
   await page.click('#importChooseBtn');
-  const started = performance.now();
+  await page.evaluate(() => {
+    window.__importStarted = performance.now();
+    window.suiteHooks.onLibraryChange((type) => {
+      if (type === 'add') window.__importConverted ??= performance.now();
+    });
+  });
   await (await chooser).setFiles(file);
   await page.waitForSelector(
     '.toast-message.toast-success:has-text("成功导入"), .toast-message.toast-success:has-text("Successfully imported")',
   );
-  const elapsed = performance.now() - started;
+  const times = await page.evaluate(() => ({
+    converted: window.__importConverted - window.__importStarted,
+    done: performance.now() - window.__importStarted,
+  }));
   await context.close();
-  return elapsed;
+  return times;
 }
 
 const text = paragraphs();
@@ -63,16 +71,17 @@ try {
     const runs = [];
     for (let run = 0; run < RUNS; run += 1) runs.push(await importOnce(browser, server.origin, file));
     const figure = (key) => {
-      const times = runs.map((times) => times[key]);
+      const times = runs.map((run) => run[key]);
       return `${percentile(times, 0.5).toFixed(0)} / ${percentile(times, 0.9).toFixed(0)}`;
     };
     figures[label] = { converted: figure('converted'), done: figure('done') };
   }
   console.log(`\nImport in Chromium (${RUNS} runs; milliseconds, median / 90th percentile)\n`);
-  console.log(`${'import of a .docx of '.concat((docx.length / 1e6).toFixed(1), ' MB').padEnd(44)} ${figures.docx}`);
-  console.log(
-    `${'import of the same text as .md ('.concat((markdown.length / 1e6).toFixed(1), ' MB)').padEnd(44)} ${figures.md}`,
-  );
+  const row = (label, figure) => console.log(`${label.padEnd(56)} ${figure}`);
+  row(`.docx of ${(docx.length / 1e6).toFixed(1)} MB: converted, in the library`, figures.docx.converted);
+  row('  and opened (the success message)', figures.docx.done);
+  row(`the same text as .md (${(markdown.length / 1e6).toFixed(1)} MB): in the library`, figures.md.converted);
+  row('  and opened (the success message)', figures.md.done);
 } finally {
   await browser.close();
   await server.stop();
