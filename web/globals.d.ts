@@ -41,7 +41,6 @@ declare global {
     scheduleLongFilePreview?: () => void;
     sharedDocState?: { ownerFileId?: string | null } | null;
     scheduleSharedDocSync?: () => void;
-    openExternalLocalFileByPath?: (path: string) => Promise<boolean>;
 
     // Views onto the entry operations of features loaded on first use (shell/featureModules.ts):
     // each loads its feature, or says it is not available, and answers what the operation does.

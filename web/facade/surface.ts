@@ -62,6 +62,7 @@ import {
   renameFile,
   renderFileList,
 } from '../documents/tree';
+import { openExternalLocalFileByPath } from '../documents/localFiles';
 import { onInitialFileListRendered } from '../documents/tree/loadFiles';
 import { textEngine } from '../engine';
 import {
@@ -215,6 +216,10 @@ export function publishedSurface(): Record<string, SurfaceTable> {
       renameFile: operation(renameFile),
       moveFile: operation(moveFile),
       deleteFile: operation(deleteFile),
+    },
+
+    localFiles: {
+      openExternalLocalFileByPath: operation(openExternalLocalFileByPath),
     },
 
     account: {

@@ -22,7 +22,6 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'scheduleLongFilePreview',
   'sharedDocState',
   'scheduleSharedDocSync',
-  'openExternalLocalFileByPath',
   // Views onto the entry operations of features loaded on first use, published once by the
   // registry; page code calls the operations through it instead.
   'openExternalLocalFileByDialog',
@@ -42,6 +41,8 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'uploadFiles',
   'uploadImage',
   'checkAndUploadLocalFiles',
+  // The browser's file-open picker, which the DOM declarations do not name yet.
+  'showOpenFilePicker',
   // Globals of libraries loaded as scripts, which only exist on window.
   'jQuery',
   '$',

@@ -4,6 +4,7 @@
 // carries it. The suites load it into a started page.
 
 import { libraryFlushed } from '../documents/library/persistence';
+import { checkExternalFileChanged } from '../documents/localFiles/changeCheck';
 import { dispatch, libraryState, subscribe } from '../documents/library/store';
 import { applyFontSize } from '../shell/editor/fontSize';
 import { switchEditorMode } from '../shell/editor/instance';
@@ -21,6 +22,8 @@ const hooks = {
     const id = libraryState().currentFileId;
     if (id) dispatch({ type: 'edit', id });
   },
+  /** One check of the open document's file for outside changes, as the timer runs it. */
+  checkExternalFileChanged,
   switchEditorMode,
   applyFontSize,
   wireMenus,

@@ -163,15 +163,15 @@ describe('inside the desktop program', () => {
 
   test('a path handed over by event and as pending request opens once; the association preference is kept', async () => {
     const { context, page } = await openInHost(() => {
-      window.__opened = [];
       window.__host.pendingPath = '/home/u/a.md';
-      window.openExternalLocalFileByPath = async (path) => {
-        window.__opened.push(path);
-        if (path === '/home/u/broken.md') throw new Error('unreadable');
-        return true;
-      };
     });
-    await page.waitForFunction(() => window.__opened.length === 1);
+    const external = () =>
+      page.evaluate(() =>
+        window.files
+          .filter((entry) => entry.isExternalLocal)
+          .map((entry) => [entry.name, entry.localFilePath, entry.content, entry.id === window.currentFileId]),
+      );
+    await page.waitForFunction(() => window.files.some((entry) => entry.isExternalLocal));
     await page.waitForFunction(() => window.__host.listeners.some((entry) => entry.name === 'open-local-file-request'));
     await page.evaluate(() => {
       window.__host.emit('open-local-file-request', '/home/u/a.md');
@@ -179,15 +179,11 @@ describe('inside the desktop program', () => {
     });
     await page.waitForSelector('.toast-message.toast-error');
     const state = await page.evaluate(() => ({
-      opened: window.__opened,
-      error: document.querySelector('.toast-message').textContent,
+      error: document.querySelector('.toast-message.toast-error').textContent,
       association: window.userSettings.mdFileAssociationEnabled,
     }));
-    assert.deepEqual(state, {
-      opened: ['/home/u/a.md', '/home/u/broken.md'],
-      error: '打开本地文件失败: unreadable',
-      association: true,
-    });
+    assert.deepEqual(state, { error: '打开本地文件失败：File not found', association: true });
+    assert.deepEqual(await external(), [['a.md', '/home/u/a.md', '# outside', true]]);
     await context.close();
   });
 

@@ -8,6 +8,8 @@ import { messages, recordMessages, waitForMessage } from './shellPage.mjs';
 export const NOT_AVAILABLE = '该操作暂未开放';
 
 export const feature = (operation) => ({ operation });
+/** A feature of this build whose entry operation a probe stands in for (it opens no layer of its own). */
+export const built = (operation) => ({ operation, built: true });
 export const opens = (selector, close) => ({ selector, close });
 export async function probe(page, operation) {
   await page.evaluate((name) => {
@@ -28,8 +30,9 @@ async function freshMessages(page) {
 
 /**
  * Clicks an entry and checks it reached what `target` says: a feature's entry point (absent at
- * first, so the click must warn that it is not available; then probed: reached once, with no
- * warning), what a built feature opens, or (an empty target) only the warning.
+ * first, so the click must warn that it is not available, unless the feature is built; then
+ * probed: reached once, with no warning), what a built feature opens, or (an empty target) only
+ * the warning.
  */
 export async function assertReaches(page, click, target, label) {
   if (!target.operation && !target.selector) {
@@ -37,9 +40,11 @@ export async function assertReaches(page, click, target, label) {
     await click();
     await waitForMessage(page, NOT_AVAILABLE);
   } else if (target.operation) {
-    await freshMessages(page);
-    await click();
-    await waitForMessage(page, NOT_AVAILABLE);
+    if (!target.built) {
+      await freshMessages(page);
+      await click();
+      await waitForMessage(page, NOT_AVAILABLE);
+    }
     await probe(page, target.operation);
     await freshMessages(page);
     await click();

@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { NOT_AVAILABLE, assertReaches, feature, opens, probe, reached } from './commandProbes.mjs';
+import { NOT_AVAILABLE, assertReaches, built, feature, opens, probe, reached } from './commandProbes.mjs';
 import { useServedPage } from './harness.mjs';
 import { messages, openSettings, recordMessages, startPage, unexpectedProblems, waitForMessage } from './shellPage.mjs';
 
@@ -41,7 +41,7 @@ const pressEscape = (page) => page.keyboard.press('Escape');
 
 const BOTTOM_TOOLBAR = [
   ['mobileInsertBtn', opens('#mobileActionSheet.show', closeSheet)],
-  ['mobileBottomImportBtn', feature('importFiles')],
+  ['mobileBottomImportBtn', opens('.import-dialog-overlay', closeLayer('importCancelBtn'))],
   ['mobileBottomExportBtn', feature('exportContent')],
   ['mobileBottomShareBtn', feature('showShareDialog')],
   ['mobileFormulaBtn', opens('.formula-picker-modal', pressEscape)],
@@ -56,8 +56,8 @@ const OVERFLOW = [
   ['mobileFileDiffBtn', 'desktopFileDiffBtn', opens('#fileDiffSelectModal', closeLayer('cancelFileDiffBtn'))],
   ['mobileFindBtn', 'desktopFindBtn', feature('showFindDialog')],
   ['mobilePrintBtn', 'desktopPrintBtn', feature('showPrintDialog')],
-  ['mobileOpenLocalFileBtn', 'desktopOpenLocalFileBtn', feature('openExternalLocalFileByDialog')],
-  ['mobileImportBtn', 'desktopImportBtn', feature('importFiles')],
+  ['mobileOpenLocalFileBtn', 'desktopOpenLocalFileBtn', built('openExternalLocalFileByDialog')],
+  ['mobileImportBtn', 'desktopImportBtn', opens('.import-dialog-overlay', closeLayer('importCancelBtn'))],
   ['mobileExportBtn', 'desktopExportBtn', feature('exportContent')],
   ['aboutBtn', 'desktopAboutBtn', opens('#aboutModalOverlay.show', closeLayer('closeAboutBtn'))],
 ];
@@ -148,13 +148,19 @@ describe('entries reach their features', () => {
     }
   });
 
-  test('open local file without the feature warns instead of failing; clear asks and empties the document', async () => {
+  test('open local file with the picker dismissed reports nothing; clear asks and empties the document', async () => {
     const { context, page } = await startPage(served.browser, served.server.origin, {
       settings: { uiMode: 'desktop' },
     });
     await recordMessages(page);
+    await page.evaluate(() => {
+      window.showOpenFilePicker = async () => {
+        window.__pickerShown = true;
+        throw new DOMException('The user aborted a request.', 'AbortError');
+      };
+    });
     await clickEntry(page, 'desktopMoreBtn', 'desktopOpenLocalFileBtn');
-    await waitForMessage(page, NOT_AVAILABLE);
+    await page.waitForFunction(() => window.__pickerShown === true);
     assert.deepEqual(
       (await messages(page)).filter((line) => line.startsWith('error')),
       [],

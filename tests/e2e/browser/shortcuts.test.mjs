@@ -3,7 +3,7 @@
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { NOT_AVAILABLE, assertReaches, feature, opens } from './commandProbes.mjs';
+import { NOT_AVAILABLE, assertReaches, built, feature, opens } from './commandProbes.mjs';
 import { useServedPage } from './harness.mjs';
 import {
   messages,
@@ -151,7 +151,7 @@ describe('every shortcut of the catalogue', () => {
     ['m', opens('#desktopMoreDropdown.show', pressAgain('m'))],
     ['Control+n', opens('.custom-dialog-box', (page) => page.click('.custom-dialog-cancel'))],
     ['Control+f', feature('showFindDialog')],
-    ['Control+o', feature('openExternalLocalFileByDialog')],
+    ['Control+o', built('openExternalLocalFileByDialog')],
     ['Control+s', runs((page) => page.waitForFunction(() => window.__changes.includes('save')))],
     ['Control+z', runs((page) => page.waitForFunction(() => window.__changes.includes('undo')))],
     ['Control+Shift+Z', runs((page) => page.waitForFunction(() => window.__changes.includes('redo')))],
@@ -194,7 +194,7 @@ describe('every shortcut of the catalogue', () => {
       storage: { vditor_language: 'en' },
     });
     await recordMessages(page);
-    await page.keyboard.press('Control+o');
+    await page.keyboard.press('a');
     await waitForMessage(page, 'Command is not available yet');
     assert.deepEqual(
       (await messages(page)).filter((line) => line.includes(NOT_AVAILABLE) || line.startsWith('error')),

@@ -6,6 +6,7 @@ import { text } from '../../shell/i18n/lookup';
 import { interfaceMode } from '../../shell/settings/interfaceMode';
 import { currentUser } from '../api/storedUser';
 import { createHistoryVersion } from '../history/versions';
+import { writeExternalLocalFile } from '../localFiles/writeBack';
 import { getCurrentEditorContent } from '../library/editorContent';
 import { isLongFileActiveFor } from '../library/longFile';
 import { libraryFlushed } from '../library/persistence';
@@ -82,6 +83,10 @@ export async function saveCurrentFile(explicit = true): Promise<SaveOutcome> {
 
   if (window.sharedDocState?.ownerFileId === entry.id && typeof window.scheduleSharedDocSync === 'function') {
     window.scheduleSharedDocSync();
+    return 'device';
+  }
+  if (entry.isExternalLocal) {
+    await writeExternalLocalFile(entry, savedText, explicit);
     return 'device';
   }
   if (!mirrored) return 'device';

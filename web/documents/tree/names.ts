@@ -4,11 +4,19 @@ import type { FileEntry } from '../library/entries';
 import type { EntryPatch } from '../library/state';
 import { joinPath, replacePrefix } from '../library/paths';
 
-/** `base`, else base2, base3, … : the first name not yet used as `folder`/name. */
-export function uniqueNameInFolder(entries: readonly FileEntry[], base: string, folder: string): string {
+/**
+ * `base`, else base2, base3, … (with `separator` between, "-" for imports): the first name not
+ * yet used as `folder`/name.
+ */
+export function uniqueNameInFolder(
+  entries: readonly Pick<FileEntry, 'name'>[],
+  base: string,
+  folder: string,
+  separator = '',
+): string {
   const taken = new Set(entries.map((entry) => entry.name));
   let candidate = base;
-  for (let suffix = 2; taken.has(joinPath(folder, candidate)); suffix += 1) candidate = `${base}${suffix}`;
+  for (let suffix = 2; taken.has(joinPath(folder, candidate)); suffix += 1) candidate = `${base}${separator}${suffix}`;
   return candidate;
 }
 

@@ -9,6 +9,7 @@ import { STORAGE_KEYS } from '../../shell/storageKeys';
 import { setEditorContentForFile } from '../library/editorContent';
 import { enterLongFileMode, isLongFileActiveFor, isLongText, leaveLongFileMode } from '../library/longFile';
 import { dispatch, libraryState } from '../library/store';
+import { checkExternalFileChanged } from '../localFiles/changeCheck';
 import { saveCurrentFile, startAutoSave } from '../sync/save';
 import { closeFabRing } from './fab';
 import { treeText } from './texts';
@@ -52,6 +53,7 @@ export async function openFile(id: string): Promise<void> {
   expandActiveFile();
   startAutoSave();
   showMessage(treeText('fileOpened') + entry.name, 'success');
+  void checkExternalFileChanged();
 }
 
 /** Selects the open document's node without an event and opens its ancestors. */

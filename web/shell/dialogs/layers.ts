@@ -16,6 +16,7 @@ export const LAYERS = [
   'top-notice',
   'cookie-notice',
   'history',
+  'import-dialog',
   'history-compare',
   'move-dialog',
   'context-menu',

@@ -5,6 +5,7 @@ import { formulaPickerFeature } from '../../aids/formula/feature';
 import { accountFeature } from '../../documents/account/feature';
 import { attachmentsFeature } from '../../documents/attachments/feature';
 import { fileCompareFeature } from '../../documents/history/feature';
+import { importAndLocalFilesFeature } from '../../documents/import/feature';
 import { fileTreeFeature } from '../../documents/tree/feature';
 import { uploadsFeature } from '../../documents/uploads/feature';
 import { installOperationViews } from '../featureModules';
@@ -22,6 +23,7 @@ const PAGE_FEATURES = [
   formulaPickerFeature,
   uploadsFeature,
   attachmentsFeature,
+  importAndLocalFilesFeature,
   ...UPCOMING_FEATURES,
 ];
 

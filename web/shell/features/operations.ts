@@ -13,7 +13,7 @@ export interface FeatureOperations {
   showUncertaintyCalculator(): void;
   showFileManager(): Promise<void>;
   showFindDialog(): Promise<void>;
-  importFiles(): void;
+  importFiles(): Promise<void>;
   triggerImageUpload(): void;
   triggerFileUpload(): void;
   /** Answers the links inserted (or to insert); rejects after reporting a failed upload. */

@@ -7,35 +7,6 @@ import { defineFeature } from './declaration';
 
 export const UPCOMING_FEATURES = [
   defineFeature({
-    name: 'importAndLocalFiles',
-    operations: ['importFiles', 'openExternalLocalFileByDialog'],
-    commands: [
-      {
-        id: 'import',
-        textKey: 'import',
-        icon: 'fas fa-file-import',
-        run: featureCommand('importFiles'),
-        toolbar: { id: 'mobileBottomImportBtn', order: 40 },
-        overflow: { mobileId: 'mobileImportBtn', desktopId: 'desktopImportBtn', order: 80 },
-        slashActions: ['importFiles'],
-      },
-      {
-        id: 'openLocalFile',
-        textKey: 'openLocalFile',
-        icon: 'fas fa-folder-open',
-        run: featureCommand('openExternalLocalFileByDialog'),
-        overflow: { mobileId: 'mobileOpenLocalFileBtn', desktopId: 'desktopOpenLocalFileBtn', order: 70 },
-        shortcut: {
-          id: 'openLocalFile',
-          textKey: 'keyboardShortcutOpenLocalFile',
-          defaultValue: 'Ctrl+O',
-          order: 130,
-        },
-        slashActions: ['openLocalFile'],
-      },
-    ],
-  }),
-  defineFeature({
     name: 'export',
     operations: ['exportContent'],
     commands: [

@@ -278,8 +278,8 @@ export const TEXTS = {
   openLocalFile: ['打开本地文件', 'Open Local File'],
   localFileSaved: ['本地文件已保存', 'Local file saved'],
   localFileSavedAsDownload: [
-    '浏览器无法直接写回该文件，已改为下载保存',
-    'The browser cannot write this file back, so it was saved as a download',
+    '浏览器受限，已下载新文件，请手动覆盖原文件',
+    'Browser limitation: downloaded a new file, please replace the original manually',
   ],
   localFileNeedReauthorize: [
     '本地文件写入权限已失效，请重新选择该文件授权',
@@ -998,6 +998,65 @@ export const TEXTS = {
   attachmentDeleteNetworkError: ['网络错误，请重试', 'Network error, please try again'],
   attachmentUploadFailed: ['上传失败', 'Upload Failed'],
   copyFailed: ['复制失败', 'Copy failed'],
+  // Import and documents opened from disk.
+  importTitle: ['导入文件', 'Import Files'],
+  importHint: ['支持格式：markdown, ppt, doc, xls', 'Supported: markdown, ppt, doc, xls'],
+  importLegacyHint: ['旧版 .doc/.ppt 兼容性可能受限。', 'Legacy .doc/.ppt may have limited compatibility.'],
+  importSavePath: ['保存路径', 'Save Path'],
+  importRoot: ['根目录', 'Root'],
+  importCancel: ['取消', 'Cancel'],
+  importChooseFiles: ['选择文件', 'Choose Files'],
+  importRunning: ['正在导入 {count} 个文件...', 'Importing {count} files...'],
+  importFileFailed: ['导入文件失败 {name}: {reason}', 'Failed to import file {name}: {reason}'],
+  importSucceededOne: ['成功导入 {count} 个文件', 'Successfully imported {count} file'],
+  importSucceeded: ['成功导入 {count} 个文件', 'Successfully imported {count} files'],
+  importSkipped: ['，跳过 {count} 个', ', skipped {count}'],
+  importNothing: ['没有导入任何文件', 'No files imported'],
+  importDefaultName: ['导入文件', 'imported-file'],
+  importSlideHeading: ['第 {number} 页', 'Slide {number}'],
+  importSlideEmpty: ['（无文本内容）', '(No text content)'],
+  importEmptySheet: ['（空工作表）', '(Empty sheet)'],
+  importColumn: ['列{number}', 'Column {number}'],
+  importReadFailed: ['读取文件失败', 'Failed to read file'],
+  importEmptyDocx: ['DOCX 文件内容为空', 'The DOCX file appears to be empty'],
+  importLegacyDoc: [
+    '暂不支持旧版 .doc，请先转换为 .docx',
+    'Legacy .doc is not supported, please convert to .docx first',
+  ],
+  importLegacyPpt: [
+    '暂不支持旧版 .ppt，请先转换为 .pptx',
+    'Legacy .ppt is not supported, please convert to .pptx first',
+  ],
+  importLegacyXls: [
+    '暂不支持旧版 .xls，请先转换为 .xlsx',
+    'Legacy .xls is not supported, please convert to .xlsx first',
+  ],
+  importNoSlides: ['PPTX 中未找到可读取页面', 'No readable slides found in PPTX'],
+  importNoSheets: ['未找到可读取工作表', 'No readable sheet found'],
+  importUnsupported: ['不支持的文件类型', 'Unsupported file type'],
+  importNotZip: ['文件已损坏或不是 Office 文档', 'The file is damaged or not an Office document'],
+  importTooLarge: ['文件解压后超过导入上限（{limit}）', 'The file unpacks to more than the import allows ({limit})'],
+  importFileTooLarge: ['文件超过导入上限（{limit}）', 'The file is larger than the import allows ({limit})'],
+  importTooManyCells: [
+    '表格单元格超过导入上限（{limit} 个）',
+    'The spreadsheet has more cells than the import allows ({limit})',
+  ],
+  localFileUnsupported: ['当前环境不支持', 'Unsupported environment'],
+  localFileSaveFailed: ['保存本地文件失败：{reason}', 'Failed to save local file: {reason}'],
+  localFileOpenFailedWith: ['打开本地文件失败：{reason}', 'Failed to open local file: {reason}'],
+  localFileDownloadName: ['文档.md', 'document.md'],
+  localFileUnreadable: [
+    '无法读取本地文件（{reason}），文本仍保留在编辑器和文件列表中',
+    'The local file cannot be read ({reason}); the text stays in the editor and the library',
+  ],
+  localFileOverwriteConfirm: [
+    '文件在打开后被其他程序修改过，是否用当前编辑内容覆盖它？',
+    'Another program changed the file since it was opened. Overwrite it with the text in the editor?',
+  ],
+  localFileNotOverwritten: [
+    '未覆盖本地文件，当前文本保留在文件列表中',
+    'The local file was not overwritten; the text stays in the library',
+  ],
 } as const satisfies Record<string, readonly [zh: string, en: string]>;
 
 export type DictionaryKey = keyof typeof TEXTS;

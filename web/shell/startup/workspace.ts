@@ -4,6 +4,7 @@
 import { desktopBridge } from '../../bridge/hostBridge';
 import { currentUser } from '../../documents/api/storedUser';
 import { createNewFile, createNewFolder } from '../../documents/tree/create';
+import { openExternalLocalFileByPath } from '../../documents/localFiles/openLocalFile';
 import { loadLibraryFromServer, loadLocalFiles } from '../../documents/tree/startDocument';
 import { byId } from '../dom';
 import { errorMessage } from '../errors';
@@ -41,12 +42,14 @@ function bindSidebarButtons(): void {
   byId('addFolderBtn')?.addEventListener('click', () => void createNewFolder());
 }
 
-function bootFileWorkspace(hasShareLink: boolean): void {
+/** Answers when the library is shown (or failed to load). */
+function bootFileWorkspace(hasShareLink: boolean): Promise<void> {
   initTopNoticeBanner();
-  void ensureWasmTextEngineReady()
+  const shown = ensureWasmTextEngineReady()
     .catch(() => console.warn('[startup] wasm prewarm failed, continue with fallback runtime'))
     .then(() => bootLibrary(hasShareLink));
   bindSidebarButtons();
+  return shown;
 }
 
 function hostPath(payload: unknown): string {
@@ -57,18 +60,20 @@ function hostPath(payload: unknown): string {
 
 /**
  * Opens files the desktop program hands over, by event or waiting from before the page was
- * ready. The local-files feature opens them once it has registered itself.
+ * ready. They open once the library is shown: loading it replaces the document list, and would
+ * take a document opened before it away again.
  */
-function listenForHostOpenRequests(): void {
+function listenForHostOpenRequests(libraryShown: Promise<void>): void {
   const bridge = desktopBridge();
   if (!bridge) return;
   let lastPath: string | null = null;
   const open = async (payload: unknown) => {
     const path = hostPath(payload);
-    if (!path || path === lastPath || typeof window.openExternalLocalFileByPath !== 'function') return;
+    if (!path || path === lastPath) return;
     lastPath = path;
+    await libraryShown;
     try {
-      await window.openExternalLocalFileByPath(path);
+      await openExternalLocalFileByPath(path);
     } catch (error) {
       console.error('Failed to open local file from system event:', error);
       showMessage(`${text('localFileOpenFailed', '打开本地文件失败')}: ${errorMessage(error)}`, 'error');
@@ -87,8 +92,8 @@ let started = false;
 export function startWorkspace(hasShareLink: boolean): void {
   if (started) return;
   started = true;
-  bootFileWorkspace(hasShareLink);
+  const libraryShown = bootFileWorkspace(hasShareLink);
   wireMenus();
-  listenForHostOpenRequests();
+  listenForHostOpenRequests(libraryShown);
   installShortcutListener();
 }
