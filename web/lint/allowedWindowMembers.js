@@ -28,6 +28,7 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'openExternalLocalFileByDialog',
   'showAIPanel',
   'showChartPicker',
+  'showEChartsDataInput',
   'showEmojiPicker',
   'exportContent',
   'showFormulaPicker',
@@ -43,5 +44,6 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'jQuery',
   '$',
   'echarts',
+  'mermaid',
   'plantumlEncoder',
 ];

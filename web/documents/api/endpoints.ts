@@ -145,6 +145,12 @@ export const decodeShareList: Decoder<ShareRecord[]> = (value, endpoint) =>
     shareRecord(share, endpoint, `data.shares[${index}]`),
   );
 
+/** What an /ai endpoint answers: the model's text, which the page treats as data. */
+export const decodeModelText: Decoder<string> = (value, endpoint) => {
+  if (typeof value !== 'string') throw new AnswerShapeError(endpoint, 'data is not a string');
+  return value;
+};
+
 const endpoint = <T>(
   method: 'GET' | 'POST',
   path: string,
@@ -171,6 +177,8 @@ export const ENDPOINTS = {
   restoreVersion: endpoint('POST', '/files/history/restore', 'user', noData),
   deleteVersions: endpoint('POST', '/files/history/delete', 'user', noData),
   listShares: endpoint('GET', '/share/list', 'user', decodeShareList),
+  /** Sent with the signed-in user's token when there is one; a guest asks without. */
+  aiChart: endpoint('POST', '/ai/chart', 'user', decodeModelText),
 } as const;
 
 /**

@@ -1,6 +1,7 @@
 // The page's features. A new feature adds its declaration to this list; a new command of an
 // existing feature touches only that feature's declaration.
 
+import { chartPickerFeature } from '../../aids/charts/feature';
 import { accountFeature } from '../../documents/account/feature';
 import { fileCompareFeature } from '../../documents/history/feature';
 import { fileTreeFeature } from '../../documents/tree/feature';
@@ -16,6 +17,7 @@ const PAGE_FEATURES = [
   fileTreeFeature,
   fileCompareFeature,
   presentationFeature,
+  chartPickerFeature,
   ...UPCOMING_FEATURES,
 ];
 
