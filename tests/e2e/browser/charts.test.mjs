@@ -131,7 +131,7 @@ describe('chart picker', () => {
 
     await page.click('.echarts-picker-modal [data-action="insert"]');
     await page.waitForFunction(() => window.vditor.getValue().includes('data:image/png;base64,'));
-    assert.match(await markdown(page), /!\[Week \\\[one\\\]\]\(data:image\/png;base64,[A-Za-z0-9+/=]{1000,}\)/);
+    assert.match(await markdown(page), /!\[Week \\?\[one\\?\]\]\(data:image\/png;base64,[A-Za-z0-9+/=]{1000,}\)/);
     await waitForMessage(page, 'Chart inserted');
     assert.equal(await page.$('.echarts-picker-modal'), null);
     // The chunk of the page's build, never the editor's own copy of the library.

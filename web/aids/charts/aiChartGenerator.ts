@@ -3,7 +3,7 @@
 // data: it is never put into the page as markup, and in the document the editor renders it
 // through the page's sanitizer like anything typed.
 
-import { callService, currentUser, ENDPOINTS, type ServiceResult } from '../../documents/api';
+import { AnswerShapeError, callService, currentUser, ENDPOINTS, type ServiceResult } from '../../documents/api';
 import { callWithoutRenewal } from '../../documents/api/requests';
 import { el } from '../../shell/dom';
 import { i18n } from '../../shell/i18n';
@@ -64,7 +64,12 @@ export function showAiChartGenerator(): void {
       outcome = await requestChart(wanted);
     } catch (error) {
       console.error('AI chart request failed:', error);
-      failed(text('networkError', '网络错误'));
+      // An answer of the wrong shape reached the page: the network is fine, the generation is not.
+      failed(
+        error instanceof AnswerShapeError
+          ? text('chartGenerationFailed', '生成失败')
+          : text('networkError', '网络错误'),
+      );
       return;
     }
     if (!outcome.ok || !outcome.data.trim()) {

@@ -12,7 +12,7 @@ export interface FormControls {
   readonly rows: HTMLElement[];
   /** Each control's raw text by field name. */
   read(): Record<string, string>;
-  /** Shows the series fields up to the count field's value, hides the rest. */
+  /** Shows the series fields up to the count field's value and hides the rest; no count, no change. */
   showSeriesUpTo(countField: string, prefix: string): void;
 }
 
@@ -60,7 +60,10 @@ export function buildFormControls(fields: readonly FieldSpec[], language: Langua
     rows: [...rows.values()],
     read: () => Object.fromEntries([...controls].map(([name, input]) => [name, input.value])),
     showSeriesUpTo(countField, prefix) {
-      const count = Number.parseInt(controls.get(countField)?.value ?? '', 10) || 1;
+      // A form without the count (the radar's two fixed series) shows all its series.
+      const counter = controls.get(countField);
+      if (!counter) return;
+      const count = Number.parseInt(counter.value, 10) || 1;
       for (const [name, row] of rows) row.hidden = !isSeriesFieldShown(name, prefix, count);
     },
   };

@@ -556,13 +556,11 @@ export const ECHARTS_TEMPLATES: readonly EChartsTemplateSpec[] = [
         .allLines('nodes')
         .map((line) => line.trim())
         .filter((name) => name !== '');
-      const links = form
-        .partLines('links', '|', 3)
-        .map(([source, target, value]) => ({
-          source: source!.trim(),
-          target: target!.trim(),
-          value: form.number(value),
-        }));
+      const links = form.partLines('links', '|', 3).map(([source, target, value]) => ({
+        source: source!.trim(),
+        target: target!.trim(),
+        value: form.number(value),
+      }));
       form.checkSankey(names, links);
       return {
         tooltip: { trigger: 'item', triggerOn: 'mousemove' },
