@@ -27,6 +27,8 @@ after(async () => {
   await suite.upstream?.stop();
 });
 
+const SURFACES = { wysiwyg: '.vditor-wysiwyg pre.vditor-reset', sv: '.vditor-sv' };
+
 /** Paths each page requested, from before its first load. */
 const requestsByPage = new Map();
 
@@ -42,7 +44,7 @@ async function editorPage(mode = 'wysiwyg') {
   });
   await session.page.waitForFunction(() => window.vditorReady === true);
   await session.page.evaluate(() => window.vditor.setValue('', true));
-  await session.page.click('.vditor-reset');
+  await session.page.click(SURFACES[mode]);
   return session;
 }
 
@@ -131,7 +133,7 @@ describe('chart picker', () => {
 
     await page.click('.echarts-picker-modal [data-action="insert"]');
     await page.waitForFunction(() => window.vditor.getValue().includes('data:image/png;base64,'));
-    assert.match(await markdown(page), /!\[Week \\?\[one\\?\]\]\(data:image\/png;base64,[A-Za-z0-9+/=]{1000,}\)/);
+    assert.match(await markdown(page), /!\[Week \(one\)\]\(data:image\/png;base64,[A-Za-z0-9+/=]{1000,}\)/);
     await waitForMessage(page, 'Chart inserted');
     assert.equal(await page.$('.echarts-picker-modal'), null);
     // The chunk of the page's build, never the editor's own copy of the library.
@@ -226,7 +228,11 @@ describe('chart picker', () => {
     assert.ok(
       (await messages(page)).some((line) => line.startsWith('error: ') && line !== 'error: Please enter a description'),
     );
-    assert.deepEqual(unexpectedProblems(problems), []);
+    // The browser logs the service's 502 for the failed generation itself.
+    assert.deepEqual(
+      unexpectedProblems(problems).filter((problem) => !problem.includes('status of 502')),
+      [],
+    );
     await context.close();
   });
 

@@ -25,9 +25,16 @@ export function chartImage(
   }
 }
 
-/** A title as the text of a Markdown image: brackets and backslashes escaped, one line. */
+/**
+ * A title as the text of a Markdown image, on one line: brackets become parentheses and
+ * backslashes go, since the editor's rich mode does not keep escapes inside an image's text.
+ */
 export function imageAltText(title: string): string {
-  return title.replace(/[\r\n]+/g, ' ').replace(/([\\[\]])/g, '\\$1');
+  return title
+    .replace(/[\r\n]+/g, ' ')
+    .replace(/\\/g, '')
+    .replace(/\[/g, '(')
+    .replace(/\]/g, ')');
 }
 
 export function imageMarkdown(title: string, dataUrl: string): string {

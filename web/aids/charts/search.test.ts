@@ -28,7 +28,7 @@ describe('template search', () => {
 describe('chart images in Markdown', () => {
   it('keep a title from ending the image text or starting a link', () => {
     expect(imageMarkdown('a](javascript:alert(1)) [b\\\nc', 'data:image/png;base64,AA')).toBe(
-      '![a\\](javascript:alert(1)) \\[b\\\\ c](data:image/png;base64,AA)',
+      '![a)(javascript:alert(1)) (b c](data:image/png;base64,AA)',
     );
   });
 });
