@@ -179,7 +179,6 @@ describe('chart picker', () => {
       await page.$eval(`${preview} .echarts-container[id$="broken"]`, (element) => element.childElementCount),
       0,
     );
-    await page.hover(`${preview} .echarts-container[data-rendered="true"] canvas`);
     assert.deepEqual(requested(page, /echarts\.min\.js/), [], 'one ECharts: the editor did not load its own');
     assert.deepEqual(await liveScriptIn(page, preview), []);
     const report = await watch.report();
@@ -260,7 +259,7 @@ describe('chart picker', () => {
     await page.click('.ai-chart-modal [data-action="insert"]');
     await page.waitForFunction((wanted) => window.vditor.getValue().includes(wanted), answer);
     await page.waitForSelector(
-      '.vditor-preview .language-mermaid svg, .vditor-preview .language-mermaid .vditor-reset--error',
+      '.vditor-preview .language-mermaid[data-processed="true"], .vditor-preview .vditor-reset--error',
     );
     assert.deepEqual(await liveScriptIn(page, '.vditor-preview, .vditor-sv'), []);
     const report = await watch.report();

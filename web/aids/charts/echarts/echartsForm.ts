@@ -11,7 +11,7 @@ import { i18n } from '../../../shell/i18n';
 import { label, text } from '../../../shell/i18n/lookup';
 import { showMessage } from '../../../shell/messages/notices';
 import { icon, openChartDialog } from '../chartDialog';
-import { inLanguage } from '../chartInput';
+import { ChartInputError, inLanguage } from '../chartInput';
 import { chartImage, imageMarkdown } from '../chartImage';
 import { buildFormControls } from '../formControls';
 import { templateSpecOf } from './catalogue';
@@ -59,7 +59,8 @@ function openForm(spec: EChartsTemplateSpec): void {
       chart.setOption(built, true);
       return true;
     } catch (error) {
-      console.error('Chart preview failed:', error);
+      // Data the form cannot draw is said in the form; anything else is a fault worth logging.
+      if (!(error instanceof ChartInputError)) console.error('Chart preview failed:', error);
       problem.textContent = `${label('chartPreviewError')}${errorMessage(error)}`;
       return false;
     }
