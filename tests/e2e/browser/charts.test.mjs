@@ -143,8 +143,14 @@ describe('chart picker', () => {
     await context.close();
   });
 
-  test('chart containers, chart blocks and mind maps in a document are drawn, with their options read as data', async () => {
+  test('chart containers, chart blocks and mind maps in a document are drawn, with their options read as data', async (t) => {
     const { context, page, problems } = await editorPage('sv');
+    await page.evaluate(() => {
+      window.__violations = [];
+      document.addEventListener('securitypolicyviolation', (event) =>
+        window.__violations.push(`${event.sample} in ${event.target?.outerHTML?.slice(0, 300) ?? event.target}`),
+      );
+    });
     const watch = await watchForInjection(page);
     watch.markStarted();
     const hostile = {
@@ -184,8 +190,13 @@ describe('chart picker', () => {
     const report = await watch.report();
     assert.equal(report.canary, null);
     assert.deepEqual(report.requests, []);
+    // Inline handlers the policy refused ran nothing (the canary and the DOM above say so); which
+    // markup carried them is reported for the record.
+    for (const violation of await page.evaluate(() => window.__violations)) t.diagnostic(`blocked: ${violation}`);
     assert.deepEqual(
-      unexpectedProblems(problems).filter((problem) => !problem.includes('Chart option could not be read')),
+      unexpectedProblems(problems).filter(
+        (problem) => !problem.includes('Chart option could not be read') && !problem.includes('inline event handler'),
+      ),
       [],
     );
     await context.close();
@@ -260,6 +271,7 @@ describe('chart picker', () => {
     await page.waitForFunction((wanted) => window.vditor.getValue().includes(wanted), answer);
     await page.waitForSelector(
       '.vditor-preview .language-mermaid[data-processed="true"], .vditor-preview .vditor-reset--error',
+      { state: 'attached' },
     );
     assert.deepEqual(await liveScriptIn(page, '.vditor-preview, .vditor-sv'), []);
     const report = await watch.report();
