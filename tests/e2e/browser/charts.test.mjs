@@ -269,6 +269,8 @@ describe('chart picker', () => {
 
     await page.click('.ai-chart-modal [data-action="insert"]');
     await page.waitForFunction((wanted) => window.vditor.getValue().includes(wanted), answer);
+    // The document as it shows when opened again: its diagram drawn, or refused with the error as text.
+    await page.evaluate(() => window.vditor.setValue(window.vditor.getValue(), true));
     await page.waitForSelector(
       '.vditor-preview .language-mermaid[data-processed="true"], .vditor-preview .vditor-reset--error',
       { state: 'attached' },
