@@ -269,12 +269,9 @@ describe('chart picker', () => {
 
     await page.click('.ai-chart-modal [data-action="insert"]');
     await page.waitForFunction((wanted) => window.vditor.getValue().includes(wanted), answer);
-    // The document as it shows when opened again: its diagram drawn, or refused with the error as text.
+    // The document as it shows when opened again: the answer's markup rendered, without its handler.
     await page.evaluate(() => window.vditor.setValue(window.vditor.getValue(), true));
-    await page.waitForSelector(
-      '.vditor-preview .language-mermaid[data-processed="true"], .vditor-preview .vditor-reset--error',
-      { state: 'attached' },
-    );
+    await page.waitForSelector('.vditor-preview img[src="x"]', { state: 'attached' });
     assert.deepEqual(await liveScriptIn(page, '.vditor-preview, .vditor-sv'), []);
     const report = await watch.report();
     assert.equal(report.canary, null);
