@@ -46,6 +46,7 @@ declare global {
     // each loads its feature, or says it is not available, and answers what the operation does.
     showAIPanel: OperationView<'showAIPanel'>;
     showChartPicker: OperationView<'showChartPicker'>;
+    showEChartsDataInput: OperationView<'showEChartsDataInput'>;
     showEmojiPicker: OperationView<'showEmojiPicker'>;
     exportContent: OperationView<'exportContent'>;
     showFormulaPicker: OperationView<'showFormulaPicker'>;

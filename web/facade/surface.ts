@@ -5,6 +5,7 @@
 // these names. A feature adds its names here, under its subsystem.
 
 import { selectedFormula } from '../aids/formula/selection';
+import { echartsCatalogue } from '../aids/charts/echarts/catalogue';
 import { checkNativeAppVersionUpdate, desktopBridge, desktopRuntime, nativeFileOps } from '../bridge';
 import { getClientDownloadLinks, getCurrentAppVersion } from '../bridge/versionCheck';
 import { handleLoginButtonClick, logout, showLoginModal, showUserInfo } from '../documents/account';
@@ -73,6 +74,9 @@ import {
   showFormatMenu,
   showInsertMenu,
 } from '../shell/editor';
+import { containerHtml } from '../shell/charts/containerOption';
+import { renderEChartsContainers } from '../shell/charts/containers';
+import { EChartsLoader } from '../shell/charts/echartsLoader';
 import { editorInstance, isEditorReady } from '../shell/editor/component';
 import { i18n } from '../shell/i18n';
 import { defaultToolbarButtonIds, renderBottomToolbar } from '../shell/menus';
@@ -283,6 +287,15 @@ export function publishedSurface(): Record<string, SurfaceTable> {
         }),
       ),
       appLifecycle: constant(Object.freeze({ emergencySave })),
+    },
+
+    charts: {
+      EChartsLoader: constant(EChartsLoader),
+      echartsTemplates: view(() => echartsCatalogue(() => i18n.getLanguage())),
+      generateEChartsHtml: operation((type: string, option: unknown, width?: string, height?: string) =>
+        containerHtml(type, option, width, height),
+      ),
+      renderEChartsContainers: operation(() => renderEChartsContainers()),
     },
 
     textEngine: {

@@ -27,6 +27,7 @@ export const ALLOWED_WINDOW_MEMBERS = [
   'openExternalLocalFileByDialog',
   'showAIPanel',
   'showChartPicker',
+  'showEChartsDataInput',
   'showEmojiPicker',
   'exportContent',
   'showFormulaPicker',
@@ -48,5 +49,6 @@ export const ALLOWED_WINDOW_MEMBERS = [
   '$',
   'echarts',
   'katex',
+  'mermaid',
   'plantumlEncoder',
 ];

@@ -204,6 +204,8 @@ export const ENDPOINTS = {
   aiFormula: endpoint('POST', '/ai/formula', 'user', decodeAiText),
   listUploads: endpoint('POST', '/user_files/list', 'user', decodeUploadedFiles),
   deleteUpload: endpoint('POST', '/user_files/delete', 'user', noData),
+  /** Sent with the signed-in user's token when there is one; a guest asks without. */
+  aiChart: endpoint('POST', '/ai/chart', 'user', decodeAiText),
 } as const;
 
 /**

@@ -167,3 +167,10 @@ export function editorRenderSettings(): { cdn: string; dark: boolean } {
 export function componentRendererAdapters(): Record<string, RendererAdapter> {
   return Vditor.adapterRender as unknown as Record<string, RendererAdapter>;
 }
+
+/** Has the component draw the mind maps under `root` (after the chart library it uses arrived). */
+export function renderMindmaps(root: ParentNode): void {
+  const { cdn, dark } = editorRenderSettings();
+  // The adapters hand over what the component gave them: its preview element or the document.
+  Vditor.mindmapRender(root as HTMLElement | Document, cdn, dark ? 'dark' : 'classic');
+}

@@ -6,7 +6,7 @@ import { installRendererAdapters } from './rendererAdapters';
 
 export { onEditorInput } from './changeHook';
 export { applyFontSize } from './fontSize';
-export { insertAtCaret, insertTable, insertText, showFormatMenu, showInsertMenu } from './insert';
+export { insertAtCaret, insertMarkdown, insertTable, insertText, showFormatMenu, showInsertMenu } from './insert';
 export {
   buildStartupOptions,
   editorCreation,

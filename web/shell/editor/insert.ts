@@ -27,10 +27,15 @@ export function insertAtCaret(markdown: string): void {
   insertEditorMarkup(escapeHtml(markdown));
 }
 
+/** Inserts Markdown at the caret followed by an empty line; throws when there is no editor to take it. */
+export function insertMarkdown(markdown: string): void {
+  insertAtCaret(withTrailingEmptyLine(markdown));
+}
+
 /** Inserts Markdown at the caret followed by an empty line; a failure leaves the text as it was. */
 export function insertText(markdown: string): void {
   try {
-    insertAtCaret(withTrailingEmptyLine(markdown));
+    insertMarkdown(markdown);
   } catch (error) {
     console.error('插入文本错误', error);
     showMessage(text('insertFailed', '插入失败'), 'error');

@@ -33,6 +33,7 @@ import { handleCopyButtons } from './copyButtons';
 import { showImageViewer } from './imageViewer';
 import { handleDiagramLinks, openDocumentLink } from './linkOpening';
 import { guardPastedHtml } from './pasteGuard';
+import { watchChartContainers } from '../charts/containers';
 
 const MOUNT_ID = 'vditor';
 
@@ -100,6 +101,7 @@ function guardMount(): void {
   guardPastedHtml(element);
   handleCopyButtons(element);
   handleDiagramLinks(element);
+  watchChartContainers(element);
 }
 
 function mount(options: EditorOptions): void {

@@ -1,8 +1,10 @@
 // The editor finds the blocks each renderer draws through its adapter table (Vditor's
-// `adapterRender`), in every mode and in the preview. Two renderers are taken over there:
+// `adapterRender`), in every mode and in the preview. Three renderers are taken over there:
 // - charts: the editor evaluates a chart block's text as script to read it, which the page's
 //   content policy forbids and which no document should get; the page reads it as JSON and
-//   draws it (the chart library's guard makes the option safe);
+//   draws it with the page's one ECharts (whose guard makes the option safe);
+// - mind maps: the editor draws them with ECharts too, loaded as a script of its own; they wait
+//   for the page's copy instead, so the page holds one ECharts;
 // - PlantUML: its blocks are drawn by sending their text to an outside server, so they are only
 //   drawn when the user allowed it in the settings, as an image (the policy allows no
 //   `<object>`); otherwise the block shows its source.
@@ -11,12 +13,9 @@ import { PLANTUML_SERVER } from '../../config';
 import { el } from '../dom';
 import { errorMessage } from '../errors';
 import { settingsState } from '../settings/store';
-import { componentRendererAdapters, editorRenderSettings } from './component';
+import { loadECharts, isEChartsLoaded, type ChartLibrary } from '../charts/echartsLoader';
+import { componentRendererAdapters, editorRenderSettings, renderMindmaps } from './component';
 import { isPreviewBlock, loadRendererScript } from './rendererScripts';
-
-interface ChartLibrary {
-  init(element: HTMLElement, theme?: string): { setOption(option: unknown): void };
-}
 
 interface PlantUmlEncoder {
   encode(text: string): string;
@@ -36,12 +35,11 @@ function showRenderError(block: HTMLElement, label: string, error: unknown): voi
   block.replaceChildren(`${label} render error: `, document.createElement('br'), errorMessage(error));
 }
 
-function drawChart(block: HTMLElement, dark: boolean): void {
+function drawChart(charts: ChartLibrary, block: HTMLElement, dark: boolean): void {
   const text = block.innerText.trim();
   // Another pass may have drawn it while the library loaded.
   if (!text || block.getAttribute('data-processed') === 'true') return;
   try {
-    const charts = (window as unknown as { echarts: ChartLibrary }).echarts;
     charts.init(block, dark ? 'dark' : undefined).setOption(JSON.parse(text));
     block.setAttribute('data-processed', 'true');
   } catch (error) {
@@ -51,9 +49,9 @@ function drawChart(block: HTMLElement, dark: boolean): void {
 
 async function drawCharts(blocks: HTMLElement[]): Promise<void> {
   if (blocks.length === 0) return;
-  await loadRendererScript('echarts/echarts.min.js?v=5.5.1', 'vditorEchartsScript', 'echarts');
+  const charts = await loadECharts();
   const { dark } = editorRenderSettings();
-  for (const block of blocks) drawChart(block, dark);
+  for (const block of blocks) drawChart(charts, block, dark);
 }
 
 /** A block whose renderer is switched off shows its text as code. */
@@ -93,6 +91,17 @@ export function installRendererAdapters(): void {
   const adapters = componentRendererAdapters();
   adapters.chartRenderAdapter.getElements = (root) => {
     void drawCharts(blocksToDraw(root, 'language-echarts')).catch(reportFailure('chart'));
+    return NOTHING_TO_DRAW;
+  };
+  const mindmaps = adapters.mindmapRenderAdapter.getElements;
+  adapters.mindmapRenderAdapter.getElements = (root) => {
+    if (isEChartsLoaded()) return mindmaps(root);
+    // Found again once the page's copy is there, which the editor then takes for its own.
+    if (mindmaps(root).length > 0) {
+      void loadECharts()
+        .then(() => renderMindmaps(root))
+        .catch(reportFailure('mind map'));
+    }
     return NOTHING_TO_DRAW;
   };
   adapters.plantumlRenderAdapter.getElements = (root) => {

@@ -6,7 +6,7 @@ import { editorRenderSettings } from './component';
 const loads = new Map<string, Promise<void>>();
 
 /** The library globals the page's own renderers load. */
-export type RendererGlobal = 'echarts' | 'katex' | 'plantumlEncoder';
+export type RendererGlobal = 'katex' | 'mermaid' | 'plantumlEncoder';
 
 /**
  * Loads `${cdn}/dist/js/${path}` once and answers when the global it publishes is there. The

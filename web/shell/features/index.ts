@@ -2,6 +2,7 @@
 // existing feature touches only that feature's declaration.
 
 import { formulaPickerFeature } from '../../aids/formula/feature';
+import { chartPickerFeature } from '../../aids/charts/feature';
 import { accountFeature } from '../../documents/account/feature';
 import { attachmentsFeature } from '../../documents/attachments/feature';
 import { fileCompareFeature } from '../../documents/history/feature';
@@ -24,6 +25,7 @@ const PAGE_FEATURES = [
   uploadsFeature,
   attachmentsFeature,
   importAndLocalFilesFeature,
+  chartPickerFeature,
   ...UPCOMING_FEATURES,
 ];
 

@@ -5,6 +5,8 @@
 export interface FeatureOperations {
   showAIPanel(): void;
   showChartPicker(): void;
+  /** Opens the form of a template of window.echartsTemplates. */
+  showEChartsDataInput(template: { readonly type?: unknown }): void;
   showEmojiPicker(): void;
   exportContent(): void;
   showFormulaPicker(): void;
@@ -32,6 +34,7 @@ export type FeatureOperation = keyof FeatureOperations;
 export const PUBLISHED_OPERATIONS = [
   'showAIPanel',
   'showChartPicker',
+  'showEChartsDataInput',
   'showEmojiPicker',
   'exportContent',
   'showFormulaPicker',

@@ -37,20 +37,6 @@ export const UPCOMING_FEATURES = [
     ],
   }),
   defineFeature({
-    name: 'chartPicker',
-    operations: ['showChartPicker'],
-    commands: [
-      {
-        id: 'chart',
-        textKey: 'chart',
-        icon: 'fas fa-chart-bar',
-        run: featureCommand('showChartPicker'),
-        toolbar: { id: 'mobileChartBtn', order: 90, shownByDefault: true },
-        slashActions: ['showChartPicker', 'showEChartsPicker'],
-      },
-    ],
-  }),
-  defineFeature({
     name: 'emojiPicker',
     operations: ['showEmojiPicker'],
     commands: [
