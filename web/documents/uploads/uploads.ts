@@ -89,7 +89,11 @@ async function uploadToService(files: readonly File[], insert: boolean): Promise
     fillPlaceholders(text('uploadSucceededCount', '上传成功！共{count}个文件'), { count: answer.urls.length }),
     'success',
   );
-  const links = uploadedLinks(files, answer.urls);
+  // The service answers addresses on its own origin. A page it serves keeps them relative; a page
+  // that lives elsewhere (the desktop program's) needs them whole, or the pictures never load.
+  const origin = getAppOrigin();
+  const urls = origin === location.origin ? answer.urls : answer.urls.map((url) => absoluteAddress(url, origin));
+  const links = uploadedLinks(files, urls);
   if (insert) insertLinks(links);
   return links;
 }
