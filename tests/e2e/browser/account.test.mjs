@@ -388,13 +388,17 @@ describe('the logged-in user', () => {
 
   test('the user menu shows the user name as text, server messages stay text, and a network failure is named', async () => {
     const hostile = '<img src=x onerror="window.__pwned=1">';
-    // The made-up token would end the session at the first load from the service; the menu is
-    // what this test looks at, so the file list stays unreachable.
+    // The made-up token would end the session at the first call to the service (the file list,
+    // the share links); the menu is what this test looks at, so both stay unreachable.
     const { page } = await start(
       suite.server,
       suite.browser,
       { vditor_user: JSON.stringify({ username: hostile, token: 'x' }) },
-      (p) => p.route('**/api/files**', (route) => route.abort()),
+      (p) =>
+        Promise.all([
+          p.route('**/api/files**', (route) => route.abort()),
+          p.route('**/api/share/**', (route) => route.abort()),
+        ]),
     );
     await page.click('#desktopLoginBtn');
     await page.waitForSelector('#userMenuDropdown.show');
