@@ -45,7 +45,7 @@ const BOTTOM_TOOLBAR = [
   ['mobileBottomExportBtn', feature('exportContent')],
   ['mobileBottomShareBtn', feature('showShareDialog')],
   ['mobileFormulaBtn', opens('.formula-picker-modal', pressEscape)],
-  ['mobileChartBtn', feature('showChartPicker')],
+  ['mobileChartBtn', opens('.chart-picker-modal', pressEscape)],
   ['mobileUncertaintyBtn', feature('showUncertaintyCalculator')],
   ['mobileAIBtn', feature('showAIPanel')],
 ];
